@@ -1,0 +1,37 @@
+// The subcommands of morivane-report. Each takes its own arguments (after the
+// subcommand's name) and the three streams, and returns the exit status.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace morivane::cli {
+
+struct Streams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+using Args = std::span<const std::string>;
+
+// Exit statuses shared by every subcommand.
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;  // a message for the user went to standard error
+inline constexpr int kUsage = 2;   // the command line itself was wrong
+
+int runDump(Args args, Streams io);
+int runImport(Args args, Streams io);
+int runBalance(Args args, Streams io);
+int runLedger(Args args, Streams io);
+int runPl(Args args, Streams io);
+int runBs(Args args, Streams io);
+int runLedgers(Args args, Streams io);
+
+void printUsage(std::ostream& err);
+
+// Dispatches on argv[1]; the whole command line of morivane-report.
+int runReportTool(Args argv, Streams io);
+
+}  // namespace morivane::cli

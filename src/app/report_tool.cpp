@@ -1,0 +1,57 @@
+#include <istream>
+#include <ostream>
+#include <string_view>
+
+#include "app/commands.h"
+#include "version.h"
+
+namespace morivane::cli {
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    int (*run)(Args, Streams);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"dump", runDump},     {"import", runImport}, {"balance", runBalance}, {"ledger", runLedger},
+    {"pl", runPl},         {"bs", runBs},         {"ledgers", runLedgers},
+};
+
+constexpr std::string_view kUsageText =
+    "使い方:\n"
+    "  morivane-report dump BOOK.tmka\n"
+    "  morivane-report import BOOK.tmka < DUMP.txt\n"
+    "  morivane-report balance BOOK.tmka ACCOUNT DATE\n"
+    "  morivane-report ledger BOOK.tmka ACCOUNT [PERIOD] [--csv] [--save OUT.xls | --print]\n"
+    "  morivane-report pl BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
+    "  morivane-report bs BOOK.tmka [--to DATE] [--csv] [--save OUT.xls | --print]\n"
+    "  morivane-report ledgers BOOK.tmka [PERIOD] (--save OUT.xls | --print)\n"
+    "  morivane-report --version\n"
+    "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n";
+
+}  // namespace
+
+void printUsage(std::ostream& err) { err << kUsageText; }
+
+int runReportTool(Args argv, Streams io) {
+    if (argv.size() < 2) {
+        printUsage(io.err);
+        return kUsage;
+    }
+    const std::string& name = argv[1];
+    if (name == "--version") {
+        io.out << "morivane-report " << kVersionText << '\n';
+        return kOk;
+    }
+    if (name == "--help" || name == "-h") {
+        io.out << kUsageText;
+        return kOk;
+    }
+    for (const Subcommand& s : kSubcommands)
+        if (s.name == name) return s.run(argv.subspan(2), io);
+    printUsage(io.err);
+    return kUsage;
+}
+
+}  // namespace morivane::cli

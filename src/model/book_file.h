@@ -1,0 +1,35 @@
+// Reading and writing ".tmka" book files: 252-byte records in code page 932.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "model/book.h"
+
+namespace morivane {
+
+inline constexpr std::size_t kRecordLength = 252;
+inline constexpr std::size_t kMaxSavedAccounts = 990;
+
+struct BookFileError {
+    enum class Kind {
+        NotFound,         // no file at the path
+        Unreadable,       // cannot be opened or read, or its contents do not hold a book
+        TooManyAccounts,  // more than 990 accounts: refused before anything is written
+        Unencodable,      // a text that code page 932 cannot hold: nothing written
+        WriteFailed,      // the target could not be written; the old file is untouched
+    };
+    Kind kind;
+    std::string message;  // Japanese, for the user
+};
+
+// Reads a complete new book; the caller swaps it in only on success. The
+// returned book's path is the path read.
+std::variant<Book, BookFileError> readBookFile(const std::string& path);
+
+// Writes the whole book beside the target and renames it into place, so a
+// failure leaves the earlier file as it was.
+std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path);
+
+}  // namespace morivane

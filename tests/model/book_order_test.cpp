@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "model/book.h"
+
+using namespace morivane;
+
+namespace {
+
+Account account(std::string code, std::string name) {
+    Account a;
+    a.code = std::move(code);
+    a.name = std::move(name);
+    return a;
+}
+
+JournalEntry entry(std::string key, std::string description) {
+    JournalEntry e;
+    e.sortKey = std::move(key);
+    e.description = std::move(description);
+    return e;
+}
+
+std::vector<std::string> descriptions(const JournalList& j) {
+    std::vector<std::string> out;
+    for (const auto& e : j) out.push_back(e.description);
+    return out;
+}
+
+}  // namespace
+
+TEST(AccountOrder, CodesCompareAsText) {
+    AccountList list;
+    for (const char* c : {"3", "100", "20"}) list.insert(account(c, c));
+    EXPECT_EQ(list.at(0).code, "100");
+    EXPECT_EQ(list.at(1).code, "20");
+    EXPECT_EQ(list.at(2).code, "3");
+}
+
+TEST(AccountLookup, FirstExactMatchOnly) {
+    AccountList list;
+    list.insert(account("1", "現金"));
+    list.insert(account("2", "現金"));
+    list.insert(account("3", "ＡＢＣ"));
+    EXPECT_EQ(list.findByName("現金")->code, "1");
+    EXPECT_EQ(list.findByName("現金 "), nullptr);
+    EXPECT_EQ(list.findByName("ABC"), nullptr);
+}
+
+TEST(JournalOrder, EqualKeysKeepArrivalOrderAndEarlierDatesGoFirst) {
+    JournalList j;
+    j.insert(entry("20040110101", "a"));
+    j.insert(entry("20040110101", "b"));
+    j.insert(entry("20040105", "c"));
+    j.insert(entry("20040110101", "d"));
+    j.insert(entry("20040110100", "e"));
+    EXPECT_EQ(descriptions(j), (std::vector<std::string>{"c", "e", "a", "b", "d"}));
+
+    JournalList loaded;
+    loaded.assign({entry("2", "x"), entry("1", "y"), entry("2", "z"), entry("1", "w")});
+    EXPECT_EQ(descriptions(loaded), (std::vector<std::string>{"y", "w", "x", "z"}));
+}
+
+TEST(JournalIdentity, SurvivesInsertionsRemovalsAndChanges) {
+    JournalList j;
+    j.insert(entry("20040301", "march"));
+    const RowId march = j.idAt(0);
+    j.insert(entry("20040101", "january"));
+    j.insert(entry("20040201", "february"));
+    EXPECT_EQ(*j.positionOf(march), 2u);
+    ASSERT_TRUE(j.remove(j.idAt(0)));
+    EXPECT_EQ(j.find(march)->description, "march");
+
+    // A change moves the row to its new place and keeps its identity.
+    EXPECT_EQ(*j.replace(march, entry("20040115", "moved")), 0u);
+    EXPECT_EQ(j.find(march)->description, "moved");
+    ASSERT_TRUE(j.remove(march));
+    EXPECT_EQ(j.find(march), nullptr);
+    EXPECT_FALSE(j.replace(march, entry("1", "gone")));
+
+    // A copy keeps identities, so a working copy can find the original's rows.
+    const RowId feb = j.idAt(0);
+    JournalList copy = j;
+    EXPECT_EQ(copy.find(feb)->description, "february");
+}
+
+TEST(SortKey, DateAndFirstThreeCharactersOfTheDebitCode) {
+    AccountList accounts;
+    accounts.insert(account("1010", "現金"));
+    accounts.insert(account("5", "預金"));
+    accounts.insert(account("ｱｲｳｴ", "外来"));
+    EXPECT_EQ(buildSortKey("20040110", "現金", accounts), "20040110101");
+    EXPECT_EQ(buildSortKey("20040110", "預金", accounts), "200401105");
+    EXPECT_EQ(buildSortKey("20040110", "不明", accounts), "20040110");
+    EXPECT_EQ(buildSortKey("20040110", "外来", accounts), "20040110ｱｲｳ");
+}
