@@ -74,13 +74,13 @@ public:
     // Replaces the whole table at once, in n log n; rows with equal keys keep
     // the order they were given in.
     void assign(std::vector<Row> rows) {
-        std::vector<Slot> slots;
-        slots.reserve(rows.size());
-        for (auto& r : rows) slots.push_back(Slot{nextId_++, std::make_unique<Row>(std::move(r))});
-        std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        std::vector<Slot> fresh;
+        fresh.reserve(rows.size());
+        for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::make_unique<Row>(std::move(r))});
+        std::stable_sort(fresh.begin(), fresh.end(), [](const Slot& a, const Slot& b) {
             return (*a.row).*Key < (*b.row).*Key;
         });
-        slots_ = std::move(slots);
+        slots_ = std::move(fresh);
     }
 
     std::vector<Row> rows() const {
