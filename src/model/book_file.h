@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "model/book.h"
@@ -21,12 +22,20 @@ struct BookFileError {
         WriteFailed,      // the target could not be written; the old file is untouched
     };
     Kind kind;
-    std::string message;  // Japanese, for the user
+    std::string message;  // Japanese, for the user: the fixed text of the failure
+    std::string detail;   // what exactly went wrong, for a second line; may be empty
 };
 
 // Reads a complete new book; the caller swaps it in only on success. The
 // returned book's path is the path read.
 std::variant<Book, BookFileError> readBookFile(const std::string& path);
+
+// The same reader over a file's bytes already in memory.
+std::variant<Book, BookFileError> readBookBytes(std::string_view bytes);
+
+// The complete file the writer would write; fails on more than 990 accounts
+// or a text that code page 932 cannot hold.
+std::variant<std::string, BookFileError> bookFileBytes(const Book& book);
 
 // Writes the whole book beside the target and renames it into place, so a
 // failure leaves the earlier file as it was.

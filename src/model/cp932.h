@@ -7,9 +7,18 @@
 
 namespace morivane {
 
-// nullopt when some character has no code page 932 form.
+// nullopt when some character has no code page 932 form (or the text is not UTF-8).
 std::optional<std::string> utf8ToCp932(std::string_view utf8);
 // Invalid bytes become U+FFFD.
 std::string cp932ToUtf8(std::string_view bytes);
+
+// The first character (as UTF-8) that code page 932 cannot hold; empty when
+// every character fits. For messages that name the offending character.
+std::string firstUnencodableCharacter(std::string_view utf8);
+
+// True when the byte starts a double-byte character of code page 932.
+constexpr bool isCp932LeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace morivane

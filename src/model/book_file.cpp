@@ -1,0 +1,410 @@
+#include "model/book_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "model/cp932.h"
+
+namespace morivane {
+namespace {
+
+constexpr const char* kNotFoundMessage = "ファイルが存在しません。ファイル名を確認してください。";
+constexpr const char* kUnreadableMessage = "ファイルを開けませんでした。";
+constexpr const char* kWriteFailedMessage = "保存に失敗しました。";
+constexpr const char* kTooManyAccountsMessage = "勘定科目数が多いので削除してから保存してください。";
+
+// The eight fields of a record, back to back.
+struct Field {
+    std::size_t offset;
+    std::size_t width;
+};
+constexpr Field kField0{0, 11};
+constexpr Field kField1{11, 30};
+constexpr Field kField2{41, 20};
+constexpr Field kField3{61, 30};
+constexpr Field kField4{91, 20};
+constexpr Field kField5{111, 30};
+constexpr Field kField6{141, 11};
+constexpr Field kField7{152, 100};
+
+// Header record.
+constexpr Field kClosingPeriod = kField1;
+constexpr Field kAccountCount = kField4;
+constexpr Field kFiscalYear = kField5;
+constexpr Field kEntryCount = kField6;
+constexpr Field kCompanyName = kField7;
+
+// Account records: the field of each column (code, name, class1, class2, class3, openingBalance).
+constexpr Field kAccountFields[Account::kColumns] = {kField6, kField7, kField1, kField3, kField5, kField2};
+// Journal records, by column (date, debitAccount, debitAmount, creditAccount,
+// creditAmount, description, sortKey).
+constexpr Field kEntryFields[JournalEntry::kColumns] = {kField0, kField1, kField2, kField3,
+                                                        kField4, kField5, kField6};
+
+constexpr const char* kAccountHeadings[Account::kColumns] = {"コード", "勘定科目名", "所属１",
+                                                             "所属2",  "所属3",     "期首残高"};
+constexpr const char* kEntryHeadings[JournalEntry::kColumns] = {"日付",     "借方", "借方金額", "貸方",
+                                                                "貸方金額", "適用", "優先番号"};
+
+constexpr std::uint64_t kFirstAccountRecord = 11;  // record numbers count from 1
+constexpr std::uint64_t kFirstEntryRecord = 1001;
+
+BookFileError error(BookFileError::Kind kind, const char* message, std::string detail = {}) {
+    return BookFileError{kind, message, std::move(detail)};
+}
+
+// ---- Reading ----
+
+std::string_view rawField(std::string_view record, Field f) {
+    std::string_view s = record.substr(f.offset, f.width);
+    // Only blanks are padding. 0x20 is never the second byte of a pair, so
+    // trimming bytes cannot split a character.
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string textField(std::string_view record, Field f) { return cp932ToUtf8(rawField(record, f)); }
+
+// Counts are decimal digits; blanks around them are allowed, nothing else.
+// Values too large for any file saturate and then fail the size check.
+std::optional<std::uint64_t> countField(std::string_view record, Field f) {
+    std::string_view s = rawField(record, f);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    constexpr std::uint64_t kSaturated = std::uint64_t{1} << 50;
+    std::uint64_t value = 0;
+    for (const char ch : s) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+        if (value > kSaturated) value = kSaturated;
+    }
+    return value;
+}
+
+struct Counts {
+    std::uint64_t accounts;
+    std::uint64_t entries;
+    std::uint64_t records;  // how many records the file must hold
+};
+
+std::variant<Counts, BookFileError> readCounts(std::string_view header) {
+    const auto accounts = countField(header, kAccountCount);
+    if (!accounts)
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                     "勘定科目数「" + textField(header, kAccountCount) + "」が数字ではありません。");
+    const auto entries = countField(header, kEntryCount);
+    if (!entries)
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                     "仕訳数「" + textField(header, kEntryCount) + "」が数字ではありません。");
+    std::uint64_t records = 1;
+    if (*accounts > 0) records = std::max(records, kFirstAccountRecord - 1 + *accounts);
+    if (*entries > 0) records = std::max(records, kFirstEntryRecord - 1 + *entries);
+    return Counts{*accounts, *entries, records};
+}
+
+std::optional<BookFileError> checkLength(std::uint64_t length, const Counts& c) {
+    if (length / kRecordLength >= c.records) return std::nullopt;
+    return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                 "ファイルが短すぎます（勘定科目 " + std::to_string(c.accounts) + " 件、仕訳 " +
+                     std::to_string(c.entries) + " 件には " + std::to_string(c.records * kRecordLength) +
+                     " バイト必要ですが " + std::to_string(length) + " バイトしかありません）。");
+}
+
+std::string_view record(std::string_view bytes, std::uint64_t number) {
+    return bytes.substr(static_cast<std::size_t>((number - 1) * kRecordLength), kRecordLength);
+}
+
+// The rows as read, before they take their places in the tables.
+struct BookRows {
+    BookInfo info;
+    std::vector<Account> accounts;
+    std::vector<JournalEntry> entries;
+};
+
+// The caller has checked that the bytes hold every record the counts name.
+BookRows readRows(std::string_view bytes, const Counts& c) {
+    BookRows rows;
+    const std::string_view header = record(bytes, 1);
+    rows.info.closingPeriod = textField(header, kClosingPeriod);
+    rows.info.fiscalYear = textField(header, kFiscalYear);
+    rows.info.companyName = textField(header, kCompanyName);
+
+    rows.accounts.reserve(static_cast<std::size_t>(c.accounts));
+    for (std::uint64_t i = 0; i < c.accounts; ++i) {
+        const std::string_view r = record(bytes, kFirstAccountRecord + i);
+        Account& a = rows.accounts.emplace_back();
+        for (int col = 0; col < Account::kColumns; ++col) a.column(col) = textField(r, kAccountFields[col]);
+    }
+    rows.entries.reserve(static_cast<std::size_t>(c.entries));
+    for (std::uint64_t j = 0; j < c.entries; ++j) {
+        const std::string_view r = record(bytes, kFirstEntryRecord + j);
+        JournalEntry& e = rows.entries.emplace_back();
+        for (int col = 0; col < JournalEntry::kColumns; ++col) e.column(col) = textField(r, kEntryFields[col]);
+    }
+    return rows;
+}
+
+Book bookFrom(BookRows rows) {
+    Book book;
+    book.info = std::move(rows.info);
+    book.accounts.assign(std::move(rows.accounts));
+    book.journal.assign(std::move(rows.entries));
+    return book;
+}
+
+std::string systemError(const std::string& what, int err) {
+    return what + "（" + std::strerror(err) + "）";
+}
+
+// Reads exactly n bytes from the offset; false on an error or a short read.
+bool readAt(int fd, char* buf, std::size_t n, off_t offset) {
+    while (n > 0) {
+        const ssize_t got = pread(fd, buf, n, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buf += got;
+        n -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+    // The result of close(2), which reports delayed write errors.
+    int close() {
+        if (fd_ < 0) return 0;
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r;
+    }
+
+private:
+    int fd_;
+};
+
+// ---- Writing ----
+
+void putBytes(std::string& out, std::uint64_t recordNumber, Field f, std::string_view cp932) {
+    // Cut at the width without splitting a pair; the rest stays blank.
+    std::size_t n = 0;
+    while (n < cp932.size()) {
+        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(cp932[n])) ? 2 : 1;
+        if (n + len > f.width || n + len > cp932.size()) break;
+        n += len;
+    }
+    const std::size_t at = static_cast<std::size_t>((recordNumber - 1) * kRecordLength) + f.offset;
+    out.replace(at, n, cp932.substr(0, n));
+}
+
+BookFileError unencodable(const std::string& text, const std::string& where) {
+    return BookFileError{BookFileError::Kind::Unencodable,
+                         where + "「" + text + "」に、保存できない文字「" + firstUnencodableCharacter(text) +
+                             "」が含まれています。この文字を削除するか別の文字に替えてから保存してください。",
+                         {}};
+}
+
+// Encodes the text into its field, or names the text and its place when it cannot be held.
+template <class Where>
+std::optional<BookFileError> putText(std::string& out, std::uint64_t recordNumber, Field f,
+                                     const std::string& text, Where&& where) {
+    const auto bytes = utf8ToCp932(text);
+    if (!bytes) return unencodable(text, where());
+    putBytes(out, recordNumber, f, *bytes);
+    return std::nullopt;
+}
+
+std::string entryPlace(std::size_t position, const JournalEntry& e, int col) {
+    std::string s = "仕訳帳 " + std::to_string(position) + " 行目";
+    if (col != 0 && utf8ToCp932(e.date)) s += "（" + e.date + "）";
+    return s + "の" + kEntryHeadings[col];
+}
+
+std::string accountPlace(std::size_t position, const Account& a, int col) {
+    std::string s = "勘定科目 " + std::to_string(position) + " 行目";
+    if (col != 0 && utf8ToCp932(a.code)) s += "（コード " + a.code + "）";
+    return s + "の" + kAccountHeadings[col];
+}
+
+// The folder that holds the file, for the temporary file beside it.
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd, data.data(), data.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::variant<Book, BookFileError> readBookBytes(std::string_view bytes) {
+    if (bytes.size() < kRecordLength)
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                     "ファイルが短すぎます（" + std::to_string(bytes.size()) + " バイト）。");
+    auto counts = readCounts(record(bytes, 1));
+    if (auto* e = std::get_if<BookFileError>(&counts)) return std::move(*e);
+    const Counts& c = std::get<Counts>(counts);
+    if (auto e = checkLength(bytes.size(), c)) return std::move(*e);
+    return bookFrom(readRows(bytes, c));
+}
+
+std::variant<Book, BookFileError> readBookFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.open()) {
+        if (errno == ENOENT || errno == ENOTDIR) return error(BookFileError::Kind::NotFound, kNotFoundMessage);
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+    }
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0)
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+    if (!S_ISREG(st.st_mode))
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, path + " は通常のファイルではありません。");
+    const auto length = static_cast<std::uint64_t>(st.st_size);
+
+    // The counts say how much to read; check them against the file's length
+    // before anything that size is allocated.
+    std::string header(kRecordLength, ' ');
+    if (length < kRecordLength || !readAt(fd.get(), header.data(), kRecordLength, 0))
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                     "ファイルが短すぎます（" + std::to_string(length) + " バイト）。");
+    auto counts = readCounts(header);
+    if (auto* e = std::get_if<BookFileError>(&counts)) return std::move(*e);
+    const Counts& c = std::get<Counts>(counts);
+    if (auto e = checkLength(length, c)) return std::move(*e);
+
+    // Only the records the counts name, in one read.
+    std::string bytes(static_cast<std::size_t>(c.records * kRecordLength), '\0');
+    if (!readAt(fd.get(), bytes.data(), bytes.size(), 0))
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+    fd.close();
+
+    BookRows rows = readRows(bytes, c);
+    std::string().swap(bytes);  // the raw records are no longer needed while the tables are built
+    Book book = bookFrom(std::move(rows));
+    book.path = path;
+    return book;
+}
+
+std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
+    const std::size_t accounts = book.accounts.size();
+    const std::size_t entries = book.journal.size();
+    if (accounts > kMaxSavedAccounts) return error(BookFileError::Kind::TooManyAccounts, kTooManyAccountsMessage);
+
+    std::uint64_t records = 1;
+    if (accounts > 0) records = kFirstAccountRecord - 1 + accounts;
+    if (entries > 0) records = kFirstEntryRecord - 1 + entries;
+    // Records 2 to 10, the gap before the journal and every unused field stay blank.
+    std::string out(static_cast<std::size_t>(records * kRecordLength), ' ');
+
+    const auto infoPlace = [](const char* field) { return [field] { return std::string("基本情報の") + field; }; };
+    if (auto e = putText(out, 1, kClosingPeriod, book.info.closingPeriod, infoPlace("決算期"))) return std::move(*e);
+    if (auto e = putText(out, 1, kFiscalYear, book.info.fiscalYear, infoPlace("年度"))) return std::move(*e);
+    if (auto e = putText(out, 1, kCompanyName, book.info.companyName, infoPlace("会社名"))) return std::move(*e);
+    putBytes(out, 1, kAccountCount, std::to_string(accounts));
+    putBytes(out, 1, kEntryCount, std::to_string(entries));
+
+    std::uint64_t number = kFirstAccountRecord;
+    std::size_t position = 1;
+    for (const Account& a : book.accounts) {
+        for (int col = 0; col < Account::kColumns; ++col)
+            if (auto e = putText(out, number, kAccountFields[col], a.column(col),
+                                 [&] { return accountPlace(position, a, col); }))
+                return std::move(*e);
+        ++number;
+        ++position;
+    }
+    number = kFirstEntryRecord;
+    position = 1;
+    for (const JournalEntry& en : book.journal) {
+        for (int col = 0; col < JournalEntry::kColumns; ++col)
+            if (auto e = putText(out, number, kEntryFields[col], en.column(col),
+                                 [&] { return entryPlace(position, en, col); }))
+                return std::move(*e);
+        ++number;
+        ++position;
+    }
+    return out;
+}
+
+std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path) {
+    auto encoded = bookFileBytes(book);
+    if (auto* e = std::get_if<BookFileError>(&encoded)) return std::move(*e);
+    const std::string& bytes = std::get<std::string>(encoded);
+
+    const auto failed = [](std::string detail) {
+        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage, std::move(detail));
+    };
+    if (path.empty()) return failed("ファイル名がありません。");
+
+    // A link to a book stays a link: the new file replaces the book it points to.
+    std::string target = path;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* resolved = realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return failed(target + " は通常のファイルではありません。");
+
+    const std::string folder = folderOf(target);
+    std::string temp = target + ".XXXXXX";
+    FileDescriptor fd(mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.open()) return failed(systemError(folder + " に一時ファイルを作れませんでした", errno));
+
+    // From here on every failure removes the temporary file.
+    const auto abandon = [&](const std::string& what) {
+        const int err = errno;
+        fd.close();
+        ::unlink(temp.c_str());
+        return failed(systemError(what, err));
+    };
+    // mkostemp makes the file private; give it the old file's permissions,
+    // or those a newly created file would get.
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd.get(), mode) != 0) return abandon(temp + " の属性を設定できませんでした");
+    if (!writeAll(fd.get(), bytes)) return abandon(temp + " に書き込めませんでした");
+    if (fsync(fd.get()) != 0) return abandon(temp + " をディスクに書き出せませんでした");
+    if (fd.close() != 0) return abandon(temp + " を閉じられませんでした");
+    if (std::rename(temp.c_str(), target.c_str()) != 0) return abandon(target + " を置き換えられませんでした");
+
+    // Make the rename itself durable; the new book is in place whatever this says.
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.open()) fsync(dir.get());
+    return std::nullopt;
+}
+
+}  // namespace morivane

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/book_file.h"
+#include "model/cp932.h"
+
+using namespace morivane;
+namespace fs = std::filesystem;
+
+namespace {
+
+Account account(std::string code, std::string name, std::string class1 = "資産", std::string balance = "0") {
+    Account a;
+    a.code = std::move(code);
+    a.name = std::move(name);
+    a.class1 = std::move(class1);
+    a.class2 = "流動資産";
+    a.class3 = "当座資産";
+    a.openingBalance = std::move(balance);
+    return a;
+}
+
+JournalEntry entry(std::string date, std::string description, std::string key) {
+    JournalEntry e;
+    e.date = std::move(date);
+    e.debitAccount = "現金";
+    e.debitAmount = "1,000";
+    e.creditAccount = "売上高";
+    e.creditAmount = "1,000";
+    e.description = std::move(description);
+    e.sortKey = std::move(key);
+    return e;
+}
+
+Book sampleBook(std::size_t accounts, std::size_t entries) {
+    Book b;
+    b.info = {"サンプル商事", "3月期末", "2004年度"};
+    std::vector<Account> a;
+    for (std::size_t i = 0; i < accounts; ++i) a.push_back(account(std::to_string(100 + i), "科目" + std::to_string(i)));
+    b.accounts.assign(std::move(a));
+    std::vector<JournalEntry> e;
+    for (std::size_t j = 0; j < entries; ++j) e.push_back(entry("2004/01/10", "摘要" + std::to_string(j), "20040110100"));
+    b.journal.assign(std::move(e));
+    return b;
+}
+
+// A book file put together byte by byte, as another program would write it.
+class RawFile {
+public:
+    explicit RawFile(std::size_t records) : bytes_(records * kRecordLength, ' ') {}
+    // Text given in UTF-8 is stored in code page 932; the caller keeps it within the width.
+    RawFile& put(std::size_t record, std::size_t offset, const std::string& utf8) {
+        const std::string b = *utf8ToCp932(utf8);
+        bytes_.replace((record - 1) * kRecordLength + offset, b.size(), b);
+        return *this;
+    }
+    RawFile& putBytes(std::size_t record, std::size_t offset, const std::string& b) {
+        bytes_.replace((record - 1) * kRecordLength + offset, b.size(), b);
+        return *this;
+    }
+    RawFile& counts(const std::string& accounts, const std::string& entries) {
+        return put(1, 91, accounts).put(1, 141, entries);
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+class BookFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morivane-book-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name = "book.tmka") const { return (dir_ / name).string(); }
+
+    static std::string contents(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void store(const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Book saveAndRead(const Book& b) {
+        const auto failure = writeBookFile(b, path());
+        EXPECT_FALSE(failure) << failure->message;
+        auto read = readBookFile(path());
+        if (auto* e = std::get_if<BookFileError>(&read)) {
+            ADD_FAILURE() << e->message << " " << e->detail;
+            return {};
+        }
+        return std::get<Book>(std::move(read));
+    }
+
+    Book readOk(const std::string& bytes) {
+        store(path(), bytes);
+        auto read = readBookFile(path());
+        if (auto* e = std::get_if<BookFileError>(&read)) {
+            ADD_FAILURE() << e->message << " " << e->detail;
+            return {};
+        }
+        return std::get<Book>(std::move(read));
+    }
+
+    fs::path dir_;
+};
+
+std::vector<std::string> codes(const Book& b) {
+    std::vector<std::string> out;
+    for (const auto& a : b.accounts) out.push_back(a.code);
+    return out;
+}
+
+std::vector<std::string> descriptions(const Book& b) {
+    std::vector<std::string> out;
+    for (const auto& e : b.journal) out.push_back(e.description);
+    return out;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BookFileTest, FileRunsToTheLastRecordWritten) {
+    const struct {
+        std::size_t accounts, entries, records;
+    } cases[] = {
+        {0, 0, 1}, {3, 0, 13}, {990, 0, 1000}, {3, 1, 1001}, {0, 2, 1002}, {990, 5, 1005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.accounts) + " accounts, " + std::to_string(c.entries) + " entries");
+        ASSERT_FALSE(writeBookFile(sampleBook(c.accounts, c.entries), path()));
+        EXPECT_EQ(fs::file_size(path()), c.records * kRecordLength);
+    }
+}
+
+TEST_F(BookFileTest, EveryFieldAtItsOffset) {
+    Book b;
+    b.info = {"会社", "3月期末", "2004年度"};
+    b.accounts.insert(account("1010", "現金", "資産", "1,000"));
+    JournalEntry e{"2004/01/10", "現金", "500", "売上", "501", "お茶", "20040110101"};
+    b.journal.insert(e);
+    ASSERT_FALSE(writeBookFile(b, path()));
+
+    RawFile expected(1001);
+    expected.put(1, 11, "3月期末").counts("1", "1").put(1, 111, "2004年度").put(1, 152, "会社");
+    expected.put(11, 11, "資産").put(11, 41, "1,000").put(11, 61, "流動資産").put(11, 111, "当座資産");
+    expected.put(11, 141, "1010").put(11, 152, "現金");
+    expected.put(1001, 0, "2004/01/10").put(1001, 11, "現金").put(1001, 41, "500").put(1001, 61, "売上");
+    expected.put(1001, 91, "501").put(1001, 111, "お茶").put(1001, 141, "20040110101");
+    EXPECT_EQ(contents(path()), expected.bytes());
+}
+
+TEST_F(BookFileTest, LoadingOrdersRowsAndKeepsStoredKeys) {
+    RawFile f(1004);
+    f.counts("3", "4").put(1, 152, "サンプル商事");
+    f.put(11, 141, "3").put(12, 141, "100").put(13, 141, "20");
+    // Keys out of order, two equal ones, and one that no account would give.
+    f.put(1001, 111, "b").put(1001, 141, "20040110101");
+    f.put(1002, 111, "a").put(1002, 141, "20040105");
+    f.put(1003, 111, "c").put(1003, 141, "20040110101");
+    f.put(1004, 111, "z").put(1004, 141, "2004011099X");
+    const Book b = readOk(f.bytes());
+    EXPECT_EQ(codes(b), (std::vector<std::string>{"100", "20", "3"}));
+    EXPECT_EQ(descriptions(b), (std::vector<std::string>{"a", "b", "c", "z"}));
+    EXPECT_EQ(b.journal.at(3).sortKey, "2004011099X");
+    EXPECT_EQ(b.info.companyName, "サンプル商事");
+    EXPECT_EQ(b.path, path());
+}
+
+TEST_F(BookFileTest, CountsWithBlanksAndTextsWithoutTrailingBlanks) {
+    RawFile f(1002);
+    f.put(1, 91, "2                   ").put(1, 141, " 2").put(1, 152, "  商事　 ");
+    f.put(11, 141, "1").put(11, 152, " 現金  ").put(12, 141, "2");
+    f.put(1001, 111, "　摘要　").put(1002, 111, "x");
+    f.putBytes(1001, 0, std::string("2004/01/10\t", 11));  // only blanks are trimmed
+    const Book b = readOk(f.bytes());
+    EXPECT_EQ(b.info.companyName, "  商事　");  // the ideographic space is text
+    EXPECT_EQ(b.accounts.size(), 2u);
+    EXPECT_EQ(b.accounts.at(0).name, " 現金");
+    EXPECT_EQ(b.journal.size(), 2u);
+    EXPECT_EQ(b.journal.at(0).description, "　摘要　");
+    EXPECT_EQ(b.journal.at(0).date, "2004/01/10\t");
+}
+
+TEST_F(BookFileTest, LongTextsAreCutAtACharacterBoundary) {
+    const struct {
+        std::string written, readBack;
+    } cases[] = {
+        {repeat("あ", 20), repeat("あ", 15)},
+        {"a" + repeat("あ", 15), "a" + repeat("あ", 14)},
+        {repeat("x", 31), repeat("x", 30)},
+        {"ｱ" + repeat("あ", 15), "ｱ" + repeat("あ", 14)},  // half-width kana is one byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        Book b;
+        b.journal.insert(entry("2004/01/10", c.written, "20040110"));
+        const Book back = saveAndRead(b);
+        ASSERT_EQ(back.journal.size(), 1u);
+        EXPECT_EQ(back.journal.at(0).description, c.readBack);
+        // The byte left over by an odd cut is a blank, not half a character.
+        EXPECT_EQ(contents(path()).substr(1000 * kRecordLength + 111, 30),
+                  *utf8ToCp932(c.readBack) + std::string(30 - utf8ToCp932(c.readBack)->size(), ' '));
+    }
+}
+
+TEST_F(BookFileTest, WholeBookRoundTrips) {
+    Book b;
+    b.info = {"①髙～∥－\\商事", "2月20日", "平成16年度"};
+    b.accounts.insert(account("5", "現金"));
+    b.accounts.insert(account("100", "売上高", "収益"));
+    b.accounts.insert(account("20", "ｶﾝﾏ, 預金", "資産", "-1,234.5"));
+    b.journal.insert(entry("2004/01/10", "①～∥－髙\\", "200401105"));
+    b.journal.insert(entry("2004/01/09", "前日", "20040109"));
+    b.journal.insert(entry("2004/01/10", "同じ日", "200401105"));
+    const Book back = saveAndRead(b);
+    EXPECT_EQ(back.info, b.info);
+    EXPECT_EQ(back.accounts.rows(), b.accounts.rows());
+    EXPECT_EQ(back.journal.rows(), b.journal.rows());
+}
+
+TEST_F(BookFileTest, MoreThan990AccountsAreRefusedBeforeWriting) {
+    store(path(), "old");
+    const auto failure = writeBookFile(sampleBook(991, 1), path());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, BookFileError::Kind::TooManyAccounts);
+    EXPECT_EQ(failure->message, "勘定科目数が多いので削除してから保存してください。");
+    EXPECT_EQ(contents(path()), "old");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+}
+
+TEST_F(BookFileTest, UnencodableTextWritesNothingAndSaysWhere) {
+    const auto withDescription = [](std::string d) {
+        Book b = sampleBook(2, 0);
+        std::vector<JournalEntry> e(3, entry("2004/01/10", "摘要", "20040110100"));
+        e[1].description = std::move(d);
+        b.journal.assign(std::move(e));
+        return b;
+    };
+    const auto withAccountName = [](std::string n) {
+        Book b;
+        b.accounts.assign({account("100", "現金"), account("101", std::move(n))});
+        return b;
+    };
+    const struct {
+        Book book;
+        std::vector<std::string> named;  // what the message must show
+    } cases[] = {
+        {withDescription("お茶😀代"), {"仕訳帳 2 行目", "適用", "「お茶😀代」", "「😀」"}},
+        {withAccountName("Café"), {"勘定科目 2 行目", "コード 101", "勘定科目名", "「Café」", "「é」"}},
+        {[] { Book b; b.info.companyName = "€商事"; return b; }(), {"会社名", "「€商事」", "「€」"}},
+    };
+    const std::string old = RawFile(1).counts("0", "0").bytes();
+    for (const auto& c : cases) {
+        store(path(), old);
+        const auto failure = writeBookFile(c.book, path());
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, BookFileError::Kind::Unencodable);
+        for (const auto& part : c.named) EXPECT_NE(failure->message.find(part), std::string::npos) << failure->message;
+        EXPECT_EQ(contents(path()), old);
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+    }
+}
+
+TEST_F(BookFileTest, SavingOverALongerFileLeavesNoOldRecords) {
+    ASSERT_FALSE(writeBookFile(sampleBook(1, 5), path()));
+    ASSERT_FALSE(writeBookFile(sampleBook(1, 2), path()));
+    EXPECT_EQ(fs::file_size(path()), 1002 * kRecordLength);
+    EXPECT_EQ(saveAndRead(sampleBook(1, 2)).journal.size(), 2u);
+}
+
+TEST_F(BookFileTest, SavingKeepsThePermissionsOfTheFileItReplaces) {
+    ASSERT_FALSE(writeBookFile(sampleBook(1, 1), path()));
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_FALSE(writeBookFile(sampleBook(2, 1), path()));
+    EXPECT_EQ(fs::status(path()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(BookFileTest, FailedSaveInAReadOnlyFolderLeavesTheOldFile) {
+    ASSERT_FALSE(writeBookFile(sampleBook(2, 2), path()));
+    const std::string old = contents(path());
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // The file itself stays writable: only a writer that works in place could succeed.
+    fs::permissions(path(), fs::perms::all);
+
+    // Root writes anywhere, so the save runs as an ordinary user.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+        const auto failure = writeBookFile(sampleBook(1, 1), path());
+        _exit(!failure ? 1 : failure->kind == BookFileError::Kind::WriteFailed &&
+                                     failure->message == "保存に失敗しました。" && !failure->detail.empty()
+                                 ? 0
+                                 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop root privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(path()), old);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+}
+
+TEST_F(BookFileTest, SaveThatFailsAtTheLastStepRemovesItsTemporaryFile) {
+    // A folder where the book should go: everything but the rename succeeds.
+    fs::create_directory(path("taken.tmka"));
+    store(path("taken.tmka") + "/inside", "x");
+    const auto failure = writeBookFile(sampleBook(1, 1), path("taken.tmka"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, BookFileError::Kind::WriteFailed);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"taken.tmka"});
+    EXPECT_EQ(contents(path("taken.tmka") + "/inside"), "x");
+
+    const auto noFolder = writeBookFile(sampleBook(1, 1), path("missing/book.tmka"));
+    ASSERT_TRUE(noFolder);
+    EXPECT_EQ(noFolder->kind, BookFileError::Kind::WriteFailed);
+}
+
+TEST_F(BookFileTest, BadFilesFailTheRead) {
+    std::mt19937 random(20040110);
+    std::string noise(5000, '\0');
+    for (char& ch : noise) ch = static_cast<char>(random());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"letters for a count", RawFile(1).counts("abc", "0").bytes()},
+        {"a sign", RawFile(1).counts("0", "+1").bytes()},
+        {"a negative count", RawFile(1).counts("-1", "0").bytes()},
+        {"digits with a blank inside", RawFile(1002).counts("0", "1 2").bytes()},
+        {"a decimal point", RawFile(11).counts("1.0", "0").bytes()},
+        {"blank counts", RawFile(1).bytes()},
+        {"fewer account records than counted", RawFile(12).counts("3", "0").bytes()},
+        {"fewer journal records than counted", RawFile(1001).counts("0", "2").bytes()},
+        {"a huge count in one record", RawFile(1).counts("0", "999999999").bytes()},
+        {"twenty nines", RawFile(1).counts("99999999999999999999", "0").bytes()},
+        {"a file cut inside a record", RawFile(13).counts("3", "0").bytes().substr(0, 13 * 252 - 1)},
+        {"a file shorter than a record", std::string(100, ' ')},
+        {"an empty file", ""},
+        {"random bytes", noise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(path(), c.bytes);
+        auto read = readBookFile(path());
+        ASSERT_TRUE(std::holds_alternative<BookFileError>(read));
+        EXPECT_EQ(std::get<BookFileError>(read).kind, BookFileError::Kind::Unreadable);
+        EXPECT_EQ(std::get<BookFileError>(read).message, "ファイルを開けませんでした。");
+        EXPECT_TRUE(std::holds_alternative<BookFileError>(readBookBytes(c.bytes)));
+    }
+}
+
+TEST_F(BookFileTest, MissingAndUnopenablePaths) {
+    auto missing = readBookFile(path("none.tmka"));
+    ASSERT_TRUE(std::holds_alternative<BookFileError>(missing));
+    EXPECT_EQ(std::get<BookFileError>(missing).kind, BookFileError::Kind::NotFound);
+    EXPECT_EQ(std::get<BookFileError>(missing).message, "ファイルが存在しません。ファイル名を確認してください。");
+
+    auto folder = readBookFile(dir_.string());
+    ASSERT_TRUE(std::holds_alternative<BookFileError>(folder));
+    EXPECT_EQ(std::get<BookFileError>(folder).kind, BookFileError::Kind::Unreadable);
+    EXPECT_EQ(std::get<BookFileError>(folder).message, "ファイルを開けませんでした。");
+}
+
+TEST_F(BookFileTest, InvalidBytesOpenAsReplacementCharactersButDoNotSave) {
+    RawFile f(11);
+    f.counts("1", "0").putBytes(1, 152, "\x83\x54\x80\xFF").putBytes(11, 152, "\x8C\xBB\x8B\xE0\x81");
+    const Book b = readOk(f.bytes());
+    EXPECT_EQ(b.info.companyName, "サ\uFFFD\uFFFD");
+    ASSERT_EQ(b.accounts.size(), 1u);
+    EXPECT_EQ(b.accounts.at(0).name, "現金\uFFFD");
+
+    // Saving it back would turn the unknown bytes into something else: refused, named.
+    const auto failure = writeBookFile(b, path("copy.tmka"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, BookFileError::Kind::Unencodable);
+    EXPECT_FALSE(fs::exists(path("copy.tmka")));
+}
+
+TEST_F(BookFileTest, RecordsBeyondTheCountsAreIgnored) {
+    RawFile f(1005);
+    f.counts("1", "2").put(11, 141, "1").put(12, 141, "2");
+    for (std::size_t r = 1001; r <= 1005; ++r) f.put(r, 111, std::to_string(r));
+    const Book b = readOk(f.bytes());
+    EXPECT_EQ(codes(b), std::vector<std::string>{"1"});
+    EXPECT_EQ(descriptions(b), (std::vector<std::string>{"1001", "1002"}));
+}
