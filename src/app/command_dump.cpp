@@ -1,17 +1,215 @@
+// dump: a book as UTF-8 lines; import: the same lines back into a book file.
+#include <istream>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/commands.h"
+#include "model/book_file.h"
+#include "model/cp932.h"
 
 namespace morivane::cli {
+namespace {
 
-int runDump(Args, Streams io) {
-    io.err << "この機能はまだ使えません。\n";
-    return kFailed;
+constexpr std::string_view kBookTag = "BOOK";
+constexpr std::string_view kAccountTag = "ACCOUNT";
+constexpr std::string_view kEntryTag = "ENTRY";
+constexpr std::size_t kBookCells = 3;
+
+constexpr const char* kInfoHeadings[kBookCells] = {"会社名", "決算期", "年度"};
+constexpr const char* kAccountHeadings[Account::kColumns] = {"コード", "勘定科目名", "所属１",
+                                                             "所属2",  "所属3",     "期首残高"};
+constexpr const char* kEntryHeadings[JournalEntry::kColumns] = {"日付",     "借方", "借方金額", "貸方",
+                                                                "貸方金額", "適用", "優先番号"};
+
+// A cell holds no separator: a tab or line break that a book file may carry
+// inside a text is shown as a blank, so every line keeps its cells.
+void appendCell(std::string& out, std::string_view text) {
+    out += '\t';
+    for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
 }
 
-int runImport(Args, Streams io) {
-    io.err << "この機能はまだ使えません。\n";
-    return kFailed;
+std::string dumpText(const Book& book) {
+    std::string out;
+    out.reserve(128 * (1 + book.accounts.size() + book.journal.size()));
+    out += kBookTag;
+    appendCell(out, book.info.companyName);
+    appendCell(out, book.info.closingPeriod);
+    appendCell(out, book.info.fiscalYear);
+    out += '\n';
+    for (const Account& a : book.accounts) {
+        out += kAccountTag;
+        for (int c = 0; c < Account::kColumns; ++c) appendCell(out, a.column(c));
+        out += '\n';
+    }
+    for (const JournalEntry& e : book.journal) {
+        out += kEntryTag;
+        for (int c = 0; c < JournalEntry::kColumns; ++c) appendCell(out, e.column(c));
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<std::string_view> splitCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            cells.push_back(line.substr(start));
+            return cells;
+        }
+        cells.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+bool isUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len;
+        char32_t cp;
+        if (b < 0x80) { ++i; continue; }
+        if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; }
+        else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; }
+        else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; }
+        else return false;
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // No overlong forms, surrogates or values past U+10FFFF.
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string lineLabel(std::size_t number) { return std::to_string(number) + " 行目"; }
+
+// The rows of an import, before they become a book; a message on failure.
+struct ImportedRows {
+    BookInfo info;
+    std::vector<Account> accounts;
+    std::vector<JournalEntry> entries;
+};
+
+std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
+    ImportedRows rows;
+    std::size_t bookLine = 0;
+    std::size_t number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        ++number;
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // lines from Windows editors
+
+        const std::string at = lineLabel(number);
+        if (!isUtf8(line)) return at + ": UTF-8 として読めない文字があります。";
+        const auto cells = splitCells(line);
+        const std::string_view tag = cells.front();
+        const char* const* headings;
+        std::size_t expected;
+        if (tag == kBookTag) {
+            if (bookLine != 0)
+                return at + ": BOOK の行は 1 つだけにしてください（" + lineLabel(bookLine) + "にもあります）。";
+            bookLine = number;
+            headings = kInfoHeadings;
+            expected = kBookCells;
+        } else if (tag == kAccountTag) {
+            headings = kAccountHeadings;
+            expected = Account::kColumns;
+        } else if (tag == kEntryTag) {
+            headings = kEntryHeadings;
+            expected = JournalEntry::kColumns;
+        } else {
+            return at + ": 行の種類「" + std::string(tag) + "」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。";
+        }
+        if (cells.size() - 1 != expected)
+            return at + ": " + std::string(tag) + " の行には項目が " + std::to_string(expected) +
+                   " 個必要ですが、" + std::to_string(cells.size() - 1) + " 個あります。";
+        for (std::size_t c = 1; c < cells.size(); ++c)
+            if (!utf8ToCp932(cells[c]))
+                return at + "の" + headings[c - 1] + "「" + std::string(cells[c]) + "」に、保存できない文字「" +
+                       firstUnencodableCharacter(cells[c]) + "」が含まれています。";
+
+        if (tag == kBookTag) {
+            rows.info.companyName = cells[1];
+            rows.info.closingPeriod = cells[2];
+            rows.info.fiscalYear = cells[3];
+        } else if (tag == kAccountTag) {
+            Account& a = rows.accounts.emplace_back();
+            for (int c = 0; c < Account::kColumns; ++c) a.column(c) = cells[static_cast<std::size_t>(c) + 1];
+        } else {
+            JournalEntry& e = rows.entries.emplace_back();
+            for (int c = 0; c < JournalEntry::kColumns; ++c) e.column(c) = cells[static_cast<std::size_t>(c) + 1];
+        }
+    }
+    return rows;
+}
+
+// The fixed message first; what exactly failed, when known, on a line of its own.
+void reportError(const BookFileError& e, std::ostream& err, bool withDetail) {
+    err << e.message << '\n';
+    if (withDetail && !e.detail.empty()) err << e.detail << '\n';
+}
+
+}  // namespace
+
+int runDump(Args args, Streams io) {
+    if (args.size() != 1) {
+        printUsage(io.err);
+        return kUsage;
+    }
+    auto read = readBookFile(args[0]);
+    if (const auto* e = std::get_if<BookFileError>(&read)) {
+        reportError(*e, io.err, false);
+        return kFailed;
+    }
+    const std::string text = dumpText(std::get<Book>(read));
+    io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    io.out.flush();
+    return io.out ? kOk : kFailed;
+}
+
+int runImport(Args args, Streams io) {
+    if (args.size() != 1) {
+        printUsage(io.err);
+        return kUsage;
+    }
+    std::string input;
+    {
+        std::ostringstream all;
+        all << io.in.rdbuf();
+        input = std::move(all).str();
+    }
+    auto parsed = parseImport(input);
+    std::string().swap(input);
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        io.err << *message << '\n';
+        return kFailed;
+    }
+    ImportedRows& rows = std::get<ImportedRows>(parsed);
+    Book book;
+    book.info = std::move(rows.info);
+    book.accounts.assign(std::move(rows.accounts));
+    book.journal.assign(std::move(rows.entries));
+    if (const auto e = writeBookFile(book, args[0])) {
+        reportError(*e, io.err, true);
+        return kFailed;
+    }
+    return kOk;
 }
 
 }  // namespace morivane::cli

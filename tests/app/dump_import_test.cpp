@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "model/book_file.h"
+
+using namespace morivane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun tool(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "morivane-report");
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = cli::runReportTool(args, {in, out, err});
+    return {status, out.str(), err.str()};
+}
+
+class DumpImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morivane-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        book_ = (dir_ / "book.tmka").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    std::string book_;
+};
+
+// In the tables' orders, so that a dump gives it back line for line.
+const std::string kDump =
+    "BOOK\tサンプル商事\t3月期末\t2004年度\n"
+    "ACCOUNT\t100\t現金\t資産\t流動資産\t当座資産\t1,000\n"
+    "ACCOUNT\t20\t売上高\t収益\t営業収益\t\t0\n"
+    "ACCOUNT\t3\t①髙～∥－\\\t資本\t資本金\t\t-5\n"
+    "ENTRY\t2004/01/09\t不明\t5\t現金\t5\tｶﾝﾏ, 全角　\t20040109\n"
+    "ENTRY\t2004/01/10\t現金\t1,234\t売上高\t1,234\tお茶代\t20040110100\n"
+    "ENTRY\t2004/01/10\t現金\t1\t売上高\t1\t同じ鍵の二つ目\t20040110100\n";
+
+}  // namespace
+
+TEST_F(DumpImportTest, DumpAfterImportGivesTheInputBack) {
+    const ToolRun imported = tool({"import", book_}, kDump);
+    ASSERT_EQ(imported.status, cli::kOk) << imported.err;
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(imported.err, "");
+    const ToolRun dumped = tool({"dump", book_});
+    EXPECT_EQ(dumped.status, cli::kOk) << dumped.err;
+    EXPECT_EQ(dumped.out, kDump);
+}
+
+TEST_F(DumpImportTest, ImportPutsRowsInTheirPlacesAndTakesKeysAsGiven) {
+    const std::string input =
+        "ACCOUNT\t3\tc\t\t\t\t\n"
+        "ENTRY\t2004/02/01\tc\t1\tc\t1\tlater\t20040201\n"
+        "BOOK\t商事\t\t\n"
+        "ACCOUNT\t100\ta\t\t\t\t\n"
+        "ENTRY\t2004/01/01\ta\t1\tc\t1\tfirst\t2004010199\r\n";  // key not what the account gives
+    ASSERT_EQ(tool({"import", book_}, input).status, cli::kOk);
+    EXPECT_EQ(tool({"dump", book_}).out,
+              "BOOK\t商事\t\t\n"
+              "ACCOUNT\t100\ta\t\t\t\t\n"
+              "ACCOUNT\t3\tc\t\t\t\t\n"
+              "ENTRY\t2004/01/01\ta\t1\tc\t1\tfirst\t2004010199\n"
+              "ENTRY\t2004/02/01\tc\t1\tc\t1\tlater\t20040201\n");
+}
+
+TEST_F(DumpImportTest, WithoutABookLineTheBasicInformationIsEmpty) {
+    ASSERT_EQ(tool({"import", book_}, "").status, cli::kOk);
+    EXPECT_EQ(fs::file_size(book_), kRecordLength);
+    EXPECT_EQ(tool({"dump", book_}).out, "BOOK\t\t\t\n");
+}
+
+TEST_F(DumpImportTest, RefusedImportsWriteNothing) {
+    std::string tooMany = "BOOK\ta\tb\tc\n";
+    for (int i = 0; i < 991; ++i) tooMany += "ACCOUNT\t" + std::to_string(i) + "\tn" + std::to_string(i) + "\t\t\t\t0\n";
+    const struct {
+        const char* what;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"unknown first cell", "BOOK\ta\tb\tc\nACCOUNTS\t1\t2\t3\t4\t5\t6\n",
+         "2 行目: 行の種類「ACCOUNTS」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。\n"},
+        {"empty line", "BOOK\ta\tb\tc\n\n", "2 行目: 行の種類「」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。\n"},
+        {"too few cells", "ACCOUNT\t1\t2\t3\t4\t5\n", "1 行目: ACCOUNT の行には項目が 6 個必要ですが、5 個あります。\n"},
+        {"too many cells", "BOOK\ta\tb\tc\nENTRY\t1\t2\t3\t4\t5\t6\t7\t8\n",
+         "2 行目: ENTRY の行には項目が 7 個必要ですが、8 個あります。\n"},
+        {"two book lines", "BOOK\ta\tb\tc\nACCOUNT\t1\t2\t3\t4\t5\t6\nBOOK\td\te\tf\n",
+         "3 行目: BOOK の行は 1 つだけにしてください（1 行目にもあります）。\n"},
+        {"an emoji", "BOOK\ta\tb\tc\nENTRY\t2004/01/10\t現金\t1\t売上\t1\tお茶😀\t20040110\n",
+         "2 行目の適用「お茶😀」に、保存できない文字「😀」が含まれています。\n"},
+        {"a euro sign", "BOOK\t€商事\tb\tc\n", "1 行目の会社名「€商事」に、保存できない文字「€」が含まれています。\n"},
+        {"not UTF-8", "BOOK\ta\tb\tc\nACCOUNT\t1\t\x8C\xBB\x8B\xE0\t3\t4\t5\t6\n",
+         "2 行目: UTF-8 として読めない文字があります。\n"},
+        {"991 accounts", tooMany, "勘定科目数が多いので削除してから保存してください。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = tool({"import", book_}, c.input);
+        EXPECT_EQ(r.status, cli::kFailed);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(book_));
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+TEST_F(DumpImportTest, BooksThatCannotBeRead) {
+    std::ofstream(book_, std::ios::binary) << std::string(252, 'x');
+    const struct {
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {(dir_ / "none.tmka").string(), "ファイルが存在しません。ファイル名を確認してください。\n"},
+        {book_, "ファイルを開けませんでした。\n"},
+        {dir_.string(), "ファイルを開けませんでした。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolRun r = tool({"dump", c.path});
+        EXPECT_EQ(r.status, cli::kFailed);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(DumpImportTest, ImportThatCannotWriteSaysSo) {
+    const ToolRun r = tool({"import", (dir_ / "missing" / "book.tmka").string()}, kDump);
+    EXPECT_EQ(r.status, cli::kFailed);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "保存に失敗しました。\n");
+    EXPECT_EQ(r.err.back(), '\n');
+}
+
+TEST_F(DumpImportTest, SeparatorsInsideTextsDoNotBreakTheLines) {
+    // Tabs and line breaks are valid bytes in a book file's texts.
+    Book b;
+    JournalEntry e{"2004/01/10", "a\tb", "1", "c", "1", "x\r\ny", "20040110"};
+    b.journal.insert(e);
+    ASSERT_FALSE(writeBookFile(b, book_));
+    EXPECT_EQ(tool({"dump", book_}).out, "BOOK\t\t\t\nENTRY\t2004/01/10\ta b\t1\tc\t1\tx  y\t20040110\n");
+}
+
+TEST_F(DumpImportTest, WrongArgumentsShowTheUsage) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"dump"}, {"dump", "a.tmka", "b.tmka"}, {"import"}, {"import", "a.tmka", "extra"}}) {
+        SCOPED_TRACE(args.size());
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, cli::kUsage);
+        EXPECT_NE(r.err.find("使い方"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
