@@ -1,0 +1,58 @@
+// The real engine: a headless office process of our own, started for one
+// output with a private temporary profile and a pipe of its own, driven over
+// UNO, and always terminated (its process group killed, its profile removed).
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+#include "export/spreadsheet.h"
+
+namespace morivane {
+
+struct OfficeEngineOptions {
+    std::filesystem::path program = "/usr/lib/libreoffice/program/soffice.bin";
+    std::chrono::milliseconds startTimeout{60000};
+};
+
+class OfficeEngine : public SpreadsheetEngine {
+public:
+    // Starts and connects; SpreadsheetError when no engine answers in time.
+    explicit OfficeEngine(const OfficeEngineOptions& options = {});
+    ~OfficeEngine() override;
+    OfficeEngine(const OfficeEngine&) = delete;
+    OfficeEngine& operator=(const OfficeEngine&) = delete;
+
+    std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& templatePath) override;
+
+    pid_t processId() const;
+    const std::filesystem::path& profileFolder() const;
+
+    // A saved workbook as the engine reads it back, every cell of its used area.
+    struct ReadCell {
+        std::string shown;         // the text the sheet shows
+        bool numeric = false;      // a number rather than a text
+        std::string numberFormat;  // the format code, "General" when none
+        bool merged = false;       // the top left cell of a merged range
+        int bottomLine = 0;        // outer width of the bottom edge's line, 0 none
+        int bottomStyle = 0;       // the line's style code
+        int topLine = 0;
+        std::string link;          // a link's target ("#Sheet.A1"), empty when none
+    };
+    struct ReadSheet {
+        std::string name;
+        std::vector<std::vector<ReadCell>> rows;  // from A1 to the last used cell
+    };
+    std::vector<ReadSheet> readWorkbook(const std::filesystem::path& path);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace morivane

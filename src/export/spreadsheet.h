@@ -1,0 +1,122 @@
+// The spreadsheet operations the outputs use, behind an interface of our own:
+// one engine per output, a workbook opened from a template as an untitled copy,
+// its sheets filled in blocks, then saved or printed. Rows and columns count
+// from 1, as on the sheet.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morivane {
+
+// Every failure of the engine, with a message for the user (Japanese, UTF-8).
+class SpreadsheetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Rows r1..r2, columns c1..c2, all inclusive.
+struct CellRange {
+    int firstRow = 1;
+    int firstColumn = 1;
+    int lastRow = 1;
+    int lastColumn = 1;
+
+    static CellRange cell(int row, int column) { return {row, column, row, column}; }
+    static CellRange row(int row, int firstColumn, int lastColumn) { return {row, firstColumn, row, lastColumn}; }
+    friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+// One cell's value: a text, an integer, or a whole number shown as "#,##0".
+struct Cell {
+    enum class Kind : std::uint8_t { Text, Integer, GroupedNumber };
+
+    Kind kind = Kind::Text;
+    std::string text;
+    std::int64_t number = 0;
+
+    static Cell ofText(std::string t) { return {Kind::Text, std::move(t), 0}; }
+    static Cell ofInteger(std::int64_t n) { return {Kind::Integer, {}, n}; }
+    static Cell ofGroupedNumber(std::int64_t n) { return {Kind::GroupedNumber, {}, n}; }
+    // A report text: exactly what "#,##0" makes of an amount ("1,234", "-52,994",
+    // "0") becomes that number, so that a column can be summed; any other text
+    // ("1000", "12.5", names, empty) stays text. The sheet shows the same text.
+    static Cell fromReportText(std::string_view t);
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+using CellBlock = std::vector<std::vector<Cell>>;  // rows of cells, all of one width
+
+enum class HorizontalAlignment : std::uint8_t { Center, Distributed };
+
+enum class BorderKind : std::uint8_t {
+    HairlineAll,   // every edge and every inner line of the range, hairline
+    ThinTop,       // the top edge, thin
+    DoubleBottom,  // the bottom edge, double
+};
+
+// Cell formats switched on for a whole range.
+enum class CellFormat : std::uint8_t {
+    ShrinkToFit,
+    Indent,          // one indent level
+    VerticalCenter,
+};
+
+class Sheet {
+public:
+    virtual ~Sheet() = default;
+
+    virtual std::string name() const = 0;
+    // Renames the sheet; a name the engine refuses (or changes) is an error.
+    virtual void rename(const std::string& name) = 0;
+
+    // Writes the block with its top left cell at (row, column), in one call.
+    virtual void write(int row, int column, const CellBlock& block) = 0;
+    virtual void align(const CellRange& range, HorizontalAlignment alignment) = 0;
+    virtual void format(const CellRange& range, CellFormat format) = 0;
+    virtual void merge(const CellRange& range) = 0;
+    // The same kind of border on each of the ranges.
+    virtual void drawBorders(const std::vector<CellRange>& ranges, BorderKind kind) = 0;
+    // Clears the values of every row from firstRow down; formats and borders stay.
+    virtual void clearRowsFrom(int firstRow) = 0;
+    // A link in (row, column) to cell A1 of another sheet of the same workbook.
+    virtual void addSheetLink(int row, int column, const std::string& targetSheet,
+                              const std::string& text) = 0;
+};
+
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+
+    virtual int sheetCount() const = 0;
+    // Sheet n (1-based); the reference stays valid until the sheet count changes
+    // by removal (printing).
+    virtual Sheet& sheet(int n) = 0;
+    // Copies sheet n right behind itself, names the copy and returns it.
+    virtual Sheet& copySheetAfter(int n, const std::string& name) = 0;
+
+    // Saves as an Excel 97 workbook (".xls"). On failure the target is left as
+    // it was: no partial file.
+    virtual void saveAs(const std::filesystem::path& target) = 0;
+    // Prints sheet n on the default printer with its page setup. Every other
+    // sheet of this untitled copy is removed first; the template is untouched.
+    virtual void print(int n) = 0;
+};
+
+// One running engine; destroying it quits the engine, whatever happened before.
+class SpreadsheetEngine {
+public:
+    virtual ~SpreadsheetEngine() = default;
+
+    // Opens the template as an untitled copy: the template file is never written.
+    // The workbook must be released before the engine.
+    virtual std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& templatePath) = 0;
+};
+
+}  // namespace morivane
