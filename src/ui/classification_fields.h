@@ -1,0 +1,20 @@
+// The classification fields of the account windows: three drop-down lists
+// without typing, each filled from the choice above it, and the opening
+// balance they fix at "0" for revenue and expense accounts.
+#pragma once
+
+class QComboBox;
+class QLineEdit;
+
+namespace morivane {
+
+// The five categories, nothing chosen.
+void fillCategoryList(QComboBox* category);
+// The sections of the chosen category with the first chosen; empty with no
+// category. Revenue and expense fix the opening balance at "0" and disable
+// its field; the other categories enable it.
+void fillSectionList(const QComboBox* category, QComboBox* section, QLineEdit* openingBalance);
+// The subsections of the chosen section with the first chosen, or none.
+void fillSubsectionList(const QComboBox* section, QComboBox* subsection);
+
+}  // namespace morivane
