@@ -203,7 +203,7 @@ private:
 
 void putBytes(std::string& out, std::uint64_t recordNumber, Field f, std::string_view cp932) {
     // Cut at the width without splitting a pair; the rest stays blank.
-    std::size_t n = 0;
+    std::size_t n = cp932.size() <= f.width ? cp932.size() : 0;
     while (n < cp932.size()) {
         const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(cp932[n])) ? 2 : 1;
         if (n + len > f.width || n + len > cp932.size()) break;
