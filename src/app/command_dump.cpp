@@ -180,7 +180,11 @@ int runDump(Args args, Streams io) {
     const std::string text = dumpText(std::get<Book>(read));
     io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
     io.out.flush();
-    return io.out ? kOk : kFailed;
+    if (!io.out) {
+        io.err << "出力に書き込めませんでした。\n";
+        return kFailed;
+    }
+    return kOk;
 }
 
 int runImport(Args args, Streams io) {

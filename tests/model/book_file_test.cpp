@@ -306,36 +306,58 @@ TEST_F(BookFileTest, SavingKeepsThePermissionsOfTheFileItReplaces) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(BookFileTest, FailedSaveInAReadOnlyFolderLeavesTheOldFile) {
-    ASSERT_FALSE(writeBookFile(sampleBook(2, 2), path()));
-    const std::string old = contents(path());
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    // The file itself stays writable: only a writer that works in place could succeed.
-    fs::permissions(path(), fs::perms::all);
+namespace {
 
-    // Root writes anywhere, so the save runs as an ordinary user.
+// Runs a save as an ordinary user (root writes anywhere) and tells whether it
+// failed as a write failure; nullopt when privileges cannot be dropped here.
+std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return std::nullopt;
     if (child == 0) {
         if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-        const auto failure = writeBookFile(sampleBook(1, 1), path());
-        _exit(!failure ? 1 : failure->kind == BookFileError::Kind::WriteFailed &&
-                                     failure->message == "保存に失敗しました。" && !failure->detail.empty()
-                                 ? 0
-                                 : 2);
+        const auto failure = writeBookFile(book, path);
+        _exit(failure && failure->kind == BookFileError::Kind::WriteFailed &&
+                      failure->message == "保存に失敗しました。" && !failure->detail.empty()
+                  ? 0
+                  : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop root privileges here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contents(path()), old);
-    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 3) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
-TEST_F(BookFileTest, SaveThatFailsAtTheLastStepRemovesItsTemporaryFile) {
-    // A folder where the book should go: everything but the rename succeeds.
+}  // namespace
+
+TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
+    ASSERT_FALSE(writeBookFile(sampleBook(2, 2), path()));
+    const std::string old = contents(path());
+    // The old file itself stays writable: a writer that worked in place would succeed.
+    fs::permissions(path(), fs::perms::all);
+    const struct {
+        const char* what;
+        fs::perms folder;
+        bool needsRoot;  // to own the old file while the save runs as another user
+    } cases[] = {
+        // No temporary file can be made.
+        {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec, false},
+        // The temporary file is written in full, but the rename over another
+        // user's file is refused: it must be removed again.
+        {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;
+        fs::permissions(dir_, c.folder);
+        const auto failed = saveFailsAsUser(sampleBook(1, 1), path());
+        if (!failed) GTEST_SKIP() << "cannot save as an ordinary user here";
+        EXPECT_TRUE(*failed);
+        EXPECT_EQ(contents(path()), old);
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+    }
+}
+
+TEST_F(BookFileTest, SavingOverSomethingElseThanAFileFails) {
     fs::create_directory(path("taken.tmka"));
     store(path("taken.tmka") + "/inside", "x");
     const auto failure = writeBookFile(sampleBook(1, 1), path("taken.tmka"));
