@@ -1,0 +1,31 @@
+// morivane: the bookkeeping program's windows.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QSessionManager>
+#include <QTranslator>
+
+#include "ui/book_session.h"
+#include "ui/main_window.h"
+#include "ui/window_font.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morivane"));
+
+    morivane::installFontSubstitutes();
+    QFont font(QString::fromUtf8(morivane::kFieldFontFamily));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    // Japanese texts for Qt's own buttons and context menus whatever the locale.
+    QTranslator qtbase;
+    if (qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtbase);
+
+    morivane::BookSession session;
+    morivane::Form1 window(session);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::Form1::commitSession);
+    window.startUp();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,164 @@
+#include "ui/journal_correction_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/amount.h"
+#include "model/date.h"
+#include "ui/account_selector.h"
+#include "ui/amount_field.h"
+#include "ui/book_session.h"
+#include "ui/messenger.h"
+#include "ui/twips.h"
+#include "ui/window_font.h"
+
+namespace morivane {
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session), entry_(entry) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(u8("仕訳訂正"));
+
+    auto* frame = new QGroupBox(u8("仕訳訂正"), this);
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(10, 6, 10, 8);
+    grid->setVerticalSpacing(5);
+    Text1 = new QLineEdit(frame);
+    Text1->setMaxLength(10);
+    Text1->setFont(fieldFont());
+    Combo1 = new AccountSelector(frame);
+    Text2 = new AmountField(frame);
+    Text2->setFont(fieldFont());
+    Combo2 = new AccountSelector(frame);
+    Text3 = new AmountField(frame);
+    Text3->setFont(fieldFont());
+    Text4 = new QLineEdit(frame);
+    Text4->setMaxLength(30);
+    Text4->setFont(fieldFont());
+    const char* labels[] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用"};
+    QWidget* fields[] = {Text1, Combo1, Text2, Combo2, Text3, Text4};
+    for (int r = 0; r < 6; ++r) {
+        grid->addWidget(new QLabel(u8(labels[r]), frame), r, 0);
+        grid->addWidget(fields[r], r, 1, 1, r == 0 ? 1 : 2);
+    }
+    grid->addWidget(new QLabel(u8("例：2004/01/10"), frame), 0, 2);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(1, 1);
+
+    Command1 = new QPushButton(u8("変更(&H)"), this);
+    Command2 = new QPushButton(u8("削除(&D)"), this);
+    Command3 = new QPushButton(u8("キャンセル(&C)"), this);
+    Command1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    // 5370 x 4170 twips for the whole dialog, frame included.
+    setFixedSize(twips(5370) - 8, twips(4170) - 30);
+
+    connect(Command1, &QPushButton::clicked, this, &Form7::changeEntry);
+    connect(Command2, &QPushButton::clicked, this, &Form7::deleteEntry);
+    // Esc rejects the dialog, which closes it like this button.
+    connect(Command3, &QPushButton::clicked, this, &Form7::reject);
+    // Another book has other entries whose identities may repeat this one's.
+    connect(&session_, &BookSession::bookReplaced, this, [this] { entry_.reset(); });
+
+    loadEntry();
+}
+
+void Form7::loadEntry() {
+    const JournalEntry* e = session_.book().journal.find(*entry_);
+    if (!e) return;
+    Text1->setText(qs(e->date));
+    Text2->setText(qs(e->debitAmount));
+    Text3->setText(qs(e->creditAmount));
+    Text4->setText(qs(e->description));
+    Combo1->fillFrom(session_.book().accounts);
+    Combo2->fillFrom(session_.book().accounts);
+    Combo1->insertItem(0, qs(e->debitAccount));
+    Combo2->insertItem(0, qs(e->creditAccount));
+    Combo1->setCurrentIndex(0);
+    Combo2->setCurrentIndex(0);
+}
+
+bool Form7::entryStillThere() {
+    if (entry_ && session_.book().journal.find(*entry_)) return true;
+    messenger().tell(this, u8("この仕訳はすでに削除されているため、変更も削除もできません。"), MessageIcon::Warning);
+    close();
+    return false;
+}
+
+void Form7::changeEntry() {
+    // As in the main window: Enter leaves the focus in the amount field.
+    if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
+    if (!entryStillThere()) return;
+
+    const QString date = Text1->text();
+    const QString debit = Combo1->currentText();
+    const QString debitAmount = Text2->text();
+    const QString credit = Combo2->currentText();
+    const QString creditAmount = Text3->text();
+    const QString description = Text4->text();
+    Messenger& m = messenger();
+    if (date.isEmpty() || debit.isEmpty() || debitAmount.isEmpty() || credit.isEmpty() ||
+        creditAmount.isEmpty() || description.isEmpty()) {
+        m.tell(this, u8("すべての項目を入力してください。"), MessageIcon::None);
+        return;
+    }
+    if (!Amount::isNumber(debitAmount.toStdString()) || !Amount::isNumber(creditAmount.toStdString())) {
+        m.tell(this, u8("金額は半角数字で入力してください。"), MessageIcon::None);
+        return;
+    }
+    const auto day = Date::parse(date.toStdString());
+    if (!day) {
+        m.tell(this, u8("正しい日付を入力してください。"), MessageIcon::None);
+        return;
+    }
+    if (debitAmount != creditAmount) {
+        m.tell(this, u8("借方と貸方の金額が異なります。"), MessageIcon::Error);
+        return;
+    }
+
+    JournalEntry e;
+    e.date = day->slashed();
+    e.debitAccount = debit.toStdString();
+    e.debitAmount = debitAmount.toStdString();
+    e.creditAccount = credit.toStdString();
+    e.creditAmount = creditAmount.toStdString();
+    e.description = description.toStdString();
+    e.sortKey = buildSortKey(day->compact(), e.debitAccount, session_.book().accounts);
+    session_.replaceEntry(*entry_, std::move(e));
+    close();
+}
+
+void Form7::deleteEntry() {
+    if (!entryStillThere()) return;
+    if (!messenger().ask(this, u8("選択項目を削除してもよろしいでしょうか"), MessageIcon::Question, true)) return;
+    // The question may have been open while the book changed underneath.
+    if (!entryStillThere()) return;
+    session_.removeEntry(*entry_);
+    close();
+}
+
+}  // namespace morivane

@@ -1,0 +1,115 @@
+// Form1: the main window, with the basic information, journal entry, balance
+// query and the journal; it lives for the whole run.
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSessionManager;
+class QTableView;
+class QToolBar;
+
+namespace morivane {
+
+class AccountSelector;
+class AmountField;
+class BookSession;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(BookSession& session, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    BookSession& session() const { return session_; }
+
+    // The window's load: today's date into the two date fields, then the book
+    // named by the auto-load file of the current folder, if any.
+    void startUp();
+    // The desktop session is ending: the same question as closing the window.
+    void commitSession(QSessionManager& manager);
+
+    // Basic information and journal entry.
+    QLabel* Label14;  // company name
+    QLabel* Label16;  // closing period
+    QLabel* Label18;  // fiscal year
+    QLineEdit* Text1;
+    AccountSelector* Combo1;
+    AmountField* Text2;
+    AccountSelector* Combo2;
+    AmountField* Text3;
+    QLineEdit* Text4;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    // Balance query.
+    AccountSelector* Combo3;
+    QLineEdit* Text5;
+    QPushButton* Command1;
+    QLabel* Label12;  // account shown
+    QLabel* Label11;  // date shown
+    QLabel* Label9;   // balance shown
+    // Journal and book path.
+    QTableView* ListView1;
+    QLabel* Label23;
+    QToolBar* Toolbar1;
+
+    // Menu items by their names.
+    QAction* newAction;
+    QAction* openAction;
+    QAction* uwagakiAction;
+    QAction* namehozonAction;
+    QAction* endAction;
+    QAction* hyoujiAction;
+    QAction* sokanjouexcelAction;
+    QAction* allinsatsuAction;
+    QAction* kisoAction;
+    QAction* kamokuAction;
+    QAction* varsionAction;
+    // Toolbar buttons, keyed "上書き保存" and "ファイルを開く".
+    QAction* toolbarSaveAction;
+    QAction* toolbarOpenAction;
+
+public slots:
+    // Menu commands.
+    void newBook();
+    void openBookDialog();
+    void overwriteSave();
+    void saveAs();
+    void showReportSettings();
+    void exportLedgerWorkbook();
+    void printAllLedgers();
+    void editBasicInfo();
+    void editAccounts();
+    void showAbout();
+    // Buttons.
+    void addEntry();          // Command5
+    void editSelectedEntry(); // Command6 and a double-click on the journal
+    void queryBalance();      // Command1
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    QWidget* buildBasicInfo(QWidget* parent);
+    QWidget* buildEntry(QWidget* parent);
+    QWidget* buildBalance(QWidget* parent);
+    QWidget* buildJournal(QWidget* parent);
+
+    void showInfo();
+    void showPath();
+    void fillAccountSelectors();
+    // Asks the quit question; on Yes writes the auto-load file.
+    bool confirmQuit();
+    void notAvailableYet();
+
+    BookSession& session_;
+    bool quitConfirmed_ = false;
+};
+
+}  // namespace morivane

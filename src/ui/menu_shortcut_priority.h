@@ -1,0 +1,28 @@
+// Lets a window's menu shortcuts win over the keys a focused text field would
+// take for itself (Ctrl+X, Ctrl+A, Ctrl+V...).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace morivane {
+
+class MenuShortcutPriority : public QObject {
+    Q_OBJECT
+public:
+    // Watches the focus widgets of the window for the rest of its life.
+    explicit MenuShortcutPriority(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isEnabledShortcut(const QKeyEvent& key) const;
+
+    QPointer<QWidget> window_;
+};
+
+}  // namespace morivane

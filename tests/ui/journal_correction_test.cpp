@@ -1,0 +1,165 @@
+// Form7 changes or deletes the entry it was opened for, whatever happened to
+// the journal around it meanwhile.
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+#include "keyboard.h"
+#include "ui/account_selector.h"
+#include "ui/amount_field.h"
+#include "ui/journal_correction_dialog.h"
+#include "ui_fixture.h"
+
+namespace morivane::test {
+namespace {
+
+class JournalCorrectionTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        Book book = smallBook();
+        for (const char* d : {"2025/04/01", "2025/04/02", "2025/04/03"})
+            book.journal.insert(journalEntry(d, "現金", "売上高", "1,000", d, book.accounts));
+        openWindow(std::move(book));
+    }
+    // Opens the dialog for the entry of that description, as a user would.
+    Form7* openFor(const char* description) {
+        for (int r = 0; r < window->ListView1->model()->rowCount(); ++r)
+            if (window->ListView1->model()->index(r, 5).data().toString() == u8(description))
+                window->ListView1->selectRow(r);
+        const auto before = window->findChildren<Form7*>();
+        window->Command6->click();
+        for (Form7* f : window->findChildren<Form7*>())
+            if (!before.contains(f)) {
+                // The offscreen platform has no window manager to activate it.
+                QApplication::setActiveWindow(f);
+                return f;
+            }
+        ADD_FAILURE() << "no dialog for " << description;
+        return nullptr;
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(JournalCorrectionTest, OpensWithTheEntryAndItsOwnAccountsFirst) {
+    session.replaceEntry(session.book().journal.idAt(1),
+                         journalEntry("2025/04/02", "旧科目", "売上高", "1,000", "2025/04/02", session.book().accounts));
+    Form7* f = openFor("2025/04/02");
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->isModal());
+    EXPECT_EQ(f->windowTitle(), u8("仕訳訂正"));
+    EXPECT_EQ(f->Text1->text(), u8("2025/04/02"));
+    EXPECT_EQ(f->Combo1->currentText(), u8("旧科目"));
+    EXPECT_EQ(f->Combo2->currentText(), u8("売上高"));
+    ASSERT_EQ(f->Combo2->count(), 7);
+    EXPECT_EQ(f->Combo2->itemText(0), u8("売上高"));
+    EXPECT_EQ(f->Combo2->itemText(4), u8("売上高"));
+    EXPECT_EQ(f->Combo1->itemText(1), u8("現金"));
+    EXPECT_EQ(f->Text2->text(), u8("1,000"));
+
+    window->ListView1->clearSelection();
+    window->Command6->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
+}
+
+TEST_F(JournalCorrectionTest, ChangeMovesTheEntryAndTakesUnknownAccounts) {
+    Form7* f = openFor("2025/04/03");
+    fill(f->Text1, u8("2025/3/31"));
+    fill(f->Combo1, u8("雑費"));
+    fill(f->Text2, u8("2000"));
+    fill(f->Text3, u8("2000"));
+    press(Qt::Key_Return);  // 変更 is the dialog's default button
+    EXPECT_TRUE(messages.take().empty());
+    settle();
+    EXPECT_TRUE(window->findChildren<Form7*>().isEmpty());
+    const JournalEntry& first = session.book().journal.at(0);
+    EXPECT_EQ(first.description, "2025/04/03");
+    EXPECT_EQ(first.date, "2025/03/31");
+    EXPECT_EQ(first.debitAccount, "雑費");
+    EXPECT_EQ(first.debitAmount, "2,000");
+    EXPECT_EQ(first.sortKey, "20250331") << "an account not in the chart adds no code";
+    EXPECT_EQ(session.book().journal.size(), 3u);
+}
+
+TEST_F(JournalCorrectionTest, ChecksInOrder) {
+    Form7* f = openFor("2025/04/02");
+    struct Case { const char* date; const char* debitAmount; const char* creditAmount; const char* desc; const char* message; };
+    const Case cases[] = {
+        {"xx", "abc", "1", "", "すべての項目を入力してください。"},
+        {"xx", "abc", "1", "d", "金額は半角数字で入力してください。"},
+        {"2025/13/01", "1", "2", "d", "正しい日付を入力してください。"},
+        {"2025/04/01", "1", "2", "d", "借方と貸方の金額が異なります。"},
+    };
+    for (const Case& c : cases) {
+        f->Text1->setText(u8(c.date));
+        f->Text2->setText(u8(c.debitAmount));
+        f->Text3->setText(u8(c.creditAmount));
+        f->Text4->setText(u8(c.desc));
+        f->Command1->click();
+        EXPECT_EQ(messages.take(), std::vector<QString>{u8(c.message)}) << c.date;
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"2025/04/01", "2025/04/02", "2025/04/03"}));
+}
+
+TEST_F(JournalCorrectionTest, KeepsHoldOfItsEntryWhileTheJournalChangesAround) {
+    QPointer<Form7> second = openFor("2025/04/02");
+    QPointer<Form7> third = openFor("2025/04/03");
+    QPointer<Form7> first = openFor("2025/04/01");
+    // Earlier entry added in the main window; the first one deleted in its dialog.
+    session.addEntry(journalEntry("2025/03/01", "現金", "売上高", "500", "前", session.book().accounts));
+    messages.answer(true);
+    first->Command2->click();
+    EXPECT_EQ(messages.shown().at(0).text, u8("選択項目を削除してもよろしいでしょうか"));
+    EXPECT_TRUE(messages.shown().at(0).yesIsDefault);
+    messages.take();
+
+    second->Text4->setText(u8("訂正済み"));
+    second->Command1->click();
+    messages.answer(true);
+    third->Command2->click();
+    messages.take();
+    EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"前", "訂正済み"}));
+    EXPECT_EQ(session.book().journal.at(1).date, "2025/04/02");
+}
+
+TEST_F(JournalCorrectionTest, AGoneEntryIsSaidSoAndTheDialogCloses) {
+    QPointer<Form7> a = openFor("2025/04/02");
+    QPointer<Form7> b = openFor("2025/04/02");
+    QPointer<Form7> c = openFor("2025/04/01");
+    messages.answer(true);
+    a->Command2->click();
+    messages.take();
+
+    b->Command1->click();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.indexOf(u8("削除されて")), -1);
+    messages.take();
+    settle();
+    EXPECT_TRUE(b.isNull());
+
+    // A book opened meanwhile has other entries, whatever their identities.
+    session.replaceBook(smallBook());
+    c->Command2->click();
+    EXPECT_EQ(messages.take().size(), 1u);
+    settle();
+    EXPECT_TRUE(c.isNull());
+}
+
+TEST_F(JournalCorrectionTest, NoToTheDeletionKeepsEntryAndDialogAndCancelCloses) {
+    QPointer<Form7> f = openFor("2025/04/02");
+    messages.answer(false);
+    f->Command2->click();
+    messages.take();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(session.book().journal.size(), 3u);
+    f->Text4->setText(u8("捨てる"));
+    f->Text4->setFocus();
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"2025/04/01", "2025/04/02", "2025/04/03"}));
+}
+
+}  // namespace
+}  // namespace morivane::test

@@ -1,0 +1,14 @@
+// The window tests need one QApplication for the whole run.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "ui/window_font.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    morivane::installFontSubstitutes();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,215 @@
+// The main window's menus, the quit with its auto-load file, the new-book
+// command and the start-up.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+
+#include "keyboard.h"
+#include "model/book_file.h"
+#include "model/date.h"
+#include "ui/account_selector.h"
+#include "ui/amount_field.h"
+#include "ui/auto_load.h"
+#include "ui_fixture.h"
+
+namespace morivane::test {
+namespace {
+
+class MainWindowCommandsTest : public MainWindowFixture {
+protected:
+    QByteArray autoLoadFile() const {
+        QFile f(QDir(folder.path()).filePath(QStringLiteral("jidouload.dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+};
+
+TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
+    openWindow(smallBook());
+    struct Item { const char* caption; const char* shortcut; };
+    const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
+        {"ファイル(&F)", {{"新規作成", "Ctrl+N"}, {"ファイルを開く", "Ctrl+O"}, {"", ""}, {"上書き保存", "Ctrl+S"},
+                         {"名前をつけて保存", "Ctrl+A"}, {"", ""}, {"終了", "Ctrl+X"}}},
+        {"表示・印刷・Excel保存(&P)", {{"表示・印刷・Excel保存", "Ctrl+P"}, {"総勘定元帳をExcel形式で保存", "Ctrl+E"},
+                                      {"", ""}, {"全科目を全ページ印刷", ""}}},
+        {"設定(&O)", {{"基礎情報設定", "Ctrl+B"}, {"勘定科目設定", "Ctrl+K"}}},
+        {"ヘルプ(&H)", {{"バージョン情報", "Ctrl+V"}}},
+    };
+    const QList<QAction*> bar = window->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(bar[m]->text(), u8(menus[m].first));
+        const QList<QAction*> items = bar[m]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(menus[m].second.size())) << menus[m].first;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const Item& want = menus[m].second[static_cast<std::size_t>(i)];
+            EXPECT_EQ(items[i]->isSeparator(), *want.caption == 0);
+            EXPECT_EQ(items[i]->text(), u8(want.caption));
+            EXPECT_EQ(items[i]->shortcut().toString(QKeySequence::PortableText), u8(want.shortcut));
+        }
+    }
+    const QList<QAction*> tools = window->Toolbar1->actions();
+    ASSERT_EQ(tools.size(), 2);
+    EXPECT_EQ(tools[0]->toolTip(), u8("上書き保存"));
+    EXPECT_EQ(tools[1]->toolTip(), u8("ファイルを開く"));
+    EXPECT_FALSE(tools[0]->icon().isNull());
+    EXPECT_FALSE(tools[1]->icon().isNull());
+    EXPECT_EQ(window->windowTitle(), u8("Morivane"));
+}
+
+// A text field would cut, select or paste; the menu's command runs instead.
+TEST_F(MainWindowCommandsTest, MenuShortcutsWinOverTextFields) {
+    openWindow(smallBook());
+    QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
+    struct Shortcut { Qt::Key key; QAction* Form1::*action; bool asks; };
+    const Shortcut shortcuts[] = {{Qt::Key_X, &Form1::endAction, true},
+                                  {Qt::Key_A, &Form1::namehozonAction, false},
+                                  {Qt::Key_V, &Form1::varsionAction, false}};
+    QWidget* fields[] = {window->Text1, window->Combo1, window->Text2, window->Text4, window->Combo3, window->Text5};
+    for (const Shortcut& s : shortcuts) {
+        for (QWidget* field : fields) {
+            fill(field, QStringLiteral("abc"));
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+            QSignalSpy triggered(window.get()->*s.action, &QAction::triggered);
+            if (s.asks) messages.answer(false);
+            press(s.key, Qt::ControlModifier);
+            EXPECT_EQ(triggered.size(), 1) << field->metaObject()->className() << " " << s.key;
+            const QString text = qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->currentText()
+                                                                 : qobject_cast<QLineEdit*>(field)->text();
+            EXPECT_EQ(text, QStringLiteral("abc")) << field->metaObject()->className() << " " << s.key;
+            EXPECT_FALSE(messages.answersLeft());
+            messages.take();
+        }
+    }
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, QuitAsksAndYesWritesTheAutoLoadFile) {
+    Book book = smallBook();
+    book.path = "/home/user/帳簿/2025.tmka";
+    openWindow(std::move(book));
+
+    messages.answer(false);
+    window->endAction->trigger();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("終了してよろしいでしょうか"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+    EXPECT_TRUE(messages.shown()[0].yesIsDefault);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(autoLoadFile(), "(missing)");
+    messages.take();
+
+    messages.answer(true);
+    window->close();  // the close box
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(autoLoadFile(), QByteArray("\"/home/user/帳簿/2025.tmka\"\r\n"));
+    EXPECT_EQ(session.book().path, "/home/user/帳簿/2025.tmka") << "quitting saves nothing";
+}
+
+TEST_F(MainWindowCommandsTest, QuittingANeverSavedBookWritesAnEmptyPath) {
+    openWindow(smallBook());
+    messages.answer(true);
+    window->close();
+    EXPECT_EQ(autoLoadFile(), QByteArray("\"\"\r\n"));
+}
+
+TEST_F(MainWindowCommandsTest, NewBookAsksThenEmptiesAllButTheQueryDate) {
+    Book book = smallBook();
+    book.path = "/tmp/old.tmka";
+    book.journal.insert(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", book.accounts));
+    openWindow(std::move(book));
+    window->Label12->setText(u8("現金"));
+    window->Label11->setText(u8("2025/04/01"));
+    window->Label9->setText(u8("11,000"));
+    window->Combo1->setEditText(u8("現金"));
+
+    messages.answer(false);
+    window->newAction->trigger();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("編集中のデータが破棄されますが新規作成しますか？"));
+    EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    messages.take();
+
+    messages.answer(true);
+    window->newAction->trigger();
+    const Book& now = session.book();
+    EXPECT_TRUE(now.journal.empty());
+    EXPECT_TRUE(now.accounts.empty());
+    EXPECT_FALSE(now.inUse());
+    for (AccountSelector* c : {window->Combo1, window->Combo2, window->Combo3}) {
+        EXPECT_EQ(c->count(), 0);
+        EXPECT_EQ(c->currentText(), QString());
+    }
+    for (QLabel* l : {window->Label14, window->Label16, window->Label18, window->Label12, window->Label9, window->Label23})
+        EXPECT_EQ(l->text(), QString());
+    EXPECT_EQ(window->Label11->text(), u8("2025/04/01"));
+    EXPECT_EQ(window->ListView1->model()->rowCount(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
+    Book saved = smallBook();
+    saved.journal.insert(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", saved.accounts));
+    const std::string path = QDir(folder.path()).filePath(QStringLiteral("帳簿.tmka")).toStdString();
+    ASSERT_FALSE(writeBookFile(saved, path));
+    ASSERT_TRUE(writeAutoLoadPath(folder.path().toStdString(), path));
+
+    openWindow(Book{});
+    window->startUp();
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(window->Text1->text(), QString::fromStdString(todayText()));
+    EXPECT_EQ(window->Text5->text(), QString::fromStdString(todayText()));
+    EXPECT_EQ(session.book().path, path);
+    EXPECT_EQ(window->Label23->text(), QString::fromStdString(path));
+    EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
+    EXPECT_EQ(window->Combo1->count(), 6);
+    EXPECT_EQ(window->Combo3->itemText(5), u8("旅費交通費"));
+    EXPECT_EQ(window->ListView1->model()->rowCount(), 1);
+}
+
+TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {
+    openWindow(Book{});
+    window->startUp();
+    EXPECT_TRUE(messages.take().empty());
+
+    ASSERT_TRUE(writeAutoLoadPath(folder.path().toStdString(), folder.filePath("gone.tmka").toStdString()));
+    window->startUp();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("ファイルが存在しません。ファイル名を確認してください。"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(session.book().inUse());
+}
+
+TEST_F(MainWindowCommandsTest, JournalListShowsWholeDatesInItsColumnWidth) {
+    Book book = smallBook();
+    book.journal.insert(journalEntry("2025/12/28", "現金", "売上高", "1,000,000", "売上", book.accounts));
+    openWindow(std::move(book));
+    QTableView* list = window->ListView1;
+    EXPECT_EQ(list->columnWidth(0), 93);
+    EXPECT_EQ(list->columnWidth(6), 7);
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(list->showGrid());
+    // Laid out as the item delegate lays out the cell, the date is not elided.
+    const QModelIndex index = list->model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(index).adjusted(0, 0, -1, -1);  // less the grid line
+    option.index = index;
+    option.text = index.data().toString();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list).width() - 2 * margin;
+    EXPECT_EQ(option.fontMetrics.elidedText(option.text, Qt::ElideRight, room), u8("2025/12/28")) << room;
+}
+
+}  // namespace
+}  // namespace morivane::test
