@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include "export/spreadsheet.h"
+#include "export/template_description.h"
 
 namespace morivane {
 
@@ -48,6 +49,9 @@ public:
         std::vector<std::vector<ReadCell>> rows;  // from A1 to the last used cell
     };
     std::vector<ReadSheet> readWorkbook(const std::filesystem::path& path);
+
+    // Makes a template workbook (".xls") from its description.
+    void writeTemplate(const TemplateDescription& description, const std::filesystem::path& target);
 
     struct Impl;
 

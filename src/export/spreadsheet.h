@@ -95,18 +95,21 @@ public:
     virtual ~Workbook() = default;
 
     virtual int sheetCount() const = 0;
-    // Sheet n (1-based); the reference stays valid until the sheet count changes
-    // by removal (printing).
+    // Sheet n (1-based). A reference follows its sheet when sheets are added
+    // before it, and dies with it.
     virtual Sheet& sheet(int n) = 0;
-    // Copies sheet n right behind itself, names the copy and returns it.
+    // Copies sheet n right behind itself and names the copy (an empty name
+    // gives it a free one); a name the engine refuses is an error.
     virtual Sheet& copySheetAfter(int n, const std::string& name) = 0;
 
     // Saves as an Excel 97 workbook (".xls"). On failure the target is left as
     // it was: no partial file.
     virtual void saveAs(const std::filesystem::path& target) = 0;
-    // Prints sheet n on the default printer with its page setup. Every other
-    // sheet of this untitled copy is removed first; the template is untouched.
-    virtual void print(int n) = 0;
+    // Prints the sheet on the default printer with its page setup; it may be
+    // printed again after new cells are written. Every other sheet of this
+    // untitled copy is removed first (the template is untouched), so the
+    // workbook is not to be saved afterwards.
+    virtual void print(Sheet& sheet) = 0;
 };
 
 // One running engine; destroying it quits the engine, whatever happened before.

@@ -1,0 +1,68 @@
+#include "export/report_export.h"
+
+#include "export/office_engine.h"
+#include "export/report_layouts.h"
+#include "export/template_location.h"
+
+namespace morivane {
+
+std::string_view templateFileName(ExportKind kind) {
+    switch (kind) {
+    case ExportKind::IncomeStatement: return "plfile.xls";
+    case ExportKind::BalanceSheet: return "bsfile.xls";
+    case ExportKind::Ledger:
+    case ExportKind::LedgerWorkbook: return "tmkaprintfile.xls";
+    }
+    return {};
+}
+
+int templateSheetNumber(ExportKind kind) {
+    return kind == ExportKind::Ledger || kind == ExportKind::LedgerWorkbook ? 2 : 1;
+}
+
+std::string withXlsExtension(std::string name) {
+    // ".xls" is ASCII, so comparing the last four bytes compares the last four characters.
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xls") != 0) name += ".xls";
+    return name;
+}
+
+void writeReportLayout(ExportKind kind, Sheet& sheet, const ReportSource& source) {
+    switch (kind) {
+    case ExportKind::IncomeStatement: writeIncomeStatementLayout(sheet, source.table, source.info); return;
+    case ExportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
+    case ExportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info, source.accounts); return;
+    case ExportKind::LedgerWorkbook: break;
+    }
+    throw SpreadsheetError("この出力には一つの帳票の書式がありません。");
+}
+
+EngineFactory officeEngineFactory() {
+    return [] { return std::unique_ptr<SpreadsheetEngine>(std::make_unique<OfficeEngine>()); };
+}
+
+namespace {
+
+// One output: the template is looked up before the engine starts, and the
+// workbook is released before the engine quits.
+template <class Finish>
+void runOutput(ExportKind kind, const ReportSource& source, const EngineFactory& factory, Finish finish) {
+    const auto templatePath = findTemplate(templateFileName(kind));
+    const auto engine = factory();
+    const auto book = engine->openTemplate(templatePath);
+    Sheet& sheet = book->sheet(templateSheetNumber(kind));
+    writeReportLayout(kind, sheet, source);
+    finish(*book, sheet);
+}
+
+}  // namespace
+
+void saveReport(ExportKind kind, const ReportSource& source, const std::filesystem::path& target,
+                const EngineFactory& engine) {
+    runOutput(kind, source, engine, [&](Workbook& book, Sheet&) { book.saveAs(target); });
+}
+
+void printReport(ExportKind kind, const ReportSource& source, const EngineFactory& engine) {
+    runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) { book.print(sheet); });
+}
+
+}  // namespace morivane

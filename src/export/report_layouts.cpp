@@ -1,0 +1,145 @@
+#include "export/report_layouts.h"
+
+#include <optional>
+
+#include "model/date.h"
+
+namespace morivane {
+namespace {
+
+constexpr int kFirstDataRow = 6;
+
+const std::string& cellText(const std::vector<std::string>& row, std::size_t column) {
+    static const std::string empty;
+    return column < row.size() ? row[column] : empty;
+}
+
+void writeText(Sheet& sheet, int row, int column, const std::string& text) {
+    sheet.write(row, column, {{Cell::ofText(text)}});
+}
+
+// Rows first..last of the data area, columns 1..lastColumn; nothing when no rows.
+std::optional<CellRange> dataArea(std::size_t rowCount, int lastColumn) {
+    if (rowCount == 0) return std::nullopt;
+    return CellRange{kFirstDataRow, 1, kFirstDataRow + static_cast<int>(rowCount) - 1, lastColumn};
+}
+
+// Every data row, empty ones too, gets hairlines on all its edges; one range
+// with its inner lines draws the same as one call per row.
+void drawRowBorders(Sheet& sheet, std::size_t rowCount, int lastColumn) {
+    if (const auto area = dataArea(rowCount, lastColumn)) sheet.drawBorders({*area}, BorderKind::HairlineAll);
+}
+
+// The columns of each row as cells, from firstColumn on, width columns wide.
+CellBlock cellsOf(const ReportTable& table, std::size_t firstColumn, std::size_t width) {
+    CellBlock block;
+    block.reserve(table.rows.size());
+    for (const auto& row : table.rows) {
+        std::vector<Cell> cells;
+        cells.reserve(width);
+        for (std::size_t c = 0; c < width; ++c) cells.push_back(Cell::fromReportText(cellText(row, firstColumn + c)));
+        block.push_back(std::move(cells));
+    }
+    return block;
+}
+
+}  // namespace
+
+void writeIncomeStatementLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    constexpr int kColumns = 4;
+    writeText(sheet, 4, 1, info.companyName);
+    sheet.format(CellRange::cell(4, 1), CellFormat::ShrinkToFit);
+    writeText(sheet, 4, 3, table.frameCaption);
+    if (table.rows.empty()) return;
+    sheet.write(kFirstDataRow, 1, cellsOf(table, 0, kColumns));
+    drawRowBorders(sheet, table.rows.size(), kColumns);
+}
+
+void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    constexpr int kColumns = 5;
+    writeText(sheet, 4, 1, info.companyName);
+    sheet.format(CellRange::cell(4, 1), CellFormat::ShrinkToFit);
+    writeText(sheet, 4, 4, table.frameCaption);
+    if (table.rows.empty()) return;
+
+    // A section heading row holds its heading in A and nothing else; the
+    // others hold columns 1 to 5.
+    CellBlock block;
+    block.reserve(table.rows.size());
+    std::vector<int> headingRows;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const auto& row = table.rows[i];
+        std::vector<Cell> cells;
+        cells.reserve(kColumns);
+        if (!cellText(row, 0).empty()) {
+            cells.push_back(Cell::ofText(cellText(row, 0)));
+            cells.resize(kColumns);
+            headingRows.push_back(kFirstDataRow + static_cast<int>(i));
+        } else {
+            for (std::size_t c = 1; c <= kColumns; ++c) cells.push_back(Cell::fromReportText(cellText(row, c)));
+        }
+        block.push_back(std::move(cells));
+    }
+    sheet.write(kFirstDataRow, 1, block);
+    for (const int r : headingRows) {
+        const auto range = CellRange::row(r, 1, kColumns);
+        sheet.merge(range);
+        sheet.align(range, HorizontalAlignment::Center);
+    }
+    drawRowBorders(sheet, table.rows.size(), kColumns);
+}
+
+void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info,
+                       const AccountList& accounts) {
+    constexpr int kColumns = 7;
+    if (const Account* account = accounts.findByName(table.frameCaption)) writeText(sheet, 4, 4, account->code);
+    writeText(sheet, 4, 1, info.companyName);
+    writeText(sheet, 5, 1, info.fiscalYear);
+    writeText(sheet, 4, 5, table.frameCaption);
+    const auto nameCell = CellRange::cell(4, 5);
+    sheet.align(nameCell, HorizontalAlignment::Distributed);
+    sheet.format(nameCell, CellFormat::VerticalCenter);
+    sheet.format(nameCell, CellFormat::Indent);
+    for (const auto& headerCell : {CellRange::cell(4, 1), CellRange::cell(4, 4), CellRange::cell(5, 1)})
+        sheet.format(headerCell, CellFormat::ShrinkToFit);
+    if (table.rows.empty()) return;
+
+    CellBlock block;
+    block.reserve(table.rows.size());
+    std::vector<CellRange> thinTops, doubleBottoms;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        const auto& row = table.rows[i];
+        const int r = kFirstDataRow + static_cast<int>(i);
+        std::vector<Cell> cells;
+        cells.reserve(kColumns);
+        const std::string& dateText = cellText(row, 0);
+        const auto date = dateText.empty() ? std::nullopt : Date::parse(dateText);
+        if (date) {
+            cells.push_back(Cell::ofInteger(date->month));
+            cells.push_back(Cell::ofInteger(date->day));
+        } else {
+            // A date cell that is not a date is shown as it stands rather than lost.
+            cells.push_back(Cell::ofText(dateText));
+            cells.push_back(Cell::ofText({}));
+        }
+        for (std::size_t c = 1; c <= 5; ++c) cells.push_back(Cell::fromReportText(cellText(row, c)));
+        block.push_back(std::move(cells));
+        if (dateText.empty() && cellText(row, 1).empty() && cellText(row, 2).empty()) {
+            thinTops.push_back(CellRange::row(r, 5, 6));
+            doubleBottoms.push_back(CellRange::row(r, 5, 7));
+            doubleBottoms.push_back(CellRange::row(r, 1, 2));
+        }
+    }
+    sheet.write(kFirstDataRow, 1, block);
+    const CellRange counterAccounts{kFirstDataRow, 3, kFirstDataRow + static_cast<int>(table.rows.size()) - 1, 3};
+    sheet.align(counterAccounts, HorizontalAlignment::Distributed);
+    sheet.format(counterAccounts, CellFormat::VerticalCenter);
+    sheet.format(counterAccounts, CellFormat::Indent);
+    drawRowBorders(sheet, table.rows.size(), kColumns);
+    if (!thinTops.empty()) {
+        sheet.drawBorders(thinTops, BorderKind::ThinTop);
+        sheet.drawBorders(doubleBottoms, BorderKind::DoubleBottom);
+    }
+}
+
+}  // namespace morivane

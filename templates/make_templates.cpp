@@ -1,0 +1,93 @@
+// Makes the three template workbooks from their descriptions below, through
+// the same engine as the outputs. Usage: morivane_make_templates OUTPUT_FOLDER
+//
+// Rows 1 to 5 hold the title and headings and leave the header cells of the
+// outputs free (PL: A4, C4; BS: A4, D4; ledger: A4, D4, E4, A5); data starts
+// in row 6.
+#include <filesystem>
+#include <iostream>
+
+#include "export/office_engine.h"
+
+using namespace morivane;
+
+namespace {
+
+TemplateSheet incomeStatement() {
+    TemplateSheet s{"損益計算書", {5300, 3600, 2800, 2800}, {}, 5};
+    s.texts = {
+        {1, 1, "損益計算書", 4, true},
+        {3, 1, "会社名"},
+        {3, 3, "期間"},
+        {5, 1, "項目", 0, true, true, true},
+        {5, 2, "科目", 0, true, true, true},
+        {5, 3, "金額", 0, true, true, true},
+        {5, 4, "合計", 0, true, true, true},
+    };
+    return s;
+}
+
+TemplateSheet balanceSheet() {
+    TemplateSheet s{"貸借対照表", {3000, 3000, 4000, 2800, 2800}, {}, 5};
+    s.texts = {
+        {1, 1, "貸借対照表", 5, true},
+        {3, 1, "会社名"},
+        {3, 4, "日付"},
+        {5, 1, "項目", 0, true, true, true},
+        {5, 2, "項目2", 0, true, true, true},
+        {5, 3, "科目", 0, true, true, true},
+        {5, 4, "金額", 0, true, true, true},
+        {5, 5, "合計", 0, true, true, true},
+    };
+    return s;
+}
+
+TemplateSheet ledgerIndex() {
+    // A1 takes the company name; the links start in A4.
+    TemplateSheet s{"目次", {6000}, {}, 0};
+    s.texts = {
+        {2, 1, "総勘定元帳　目次", 0, true},
+        {3, 1, "勘定科目", 0, true, false, true},
+    };
+    return s;
+}
+
+TemplateSheet ledgerForm() {
+    // The header cells fill rows 4 and 5, so the column headings stand in row 3
+    // and the labels beside the header cells.
+    TemplateSheet s{"元帳", {1000, 1000, 3200, 5000, 2600, 2600, 2600}, {}, 5};
+    s.texts = {
+        {1, 1, "総勘定元帳", 7, true},
+        {3, 1, "月", 0, true, true, true},
+        {3, 2, "日", 0, true, true, true},
+        {3, 3, "相手科目", 0, true, true, true},
+        {3, 4, "適用", 0, true, true, true},
+        {3, 5, "借方", 0, true, true, true},
+        {3, 6, "貸方", 0, true, true, true},
+        {3, 7, "残高", 0, true, true, true},
+        {4, 3, "科目コード"},
+        {4, 6, "勘定"},
+        {5, 2, "年度"},
+    };
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: morivane_make_templates OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
+    try {
+        OfficeEngine engine;
+        engine.writeTemplate({{incomeStatement()}}, folder / "plfile.xls");
+        engine.writeTemplate({{balanceSheet()}}, folder / "bsfile.xls");
+        engine.writeTemplate({{ledgerIndex(), ledgerForm()}}, folder / "tmkaprintfile.xls");
+    } catch (const SpreadsheetError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
