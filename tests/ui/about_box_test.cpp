@@ -1,0 +1,163 @@
+// The about box: its texts and version from the version record, and the
+// start of the system information tool through a fake registry and starter.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "fake_registry.h"
+#include "scripted_messenger.h"
+#include "ui/about_box.h"
+#include "ui/program_starter.h"
+#include "version.h"
+
+namespace morivane {
+namespace {
+
+using test::FakeRegistry;
+
+const std::string kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const std::string kLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+const QString kNotAvailable = QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません");
+
+std::string text(const std::string& s) { return s + '\0'; }
+
+class FakeStarter : public ProgramStarter {
+public:
+    bool start(const QString& program, const QStringList& arguments) override {
+        started.push_back(QStringList{program} + arguments);
+        return startSucceeds;
+    }
+    bool fileExists(const QString& path) override {
+        asked.push_back(path);
+        return existing.contains(path);
+    }
+    QStringList existing;
+    bool startSucceeds = true;
+    std::vector<QStringList> started;  // program, then its arguments
+    QStringList asked;
+};
+
+TEST(AboutBox, ShowsTitleVersionAndFixedTexts) {
+    frmAbout box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Morivaneのﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Morivane"));
+    EXPECT_EQ(box.lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
+                                          .arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
+    EXPECT_EQ(box.lblDescription->text(), QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"));
+    EXPECT_EQ(box.Label1->text(), QStringLiteral("中小事業者向けの簡易会計システム"));
+    EXPECT_EQ(box.lblDisclaimer->text(), QStringLiteral("警告: ..."));
+    EXPECT_EQ(box.cmdOK->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box.cmdSysInfo->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
+    EXPECT_TRUE(box.cmdOK->isDefault());
+    EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    ASSERT_FALSE(box.picIcon->pixmap().isNull());
+    EXPECT_EQ(box.picIcon->size(), box.picIcon->pixmap().deviceIndependentSize().toSize());
+
+    // Controls top to bottom as listed.
+    const QWidget* order[] = {box.picIcon, box.lblVersion, box.lblDescription, box.Label1,
+                              box.Line1, box.lblDisclaimer, box.cmdSysInfo};
+    for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1]->y(), order[i]->y()) << i;
+}
+
+TEST(AboutBox, VersionNumbersWithoutLeadingZeros) {
+    EXPECT_EQ(versionLabelText(1, 1, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.1.3"));
+    EXPECT_EQ(versionLabelText(2, 10, 0), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 2.10.0"));
+}
+
+TEST(AboutBox, LineIsEtched) {
+    frmAbout box;
+    box.Line1->resize(box.Line1->width(), 4);
+    const QImage line = box.Line1->grab().toImage();
+    const int x = line.width() / 2;
+    EXPECT_EQ(line.pixelColor(x, 0), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(line.pixelColor(x, 1), QColor(Qt::white));
+    EXPECT_GE(box.Line1->width(), box.width() * 9 / 10);
+}
+
+TEST(AboutBox, OkAndEscapeUnloadIt) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "OK");
+        QPointer<frmAbout> box = showAboutBox(nullptr);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(showAboutBox(nullptr), box.data());  // one box at a time
+        if (escape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->cmdOK->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(!box || !box->isVisible()) << "still shown";
+        EXPECT_FALSE(box);
+    }
+}
+
+struct SysInfoCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> values;  // key, text of its value
+    QStringList existing;
+    bool startSucceeds;
+    std::vector<QStringList> started;
+    QStringList asked;
+    bool message;
+};
+
+TEST(AboutBox, StartsTheSystemInformationTool) {
+    const QString tool = QStringLiteral("D:\\Info\\MSINFO32.EXE");
+    const SysInfoCase cases[] = {
+        {"neither value", {}, {}, true, {}, {}, true},
+        {"only the location, without the tool", {{kLocationKey, "D:\\Info"}}, {}, true, {}, {tool}, true},
+        {"only the location, with the tool", {{kLocationKey, "D:\\Info"}}, {tool}, true, {{tool}}, {tool}, false},
+        {"the path, started unchanged and untested", {{kPathKey, "C:\\Tools\\msinfo32.exe"}}, {}, true,
+         {{"C:\\Tools\\msinfo32.exe"}}, {}, false},
+        {"the path before the location", {{kPathKey, "C:\\msinfo.exe"}, {kLocationKey, "D:\\Info"}}, {tool},
+         true, {{"C:\\msinfo.exe"}}, {}, false},
+        {"the path as a command line",
+         {{kPathKey, "\"C:\\Program Files\\Info\\msinfo32.exe\" /report \"a b.txt\""}}, {}, true,
+         {{"C:\\Program Files\\Info\\msinfo32.exe", "/report", "a b.txt"}}, {}, false},
+        {"no shell reads the path", {{kPathKey, "tool;rm -rf ~ $(x) | y"}}, {}, true,
+         {{"tool;rm", "-rf", "~", "$(x)", "|", "y"}}, {}, false},
+        {"a start that fails", {{kPathKey, "C:\\msinfo.exe"}}, {}, false, {{"C:\\msinfo.exe"}}, {}, true},
+        {"an empty path", {{kPathKey, ""}}, {}, true, {}, {}, true},
+    };
+    for (const SysInfoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedMessenger messages;
+        FakeRegistry registry;
+        for (const auto& [key, value] : c.values) {
+            const std::string name = key == kPathKey ? "PATH" : "MSINFO";
+            registry.add(key, name, {kTextValue, text(value)});
+        }
+        FakeStarter starter;
+        starter.existing = c.existing;
+        starter.startSucceeds = c.startSucceeds;
+        frmAbout box(nullptr, &registry, &starter);
+        box.show();
+        box.cmdSysInfo->click();
+
+        EXPECT_EQ(starter.started, c.started);
+        EXPECT_EQ(starter.asked, c.asked);
+        const std::vector<QString> expected = c.message ? std::vector<QString>{kNotAvailable}
+                                                        : std::vector<QString>{};
+        if (c.message) {
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
+        }
+        EXPECT_EQ(messages.take(), expected);
+        EXPECT_TRUE(box.isVisible());
+    }
+}
+
+TEST(AboutBox, ThisSystemHasNoTool) {
+    test::ScriptedMessenger messages;
+    frmAbout box;
+    box.StartSysInfo();
+    EXPECT_EQ(messages.take(), std::vector<QString>{kNotAvailable});
+}
+
+}  // namespace
+}  // namespace morivane
