@@ -1,0 +1,353 @@
+// The book file dialog and the open, save and overwrite-save commands.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "book_windows.h"
+#include "keyboard.h"
+#include "model/book_file.h"
+#include "ui/account_selector.h"
+#include "ui/book_file_commands.h"
+#include "ui/book_file_dialog.h"
+#include "ui/folder_list.h"
+#include "ui_fixture.h"
+
+namespace morivane::test {
+namespace {
+
+class BookFileDialogTest : public MainWindowFixture {
+protected:
+    QString inFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    std::string pathOf(const char* name) const { return inFolder(QString::fromUtf8(name)).toStdString(); }
+
+    Form14* showDialog(BookFileDialogMode mode) {
+        Form14* dialog = showBookFileDialog(session, mode, window.get());
+        EXPECT_TRUE(activate(dialog));
+        return dialog;
+    }
+    // A book on disk with one entry, different from smallBook's in every part.
+    QString writeOtherBook(const char* name) {
+        Book other;
+        other.info = {"別会社", "12月期末", "2024年度"};
+        other.accounts.assign({account("100", "小口現金", "資産", "300"), account("500", "雑費", "費用")});
+        other.journal.insert(journalEntry("2024/05/01", "雑費", "小口現金", "100", "切手", other.accounts));
+        const QString path = inFolder(QString::fromUtf8(name));
+        EXPECT_FALSE(writeBookFile(other, path.toStdString()));
+        return path;
+    }
+};
+
+TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
+    openWindow(smallBook());
+    struct Case { BookFileDialogMode mode; const char* caption; bool saveEnabled, openEnabled, saveDefault, openDefault; };
+    const Case cases[] = {
+        {BookFileDialogMode::Open, "ファイルを開く", false, true, false, true},
+        {BookFileDialogMode::Save, "名前をつけて保存", true, false, true, false},
+        {BookFileDialogMode::SaveFromOverwriteSave, "名前をつけて保存", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        Form14* dialog = showDialog(c.mode);
+        EXPECT_EQ(dialog->windowTitle(), u8(c.caption));
+        EXPECT_EQ(dialog->Command1->isEnabled(), c.saveEnabled);
+        EXPECT_EQ(dialog->Command2->isEnabled(), c.openEnabled);
+        EXPECT_EQ(dialog->Command1->isDefault(), c.saveDefault);
+        EXPECT_EQ(dialog->Command2->isDefault(), c.openDefault);
+        EXPECT_EQ(dialog->size(), QSize(390, 293));
+        dialog->Command3->click();
+        settle();
+        EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    }
+}
+
+TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName) {
+    QDir(folder.path()).mkdir(QStringLiteral("books"));
+    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt"}) {
+        QFile f(inFolder(QStringLiteral("books/") + QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(folder.path()).mkdir(QStringLiteral("books/sub.tmka"));
+    Book book = smallBook();
+    book.path = inFolder(QStringLiteral("books/b.tmka")).toStdString();
+    openWindow(std::move(book));
+
+    Form14* dialog = showDialog(BookFileDialogMode::Open);
+    EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("books")));
+    QStringList listed;
+    for (int i = 0; i < dialog->File1->count(); ++i) listed << dialog->File1->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka"}));
+
+    // Going up a folder lists that folder's books instead.
+    dialog->Dir1->setPath(folder.path());
+    EXPECT_EQ(dialog->File1->count(), 0);
+}
+
+TEST_F(BookFileDialogTest, SaveUnderANameThenOpenItAgain) {
+    openWindow(smallBook());
+    Form14* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->Text1, u8("帳簿"));
+    press(Qt::Key_Return);  // the save button is the default
+    settle();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(session.book().path, pathOf("帳簿.tmka"));
+    EXPECT_EQ(window->Label23->text(), inFolder(u8("帳簿.tmka")));
+    EXPECT_EQ(readBack(inFolder(u8("帳簿.tmka"))).accounts.size(), 6u);
+
+    writeOtherBook("別.tmka");
+    dialog = showDialog(BookFileDialogMode::Open);
+    ASSERT_EQ(dialog->File1->count(), 2);
+    dialog->File1->setCurrentRow(0);  // 別.tmka sorts before 帳簿.tmka
+    ASSERT_EQ(dialog->File1->currentItem()->text(), u8("別.tmka"));
+    fill(dialog->Text1, u8("帳簿"));  // the selected file wins over the typed name
+    messages.answer(true);
+    press(Qt::Key_Return);  // open is the default
+    settle();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("編集中のファイルの内容が破棄されますがよろしいでしょうか？"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+    EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(session.book().info.companyName, "別会社");
+    EXPECT_EQ(session.book().path, pathOf("別.tmka"));
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_EQ(window->Combo1->count(), 2);
+    EXPECT_EQ(window->Combo3->itemText(1), u8("雑費"));
+}
+
+TEST_F(BookFileDialogTest, NoToTheDiscardQuestionKeepsTheBook) {
+    openWindow(smallBook());
+    writeOtherBook("別.tmka");
+    Form14* dialog = showDialog(BookFileDialogMode::Open);
+    fill(dialog->Text1, u8("別"));
+    messages.answer(false);
+    dialog->Command2->click();
+    settle();
+    EXPECT_EQ(messages.take().size(), 1u);
+    EXPECT_EQ(session.book().info.companyName, "テスト商事");
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+}
+
+TEST_F(BookFileDialogTest, TheExtensionIsAppendedUnlessTheNameEndsExactlyWithIt) {
+    openWindow(smallBook());
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain.tmka"}, {"done.tmka", "done.tmka"}, {"book.TMKA", "book.TMKA.tmka"}, {"x.tmk", "x.tmk.tmka"}};
+    for (auto [typed, written] : cases) {
+        Form14* dialog = showDialog(BookFileDialogMode::Save);
+        fill(dialog->Text1, u8(typed));
+        dialog->Command1->click();
+        settle();
+        EXPECT_TRUE(QFile::exists(inFolder(u8(written)))) << typed;
+        EXPECT_EQ(session.book().path, pathOf(written));
+        messages.take();
+    }
+    // Opening applies the same test: book.TMKA means book.TMKA.tmka.
+    Form14* dialog = showDialog(BookFileDialogMode::Open);
+    dialog->File1->clearSelection();
+    fill(dialog->Text1, u8("book.TMKA"));
+    messages.answer(true);
+    dialog->Command2->click();
+    EXPECT_EQ(session.book().path, pathOf("book.TMKA.tmka"));
+}
+
+TEST_F(BookFileDialogTest, AnEmptyNameIsAskedForAndTheDialogStays) {
+    openWindow(smallBook());
+    for (auto mode : {BookFileDialogMode::Open, BookFileDialogMode::Save}) {
+        Form14* dialog = showDialog(mode);
+        (mode == BookFileDialogMode::Open ? dialog->Command2 : dialog->Command1)->click();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, u8("ファイル名を入力してください。"));
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
+        messages.take();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->Command3->click();
+        settle();
+    }
+}
+
+TEST_F(BookFileDialogTest, SavingOverAListedFileAsksFirstUnlessOnlyTheCaseMatches) {
+    openWindow(smallBook());
+    const QString old = writeOtherBook("old.tmka");
+    const QByteArray before = fileBytes(old);
+
+    Form14* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->Text1, u8("old"));
+    messages.answer(false);
+    dialog->Command1->click();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("同じファイル名が存在しますが上書きしますか？"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+    EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+    messages.take();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Text1);
+    EXPECT_EQ(fileBytes(old), before);
+    EXPECT_TRUE(session.book().path.empty());
+
+    messages.answer(true);
+    dialog->Command1->click();
+    settle();
+    EXPECT_EQ(messages.take(), (std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？"), u8("保存に成功しました。")}));
+    EXPECT_EQ(readBack(old).info.companyName, "テスト商事");
+
+    dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->Text1, u8("OLD.tmka"));
+    dialog->Command1->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
+    EXPECT_EQ(session.book().path, pathOf("OLD.tmka"));
+}
+
+TEST_F(BookFileDialogTest, OverwriteSaveAsksThenWritesToTheCurrentPath) {
+    const QString path = inFolder(QStringLiteral("current.tmka"));
+    Book book = smallBook();
+    book.path = path.toStdString();
+    openWindow(std::move(book));
+
+    messages.answer(false);
+    overwriteSave(session, window.get());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("上書き保存しますよろしいでしょうか？"));
+    EXPECT_TRUE(messages.shown()[0].yesIsDefault);
+    EXPECT_FALSE(QFile::exists(path));
+    messages.take();
+
+    messages.answer(true);
+    overwriteSave(session, window.get());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, u8("保存に成功しました。"));
+    EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
+    EXPECT_EQ(readBack(path).info, session.book().info);
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+}
+
+TEST_F(BookFileDialogTest, OverwriteSaveWithoutAPathShowsTheSaveDialogWhereEnterPressesNothing) {
+    openWindow(smallBook());
+    overwriteSave(session, window.get());
+    EXPECT_TRUE(messages.take().empty());
+    Form14* dialog = shownWindow<Form14>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mode(), BookFileDialogMode::SaveFromOverwriteSave);
+    ASSERT_TRUE(activate(dialog));
+
+    fill(dialog->Text1, u8("new"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("new.tmka"))));
+
+    dialog->Command1->click();
+    settle();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
+    EXPECT_EQ(session.book().path, pathOf("new.tmka"));
+}
+
+// The earlier file stays whole and the current path stays where it was.
+TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
+    const QString earlier = writeOtherBook("earlier.tmka");
+    const QByteArray before = fileBytes(earlier);
+    Book book = smallBook();
+    book.path = earlier.toStdString();
+    book.info.companyName = "絵文字😀商事";  // code page 932 cannot hold it
+    openWindow(std::move(book));
+
+    messages.answer(true);
+    overwriteSave(session, window.get());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_TRUE(messages.shown()[1].text.startsWith(u8("保存に失敗しました。"))) << messages.shown()[1].text.toStdString();
+    EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Error);
+    EXPECT_EQ(fileBytes(earlier), before);
+    messages.take();
+
+    // A folder that is not there cannot be written to, whoever runs the test.
+    BookInfo info = session.book().info;
+    info.companyName = "テスト商事";
+    session.setInfo(info);
+    QDir(folder.path()).mkdir(QStringLiteral("gone"));
+    Form14* dialog = showDialog(BookFileDialogMode::Save);
+    dialog->Dir1->setPath(inFolder(QStringLiteral("gone")));
+    QDir(folder.path()).rmdir(QStringLiteral("gone"));
+    fill(dialog->Text1, u8("book"));
+    dialog->Command1->click();
+    settle();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("保存に失敗しました。"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(session.book().path, earlier.toStdString());
+    EXPECT_EQ(window->Label23->text(), earlier);
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+}
+
+TEST_F(BookFileDialogTest, MoreThan990AccountsAreRefusedBeforeWriting) {
+    Book book = smallBook();
+    std::vector<Account> many;
+    for (int i = 0; i < 991; ++i) {
+        const std::string code = std::to_string(1000 + i);
+        many.push_back(account(code.c_str(), ("科目" + code).c_str(), "資産"));
+    }
+    book.accounts.assign(many);
+    openWindow(std::move(book));
+    Form14* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->Text1, u8("many"));
+    dialog->Command1->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("勘定科目数が多いので削除してから保存してください。")});
+    EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("many.tmka"))));
+    EXPECT_TRUE(session.book().path.empty());
+}
+
+TEST_F(BookFileDialogTest, AFailedOpenSaysSoAndLeavesTheBookAsItWas) {
+    Book book = smallBook();
+    book.path = "/somewhere/current.tmka";
+    book.journal.insert(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", book.accounts));
+    openWindow(book);
+    {
+        QFile corrupt(inFolder(QStringLiteral("corrupt.tmka")));
+        ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray(252 * 3 + 17, 'Z'));
+    }
+    struct Case { const char* name; const char* message; };
+    for (const Case c : {Case{"corrupt", "ファイルを開けませんでした。"},
+                         Case{"missing", "ファイルが存在しません。ファイル名を確認してください。"}}) {
+        Form14* dialog = showDialog(BookFileDialogMode::Open);
+        fill(dialog->Text1, u8(c.name));
+        messages.answer(true);
+        dialog->Command2->click();
+        settle();
+        ASSERT_EQ(messages.shown().size(), 2u) << c.name;
+        EXPECT_EQ(messages.shown()[1].text, u8(c.message));
+        EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Error);
+        messages.take();
+        EXPECT_EQ(shownWindow<Form14>(), nullptr) << "the dialog closes whatever the outcome";
+        EXPECT_EQ(session.book().info, book.info);
+        EXPECT_EQ(session.book().accounts.rows(), book.accounts.rows());
+        EXPECT_EQ(session.book().journal.rows(), book.journal.rows());
+        EXPECT_EQ(session.book().path, book.path);
+        EXPECT_EQ(window->Combo1->count(), 6);
+    }
+}
+
+TEST_F(BookFileDialogTest, AnUnreadableDriveSaysSoAndTheListGoesBack) {
+    openWindow(smallBook());
+    Form14* dialog = showDialog(BookFileDialogMode::Open);
+    const int shown = dialog->Drive1->currentIndex();
+    const QString folderShown = dialog->folder();
+    dialog->Drive1->addItem(QStringLiteral("/no-such-medium"), QStringLiteral("/no-such-medium"));
+    dialog->Drive1->setCurrentIndex(dialog->Drive1->count() - 1);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("エラーが発生しました。デバイスを確認してください。"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(dialog->Drive1->currentIndex(), shown);
+    EXPECT_EQ(dialog->folder(), folderShown);
+
+    // A readable drive shows its root.
+    messages.take();
+    QDir(folder.path()).mkdir(QStringLiteral("medium"));
+    dialog->Drive1->addItem(QStringLiteral("medium"), inFolder(QStringLiteral("medium")));
+    dialog->Drive1->setCurrentIndex(dialog->Drive1->count() - 1);
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("medium")));
+}
+
+}  // namespace
+}  // namespace morivane::test
