@@ -1,0 +1,20 @@
+// The income statement: every revenue and expense account summed over the
+// period, in blocks from sales down to the period's profit.
+#pragma once
+
+#include <vector>
+
+#include "model/book.h"
+#include "reports/report_error.h"
+#include "reports/report_period.h"
+#include "reports/report_table.h"
+
+namespace morivane {
+
+// 項目, 科目, 金額, 合計, and an untitled narrow column that stays empty.
+const std::vector<ReportColumn>& incomeStatementColumns();
+
+// The frame caption is the period line, e.g. 自2004/04/01至2005/03/31（単位：円）.
+ReportResult<ReportTable> incomeStatement(const Book& book, const PeriodRange& range);
+
+}  // namespace morivane

@@ -1,0 +1,220 @@
+#include "reports/ledger.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "model/classification.h"
+
+namespace morivane {
+namespace {
+
+constexpr std::string_view kOpeningLabel = "前期繰越";
+constexpr std::string_view kBroughtForwardLabel = "繰越";
+constexpr std::string_view kMonthEndLabel = "次月繰越";
+constexpr std::string_view kNewMonthLabel = "前月繰越";
+
+using Row = std::vector<std::string>;
+using Failure = std::optional<ReportError>;
+
+// The account as the ledger needs it: the name the journal is matched by, the
+// category that signs the balance, and the balance it opens with.
+struct Subject {
+    std::string_view name;
+    std::string_view class1;
+    Amount opening;
+};
+
+Row makeRow(std::string date, std::string_view counter, std::string_view description, std::string debit,
+            std::string credit, std::string balance) {
+    return Row{std::move(date), std::string(counter), std::string(description),
+               std::move(debit), std::move(credit), std::move(balance)};
+}
+
+// One run over the journal for one account. The month totals are kept by
+// month number alone, as a book holds one business year.
+class LedgerRun {
+public:
+    LedgerRun(const JournalList& journal, const Subject& subject)
+        : journal_(journal), subject_(subject), balance_(subject.opening) {}
+
+    Failure run(const PeriodRange& range, bool openingRow) {
+        if (openingRow && !subject_.opening.isZero()) {
+            const std::string text = subject_.opening.format();
+            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : std::string(),
+                                    subject_.class1 == kLiability || subject_.class1 == kCapital ? text : std::string(),
+                                    text));
+        }
+        if (auto f = seed()) return f;
+        if (lastMonth_ == 0) return std::nullopt;  // the account has no postings at all
+
+        if (range.fromDate) {
+            // Before the period: postings and carries count, nothing is listed.
+            for (std::size_t i = 0; i < range.firstRow; ++i)
+                if (auto f = postEntry(journal_.at(i), false)) return f;
+            const Amount dr = debitTotal_[lastMonth_], cr = creditTotal_[lastMonth_];
+            if (!dr.isZero() || !cr.isZero()) {
+                const auto difference = dr > cr ? dr.minus(cr) : cr.minus(dr);
+                if (!difference) return overflow();
+                rows_.push_back(makeRow({}, {}, kBroughtForwardLabel, dr.format(), cr.format(), difference->format()));
+            }
+        }
+        for (std::size_t i = range.firstRow; i < range.endRow; ++i)
+            if (auto f = postEntry(journal_.at(i), true)) return f;
+        // The last month stays open.
+        return std::nullopt;
+    }
+
+    std::vector<Row> takeRows() { return std::move(rows_); }
+
+private:
+    ReportError overflow() const { return sumOutOfRange(subject_.name); }
+
+    // The first entry naming the account, wherever it lies, opens the first
+    // month and takes the opening balance into that month's totals.
+    Failure seed() {
+        for (const JournalEntry& entry : journal_) {
+            if (entry.debitAccount != subject_.name && entry.creditAccount != subject_.name) continue;
+            auto date = readEntryDate(entry);
+            if (auto* e = std::get_if<ReportError>(&date)) return *e;
+            lastMonth_ = std::get<Date>(date).month;
+            lastYear_ = std::get<Date>(date).year;
+            if (subject_.class1 == kAsset)
+                debitTotal_[lastMonth_] = subject_.opening;
+            else if (subject_.class1 == kLiability || subject_.class1 == kCapital)
+                creditTotal_[lastMonth_] = subject_.opening;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // Both sides are tested, debit first, so an entry with the account on
+    // both sides gives two rows.
+    Failure postEntry(const JournalEntry& entry, bool listed) {
+        const bool debit = entry.debitAccount == subject_.name;
+        const bool credit = entry.creditAccount == subject_.name;
+        if (!debit && !credit) return std::nullopt;
+        auto date = readEntryDate(entry);
+        if (auto* e = std::get_if<ReportError>(&date)) return *e;
+        if (debit)
+            if (auto f = postSide(entry, std::get<Date>(date), PostingSide::Debit, listed)) return f;
+        if (credit)
+            if (auto f = postSide(entry, std::get<Date>(date), PostingSide::Credit, listed)) return f;
+        return std::nullopt;
+    }
+
+    Failure postSide(const JournalEntry& entry, const Date& date, PostingSide side, bool listed) {
+        const bool isDebit = side == PostingSide::Debit;
+        const std::string& text = isDebit ? entry.debitAmount : entry.creditAmount;
+        auto read = readEntryAmount(entry, text);
+        if (auto* e = std::get_if<ReportError>(&read)) return *e;
+        const Amount amount = std::get<Amount>(read);
+
+        const int month = date.month;
+        if (month != lastMonth_)
+            if (auto f = changeMonth(lastMonth_, month, listed)) return f;
+        lastMonth_ = month;
+        lastYear_ = date.year;
+
+        const int sign = balanceSign(subject_.class1, side);
+        if (sign != 0) {
+            const auto next = sign > 0 ? balance_.plus(amount) : balance_.minus(amount);
+            if (!next) return overflow();
+            balance_ = *next;
+        }
+        Amount& total = isDebit ? debitTotal_[month] : creditTotal_[month];
+        const auto sum = total.plus(amount);
+        if (!sum) return overflow();
+        total = *sum;
+
+        if (listed) {
+            if (isDebit)
+                rows_.push_back(makeRow(date.slashed(), entry.creditAccount, entry.description, text, {},
+                                        balance_.format()));
+            else
+                rows_.push_back(makeRow(date.slashed(), entry.debitAccount, entry.description, {}, text,
+                                        balance_.format()));
+        }
+        return std::nullopt;
+    }
+
+    // Closes month m: the smaller side is brought up to the larger one, and
+    // the difference opens month n (which may lie after a gap).
+    Failure changeMonth(int m, int n, bool listed) {
+        const Amount dr = debitTotal_[m], cr = creditTotal_[m];
+        const Date first{lastYear_, m, 1};
+        if (dr == cr) {
+            if (listed) rows_.push_back(makeRow({}, {}, {}, dr.format(), dr.format(), {}));
+            return std::nullopt;
+        }
+        const bool debitLarger = dr > cr;
+        const auto difference = debitLarger ? dr.minus(cr) : cr.minus(dr);
+        if (!difference) return overflow();
+        Amount& carriedInto = debitLarger ? debitTotal_[n] : creditTotal_[n];
+        const auto carried = carriedInto.plus(*difference);
+        if (!carried) return overflow();
+        carriedInto = *carried;
+        if (listed) {
+            const std::string diff = difference->format();
+            const std::string larger = (debitLarger ? dr : cr).format();
+            rows_.push_back(makeRow(first.lastDayOfMonth().slashed(), {}, kMonthEndLabel, debitLarger ? std::string() : diff,
+                                    debitLarger ? diff : std::string(), {}));
+            rows_.push_back(makeRow({}, {}, {}, larger, larger, {}));
+            rows_.push_back(makeRow(first.firstDayOfNextMonth().slashed(), {}, kNewMonthLabel,
+                                    debitLarger ? diff : std::string(), debitLarger ? std::string() : diff, diff));
+        }
+        return std::nullopt;
+    }
+
+    const JournalList& journal_;
+    Subject subject_;
+    Amount balance_;
+    std::array<Amount, 13> debitTotal_{};  // slot 0 unused: months count from 1
+    std::array<Amount, 13> creditTotal_{};
+    int lastMonth_ = 0;
+    int lastYear_ = 0;
+    std::vector<Row> rows_;
+};
+
+ReportResult<ReportTable> build(const Book& book, const Subject& subject, const PeriodRange& range,
+                                bool openingRow) {
+    LedgerRun run(book.journal, subject);
+    if (auto f = run.run(range, openingRow)) return *f;
+    return ReportTable{std::string(subject.name), ledgerColumns(), run.takeRows()};
+}
+
+}  // namespace
+
+const std::vector<ReportColumn>& ledgerColumns() {
+    static const std::vector<ReportColumn> columns{
+        {"日付", 1400, Alignment::Left},  {"相手科目", 1400, Alignment::Center}, {"適用", 3000, Alignment::Left},
+        {"借方", 1300, Alignment::Right}, {"貸方", 1300, Alignment::Right},       {"残高", 1300, Alignment::Right},
+    };
+    return columns;
+}
+
+bool isLedgerTotalsRow(const std::vector<std::string>& row) {
+    return row.size() >= 3 && row[0].empty() && row[1].empty() && row[2].empty();
+}
+
+ReportResult<ReportTable> ledger(const Book& book, std::string_view accountName, const PeriodRange& range) {
+    Subject subject{accountName, {}, Amount{}};
+    if (const Account* account = book.accounts.findByName(accountName)) {
+        auto opening = readOpeningBalance(*account);
+        if (auto* e = std::get_if<ReportError>(&opening)) return *e;
+        subject.class1 = account->class1;
+        subject.opening = std::get<Amount>(opening);
+    }
+    return build(book, subject, range, range.period.kind != ReportPeriod::Kind::AnyPeriod);
+}
+
+ReportResult<ReportTable> ledger(const Book& book, const Account& account, const PeriodRange& range,
+                                 const LedgerOptions& options) {
+    auto opening = readOpeningBalance(account);
+    if (auto* e = std::get_if<ReportError>(&opening)) return *e;
+    const Subject subject{account.name, account.class1, std::get<Amount>(opening)};
+    return build(book, subject, range,
+                 options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod);
+}
+
+}  // namespace morivane

@@ -1,0 +1,77 @@
+#include "reports/report_period.h"
+
+namespace morivane {
+namespace {
+
+using Kind = ReportPeriod::Kind;
+
+PeriodFailure failure(PeriodFailure::Kind kind, std::string_view message) {
+    return PeriodFailure{kind, std::string(message)};
+}
+
+// Fills endDate's rows from firstRow on: the walk stops at the first row dated
+// later, as the journal's date order allows.
+std::optional<ReportError> findEndRow(const JournalList& journal, PeriodRange& range) {
+    std::size_t row = range.firstRow;
+    for (; row < journal.size(); ++row) {
+        auto date = readEntryDate(journal.at(row));
+        if (auto* e = std::get_if<ReportError>(&date)) return *e;
+        if (std::get<Date>(date) > range.endDate) break;
+    }
+    range.endRow = row;
+    return std::nullopt;
+}
+
+}  // namespace
+
+PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& period) {
+    std::optional<Date> from, to;
+    if (period.kind == Kind::AnyPeriod) {
+        from = Date::parse(period.fromText);
+        if (!from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
+    }
+    if (period.kind != Kind::All) {
+        to = Date::parse(period.toText);
+        if (!to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
+    }
+    if (journal.empty()) return failure(PeriodFailure::Kind::NoJournal, kNoJournalMessage);
+
+    PeriodRange range;
+    range.period = period;
+    if (period.kind == Kind::All) {
+        auto last = readEntryDate(journal.at(journal.size() - 1));
+        if (auto* e = std::get_if<ReportError>(&last)) return failure(PeriodFailure::Kind::BadEntry, e->message);
+        range.endDate = std::get<Date>(last);
+    } else {
+        range.endDate = *to;
+    }
+
+    if (period.kind == Kind::AnyPeriod) {
+        std::size_t row = 0;
+        for (; row < journal.size(); ++row) {
+            auto date = readEntryDate(journal.at(row));
+            if (auto* e = std::get_if<ReportError>(&date)) return failure(PeriodFailure::Kind::BadEntry, e->message);
+            if (std::get<Date>(date) >= *from) break;
+        }
+        if (row == journal.size()) return failure(PeriodFailure::Kind::NothingToReport, kNothingToReportMessage);
+        // Calendar days, not texts: 2004/4/1 is before 2004/12/31.
+        if (*from > *to) return failure(PeriodFailure::Kind::FromAfterTo, kPeriodOrderMessage);
+        range.firstRow = row;
+        range.fromDate = from;
+    }
+
+    if (auto e = findEndRow(journal, range)) return failure(PeriodFailure::Kind::BadEntry, e->message);
+    return range;
+}
+
+ReportResult<PeriodRange> wholeJournal(const JournalList& journal) {
+    PeriodRange range;
+    if (journal.empty()) return range;
+    auto last = readEntryDate(journal.at(journal.size() - 1));
+    if (auto* e = std::get_if<ReportError>(&last)) return *e;
+    range.endDate = std::get<Date>(last);
+    if (auto e = findEndRow(journal, range)) return *e;
+    return range;
+}
+
+}  // namespace morivane

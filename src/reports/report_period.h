@@ -1,0 +1,66 @@
+// The period a report covers and the rules every report shares to find its
+// journal rows: the first row, the end date and the checks with their messages.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/book.h"
+#include "model/date.h"
+#include "reports/report_error.h"
+
+namespace morivane {
+
+inline constexpr std::string_view kNoJournalMessage = "仕訳がないので集計できません";
+inline constexpr std::string_view kNothingToReportMessage = "集計対象がありません。";
+inline constexpr std::string_view kPeriodOrderMessage = "日付を正しく設定してください。";
+inline constexpr std::string_view kInvalidDateMessage = "正しい日付を入力してください。";
+
+// The period options of a report dialog, the date texts exactly as typed.
+struct ReportPeriod {
+    enum class Kind { All, AnyPeriod, FromStart };
+    Kind kind = Kind::All;
+    std::string fromText;  // AnyPeriod only
+    std::string toText;    // AnyPeriod and FromStart
+};
+
+// The journal rows a report takes. Positions are 0-based.
+struct PeriodRange {
+    ReportPeriod period;              // what was asked, for the captions
+    std::size_t firstRow = 0;         // the first row taken
+    std::size_t endRow = 0;           // one past the last row taken: the first later-dated row, or the end
+    Date endDate;                     // the last day taken; unset only for an empty whole-journal range
+    std::optional<Date> fromDate;     // AnyPeriod: rows before it are brought forward, not listed
+};
+
+// Why a period cannot be reported; the windows react by kind (which box gets
+// the focus, whether the result window stays open), the command line prints
+// the message.
+struct PeriodFailure {
+    enum class Kind {
+        InvalidFromDate,  // kInvalidDateMessage, focus on the from-date box
+        InvalidToDate,    // kInvalidDateMessage, focus on the to-date box
+        NoJournal,        // kNoJournalMessage
+        NothingToReport,  // kNothingToReportMessage: no row on or after the from-date
+        FromAfterTo,      // kPeriodOrderMessage
+        BadEntry,         // an entry's date text is not a date; the message names it
+    };
+    Kind kind;
+    std::string message;
+};
+
+using PeriodResult = std::variant<PeriodRange, PeriodFailure>;
+
+// Checks in this order: the date texts the period uses (from, then to), the
+// empty journal, then for AnyPeriod a row on or after the from-date and the
+// from-date not later than the to-date (compared as calendar days).
+PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& period);
+
+// The whole journal without checks, for runs over every account: an empty
+// journal gives an empty range rather than a message.
+ReportResult<PeriodRange> wholeJournal(const JournalList& journal);
+
+}  // namespace morivane
