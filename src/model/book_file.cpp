@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,21 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A new file beside the target with a name of its own ("book.tmka.3fA9x2"),
+// created with the permissions the user's umask gives new files.
+FileDescriptor createBeside(const std::string& target, std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".";
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return FileDescriptor(fd);
+        if (errno != EEXIST) break;
+    }
+    return FileDescriptor();
+}
+
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t put = ::write(fd, data.data(), data.size());
@@ -372,10 +388,12 @@ std::optional<BookFileError> writeBookFile(const Book& book, const std::string& 
     }
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return failed(target + " は通常のファイルではありません。");
+    // A book the user may not write stays as it is, as with writing in place.
+    if (exists && access(target.c_str(), W_OK) != 0) return failed(systemError(target + " に書き込めません", errno));
 
     const std::string folder = folderOf(target);
-    std::string temp = target + ".XXXXXX";
-    FileDescriptor fd(mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    FileDescriptor fd = createBeside(target, temp);
     if (!fd.open()) return failed(systemError(folder + " に一時ファイルを作れませんでした", errno));
 
     // From here on every failure removes the temporary file.
@@ -385,17 +403,9 @@ std::optional<BookFileError> writeBookFile(const Book& book, const std::string& 
         ::unlink(temp.c_str());
         return failed(systemError(what, err));
     };
-    // mkostemp makes the file private; give it the old file's permissions,
-    // or those a newly created file would get.
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd.get(), mode) != 0) return abandon(temp + " の属性を設定できませんでした");
+    // The new file was created with the permissions a new file gets; a
+    // replaced book keeps its own.
+    if (exists && fchmod(fd.get(), st.st_mode & 07777) != 0) return abandon(temp + " の属性を設定できませんでした");
     if (!writeAll(fd.get(), bytes)) return abandon(temp + " に書き込めませんでした");
     if (fsync(fd.get()) != 0) return abandon(temp + " をディスクに書き出せませんでした");
     if (fd.close() != 0) return abandon(temp + " を閉じられませんでした");

@@ -299,7 +299,11 @@ TEST_F(BookFileTest, SavingOverALongerFileLeavesNoOldRecords) {
 }
 
 TEST_F(BookFileTest, SavingKeepsThePermissionsOfTheFileItReplaces) {
+    const mode_t mask = umask(022);
     ASSERT_FALSE(writeBookFile(sampleBook(1, 1), path()));
+    umask(mask);
+    EXPECT_EQ(fs::status(path()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_FALSE(writeBookFile(sampleBook(2, 1), path()));
     EXPECT_EQ(fs::status(path()).permissions() & fs::perms::all,
@@ -331,24 +335,28 @@ std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path) {
 TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
     ASSERT_FALSE(writeBookFile(sampleBook(2, 2), path()));
     const std::string old = contents(path());
-    // The old file itself stays writable: a writer that worked in place would succeed.
-    fs::permissions(path(), fs::perms::all);
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec;
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const struct {
         const char* what;
-        fs::perms folder;
-        bool needsRoot;  // to own the old file while the save runs as another user
+        fs::perms folder, book;
+        bool needsRoot;  // to own the old book while the save runs as another user
     } cases[] = {
-        // No temporary file can be made.
-        {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec, false},
+        // No temporary file can be made; the book itself is writable, so a
+        // writer that worked in place would succeed.
+        {"read-only folder", rx, fs::perms::all, false},
         // The temporary file is written in full, but the rename over another
         // user's file is refused: it must be removed again.
-        {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, true},
+        {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, fs::perms::all, true},
+        // The folder would let the book be replaced, the book says no.
+        {"read-only book", fs::perms::all, readOnly, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsRoot && geteuid() != 0) continue;
         fs::permissions(dir_, c.folder);
+        fs::permissions(path(), c.book);
         const auto failed = saveFailsAsUser(sampleBook(1, 1), path());
         if (!failed) GTEST_SKIP() << "cannot save as an ordinary user here";
         EXPECT_TRUE(*failed);
