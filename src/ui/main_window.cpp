@@ -84,7 +84,7 @@ Form1::Form1(BookSession& session, QWidget* parent) : QMainWindow(parent), sessi
     basic->setGeometry(8, 2, 330, 100);
     entry->setGeometry(8, 106, 330, 262);
     balance->setGeometry(8, 372, 330, 196);
-    journal->setGeometry(346, 2, 654, 566);
+    journal->setGeometry(342, 2, 664, 566);
     Label23->setGeometry(8, 572, 992, 18);
     setCentralWidget(central);
     setStatusBar(new QStatusBar(this));
@@ -285,7 +285,8 @@ QWidget* Form1::buildBalance(QWidget* parent) {
 QWidget* Form1::buildJournal(QWidget* parent) {
     auto* frame = new QGroupBox(u8("仕訳帳"), parent);
     auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(6, 4, 6, 6);
+    // Room for every column beside the vertical scroll bar.
+    layout->setContentsMargins(2, 2, 2, 3);
     ListView1 = new QTableView(frame);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     layout->addWidget(ListView1);

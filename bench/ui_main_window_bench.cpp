@@ -1,0 +1,134 @@
+// The main window over a journal of 100,000 entries: opening it from the book
+// file (target at most 1 s), and adding one entry from pressing 追加 to the
+// journal list repainted (target at most 5 ms).
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "model/book_file.h"
+#include "ui/account_selector.h"
+#include "ui/amount_field.h"
+#include "ui/book_session.h"
+#include "ui/main_window.h"
+#include "ui/messenger.h"
+#include "ui/window_font.h"
+
+namespace {
+
+using namespace morivane;
+
+class SilentMessenger : public Messenger {
+public:
+    void tell(QWidget*, const QString& text, MessageIcon) override {
+        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
+    }
+    bool ask(QWidget*, const QString&, MessageIcon, bool) override { return false; }
+};
+
+Book longBook(std::size_t entries) {
+    Book book;
+    book.info = {"ベンチ商事", "3月期末", "2025年度"};
+    std::vector<Account> accounts;
+    const char* categories[] = {"資産", "負債", "資本", "収益", "費用"};
+    for (int i = 0; i < 50; ++i) {
+        Account a;
+        a.code = std::to_string(1000 + i * 100);
+        a.name = "勘定科目" + std::to_string(i);
+        a.class1 = categories[i % 5];
+        a.openingBalance = "0";
+        accounts.push_back(a);
+    }
+    book.accounts.assign(accounts);
+    std::vector<JournalEntry> rows;
+    rows.reserve(entries);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const int dayOfYear = static_cast<int>(i * 365 / entries);
+        const int month = dayOfYear / 31 % 12 + 1, day = dayOfYear % 28 + 1;
+        char date[11];
+        std::snprintf(date, sizeof date, "2025/%02d/%02d", month, day);
+        JournalEntry e;
+        e.date = date;
+        e.debitAccount = accounts[i % 50].name;
+        e.creditAccount = accounts[(i + 7) % 50].name;
+        e.debitAmount = e.creditAmount = "12,345";
+        e.description = "ベンチマーク用の仕訳";
+        e.sortKey = std::string(date, 4) + std::string(date + 5, 2) + std::string(date + 8, 2) +
+                    accounts[i % 50].code.substr(0, 3);
+        rows.push_back(std::move(e));
+    }
+    book.journal.assign(std::move(rows));
+    return book;
+}
+
+std::string& bookFile() {
+    static QTemporaryDir dir;
+    static std::string path = [] {
+        const std::string p = QDir(dir.path()).filePath(QStringLiteral("long.tmka")).toStdString();
+        if (writeBookFile(longBook(100000), p)) std::fprintf(stderr, "could not write the book\n");
+        return p;
+    }();
+    return path;
+}
+
+void BM_OpenMainWindowWith100kEntries(benchmark::State& state) {
+    const std::string& path = bookFile();
+    for (auto _ : state) {
+        BookSession session;
+        Form1 window(session);
+        auto read = readBookFile(path);
+        session.replaceBook(std::move(std::get<Book>(read)));
+        window.show();
+        window.ListView1->viewport()->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.ListView1->model()->rowCount());
+    }
+}
+BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AddOneEntryTo100kJournal(benchmark::State& state) {
+    BookSession session;
+    Form1 window(session);
+    session.replaceBook(longBook(100000));
+    window.show();
+    QApplication::processEvents();
+    window.Text1->setText(QStringLiteral("2025/07/15"));
+    window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
+    window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
+    for (auto _ : state) {
+        window.Text2->setText(QStringLiteral("1,000"));
+        window.Text3->setText(QStringLiteral("1,000"));
+        window.Text4->setText(QString::fromUtf8("追加"));
+        const auto start = std::chrono::steady_clock::now();
+        window.Command5->click();
+        window.ListView1->viewport()->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    if (session.book().journal.size() != 100000 + static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("entries were not added");
+}
+BENCHMARK(BM_AddOneEntryTo100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    SilentMessenger quiet;
+    setMessenger(&quiet);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setMessenger(nullptr);
+    return 0;
+}
