@@ -1,0 +1,251 @@
+// The result windows: their captions, columns and buttons, reuse while open,
+// 閉じる, the period rules' effects on them, and the hand-over of their rows
+// to the spreadsheet output.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "keyboard.h"
+#include "report_dialog_fixture.h"
+#include "reports/ledger.h"
+
+namespace morivane::test {
+namespace {
+
+class ReportWindowsTest : public ReportDialogFixture {
+protected:
+    static std::vector<std::vector<std::string>> listed(const ReportWindow* w) {
+        const QAbstractItemModel* m = w->ListView1->model();
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < m->columnCount(); ++c) cells.push_back(m->index(r, c).data().toString().toStdString());
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+    void choosePeriod(QRadioButton* option, const char* from, const char* to) {
+        option->click();
+        dialog->Text2->setText(u8(from));
+        dialog->Text1->setText(u8(to));
+    }
+};
+
+TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
+    openDialog(bookWithEntries());
+    struct Column { const char* header; int widthPixels; Qt::Alignment align; };
+    struct Case {
+        const char* item;
+        std::function<ReportWindow*()> window;
+        const char* caption;
+        QSize size;
+        const char* frame;
+        std::vector<Column> columns;
+    };
+    const auto L = Qt::AlignLeft | Qt::AlignVCenter, C = Qt::AlignHCenter | Qt::AlignVCenter,
+               R = Qt::AlignRight | Qt::AlignVCenter;
+    const Case cases[] = {
+        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, "集計結果", QSize(746, 544), "現金",
+         {{"日付", 93, L}, {"相手科目", 93, C}, {"適用", 200, L}, {"借方", 87, R}, {"貸方", 87, R}, {"残高", 87, R}}},
+        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, "損益計算書", QSize(620, 563),
+         "自2004/04/01至2004/05/02（単位：円）",
+         {{"項目", 200, L}, {"科目", 133, L}, {"金額", 96, R}, {"合計", 96, R}, {"", 1, L}}},
+        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, "貸借対照表", QSize(652, 572),
+         "2004/05/02現在",
+         {{"項目", 96, L}, {"項目", 96, L}, {"項目2", 96, L}, {"科目", 96, L}, {"金額", 96, R}, {"合計", 96, R}}},
+    };
+    for (const Case& c : cases) {
+        runReport(c.item);
+        ASSERT_TRUE(messages.take().empty()) << c.item;
+        ReportWindow* w = c.window();
+        ASSERT_NE(w, nullptr) << c.item;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), u8(c.caption));
+        EXPECT_EQ(w->size(), c.size) << c.item;
+        EXPECT_EQ(w->Frame1->title(), u8(c.frame));
+        EXPECT_EQ(w->Command2->text(), u8("Excelで印刷(&P)"));
+        EXPECT_EQ(w->Command3->text(), u8("Excelで保存(&S)"));
+        EXPECT_EQ(w->Command1->text(), u8("閉じる(&C)"));
+        EXPECT_TRUE(w->Command1->isDefault());
+        const QAbstractItemModel* m = w->ListView1->model();
+        ASSERT_EQ(m->columnCount(), static_cast<int>(c.columns.size())) << c.item;
+        EXPECT_GT(m->rowCount(), 0);
+        for (std::size_t i = 0; i < c.columns.size(); ++i) {
+            const int col = static_cast<int>(i);
+            EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), u8(c.columns[i].header)) << c.item << i;
+            EXPECT_EQ(w->ListView1->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
+            EXPECT_EQ(m->index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.columns[i].align)
+                << c.item << i;
+        }
+        activateDialog();
+    }
+    EXPECT_EQ(Form6::current()->pos(), QPoint(252, 133)) << "3780, 1995 twips from the screen's corner";
+}
+
+TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
+    openDialog(bookWithEntries());
+    runWith("現金");
+    Form6* first = Form6::current();
+    ASSERT_NE(first, nullptr);
+    const PeriodRange all = std::get<PeriodRange>(resolvePeriod(session.book().journal, {}));
+    const auto cash = std::get<ReportTable>(ledger(session.book(), "現金", all));
+    EXPECT_EQ(listed(first), cash.rows);
+
+    // A second run, even while the window is hidden, fills the same window.
+    first->hide();
+    activateDialog();
+    runWith("買掛金");
+    EXPECT_EQ(Form6::current(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Frame1->title(), u8("買掛金"));
+    EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).rows);
+
+    // 閉じる unloads it; the next run makes a new one.
+    first->Command1->click();
+    unloadClosedWindows();
+    EXPECT_EQ(Form6::current(), nullptr);
+    activateDialog();
+    runWith("現金");
+    ASSERT_NE(Form6::current(), nullptr);
+    EXPECT_EQ(listed(Form6::current()), cash.rows);
+    EXPECT_TRUE(messages.take().empty());
+}
+
+TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
+    openDialog(bookWithEntries());
+    struct Case {
+        const char* item;
+        QRadioButton* period;
+        const char* from;
+        const char* to;
+        const char* message;
+        MessageIcon icon;
+        bool windowShown;  // open, empty
+        QWidget* focus;    // nullptr: not looked at
+    };
+    const Case cases[] = {
+        // No row on or after the from-date comes first, even with the dates the wrong way round.
+        {"現金", dialog->Option7, "2004/06/01", "2004/01/01", "集計対象がありません。", MessageIcon::None, false,
+         nullptr},
+        {"現金", dialog->Option7, "2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None,
+         true, dialog->Text2},
+        {"損益計算書", dialog->Option7, "2004/06/01", "2004/12/31", "集計対象がありません。", MessageIcon::None,
+         false, nullptr},
+        {"損益計算書", dialog->Option7, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
+         MessageIcon::None, true, dialog->Text2},
+    };
+    for (const Case& c : cases) {
+        // An earlier good run leaves the window open.
+        choosePeriod(dialog->Option8, "", "");
+        runReport(c.item);
+        ASSERT_TRUE(messages.take().empty());
+        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(Form6::current())
+                                                          : static_cast<ReportWindow*>(Form9::current());
+        ASSERT_NE(w, nullptr);
+        activateDialog();
+
+        choosePeriod(c.period, c.from, c.to);
+        runReport(c.item);
+        ASSERT_EQ(messages.shown().size(), 1u) << c.item << c.from;
+        EXPECT_EQ(messages.shown()[0].text, u8(c.message));
+        EXPECT_EQ(messages.shown()[0].icon, c.icon);
+        messages.take();
+        EXPECT_EQ(w->isVisible(), c.windowShown) << c.item << c.from;
+        if (c.windowShown) {
+            EXPECT_EQ(w->ListView1->model()->rowCount(), 0);
+            EXPECT_GT(w->ListView1->model()->columnCount(), 0) << "the columns stay";
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        if (c.focus) {
+            EXPECT_EQ(dialog->focusWidget(), c.focus);
+        }
+        activateDialog();
+    }
+}
+
+TEST_F(ReportWindowsTest, EmptyJournalOpensNoWindow) {
+    openDialog(smallBook());
+    for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
+        runReport(item);
+        ASSERT_EQ(messages.shown().size(), 1u) << item;
+        EXPECT_EQ(messages.shown()[0].text, u8("仕訳がないので集計できません"));
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+        messages.take();
+    }
+    EXPECT_EQ(Form6::current(), nullptr);
+    EXPECT_EQ(Form9::current(), nullptr);
+    EXPECT_EQ(Form10::current(), nullptr);
+}
+
+TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
+    openDialog(bookWithEntries());
+    dialog->Option7->click();
+    listStatements();
+    focusOn(dialog->Combo4);
+    dialog->Combo4->setEditText(u8("貸借対照表"));
+    // Enter runs without the focus leaving the list, so 任意の期間 is still chosen.
+    dialog->Text2->setText(u8("2004/06/01"));
+    dialog->Text1->setText(u8("2004/04/30"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(messages.take().empty());
+    ASSERT_NE(Form10::current(), nullptr);
+    EXPECT_EQ(Form10::current()->Frame1->title(), u8("2004/04/30現在"));
+}
+
+TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
+    openDialog(bookWithEntries());
+    // Until the spreadsheet output is installed, a short message says so.
+    dialog->Option4->click();
+    runWith("現金");
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
+    ASSERT_NE(Form6::current(), nullptr);
+    Form6::current()->Command3->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
+
+    RecordingExporter exporter;
+    setReportExporter(&exporter);
+    struct Case { const char* item; QRadioButton* output; ReportKind kind; };
+    const Case cases[] = {
+        {"現金", dialog->Option4, ReportKind::Ledger},
+        {"買掛金", dialog->Option5, ReportKind::Ledger},
+        {"損益計算書", dialog->Option4, ReportKind::IncomeStatement},
+        {"貸借対照表", dialog->Option5, ReportKind::BalanceSheet},
+    };
+    for (const Case& c : cases) {
+        activateDialog();
+        exporter.calls.clear();
+        c.output->click();
+        runReport(c.item);
+        ASSERT_EQ(exporter.calls.size(), 1u) << c.item;
+        const ExportCall& call = exporter.calls[0];
+        EXPECT_EQ(call.kind, c.kind);
+        EXPECT_EQ(call.print, c.output == dialog->Option4);
+        auto* w = qobject_cast<ReportWindow*>(call.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(call.table.rows, listed(w)) << "the rows as the window lists them";
+        EXPECT_EQ(call.table.frameCaption, w->Frame1->title().toStdString());
+
+        // The window's own buttons hand over the same rows.
+        exporter.calls.clear();
+        w->Command2->click();
+        w->Command3->click();
+        ASSERT_EQ(exporter.calls.size(), 2u);
+        EXPECT_TRUE(exporter.calls[0].print);
+        EXPECT_FALSE(exporter.calls[1].print);
+        EXPECT_EQ(exporter.calls[1].kind, c.kind);
+        EXPECT_EQ(exporter.calls[1].table.rows, call.table.rows);
+    }
+    // 表示 hands nothing over.
+    activateDialog();
+    exporter.calls.clear();
+    dialog->Option3->click();
+    runReport("貸借対照表");
+    EXPECT_TRUE(exporter.calls.empty());
+    EXPECT_TRUE(messages.take().empty());
+}
+
+}  // namespace
+}  // namespace morivane::test
