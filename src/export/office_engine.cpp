@@ -70,6 +70,7 @@
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextFieldsSupplier.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -182,6 +183,7 @@ struct OfficeEngine::Impl {
     std::string pipe;
     pid_t child = -1;
     bool reaped = false;
+    bool connected = false;
     int status = 0;
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XComponentLoader> loader;
@@ -256,6 +258,7 @@ struct OfficeEngine::Impl {
             try {
                 remote.set(resolver->resolve(url), UNO_QUERY_THROW);
                 loader.set(css::frame::Desktop::create(remote), UNO_QUERY_THROW);
+                connected = true;
                 return;
             } catch (const css::connection::NoConnectException&) {
             } catch (const css::uno::Exception&) {
@@ -297,7 +300,8 @@ struct OfficeEngine::Impl {
         loader.clear();
         remote.clear();
         if (child > 0) {
-            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            // An engine that never answered is not waited for.
+            const auto deadline = Clock::now() + (connected ? std::chrono::seconds(10) : std::chrono::seconds(0));
             while (childRunning() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             // Whatever the engine started in its group goes with it.
             ::kill(-child, SIGKILL);
@@ -323,6 +327,7 @@ struct OfficeEngine::Impl {
         } catch (const css::lang::DisposedException&) {
             throw SpreadsheetError(kEngineLost);
         } catch (const css::uno::Exception& e) {
+            if (std::getenv("MORIVANE_ENGINE_DEBUG")) std::fprintf(stderr, "engine: %s\n", utf8(e.Message).c_str());
             if (!childRunning()) throw SpreadsheetError(kEngineLost);
             throw SpreadsheetError(what.empty() ? "表計算エンジンでエラーが起きました。" : what);
         }
@@ -603,8 +608,10 @@ void OfficeSheet::addSheetLink(int row, int column, const std::string& targetShe
         field->setPropertyValue(u("Representation"), Any(u(text)));
         Reference<css::text::XText> cellText(sheet_->getCellByPosition(column - 1, row - 1), UNO_QUERY_THROW);
         cellText->setString(OUString());
-        cellText->insertTextContent(cellText->getEnd(), Reference<css::text::XTextContent>(field, UNO_QUERY_THROW),
-                                    false);
+        // The cell takes a field only at one of its own cursors.
+        const auto cursor = cellText->createTextCursor();
+        cellText->insertTextContent(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW),
+                                    Reference<css::text::XTextContent>(field, UNO_QUERY_THROW), false);
     });
 }
 

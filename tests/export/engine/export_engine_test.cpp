@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine_support.h"
+#include "export/office_engine.h"
+#include "export/report_export.h"
+#include "export/report_layouts.h"
+
+namespace morivane {
+namespace {
+
+using namespace morivane::test;
+
+const std::string kCannotStart = "表計算エンジン（LibreOffice）を起動できませんでした。";
+const std::string kEngineLost = "表計算エンジンが途中で終了したため、出力を完了できませんでした。";
+
+std::string messageOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const SpreadsheetError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+struct Reports {
+    BookInfo info{"森商事株式会社", "3月", "2024年度"};
+    AccountList accounts;
+    ReportTable pl{"自2024/04/01至2025/03/31（単位：円）", {}, {
+        {"売上高", "", "", "1,200,000"},
+        {"", "売上", "1,200,000", ""},
+        {"", "", "", ""},
+        {"当期利益", "", "", "-52,994"},
+    }};
+    ReportTable bs{"2025/03/31現在", {}, {
+        {"資産の部", "", "", "", "", ""},
+        {"", "流動資産", "", "", "", ""},
+        {"", "", "", "現金", "120,000", "120,000"},
+        {"", "", "", "", "", ""},
+    }};
+    ReportTable ledger{"現金", {}, {
+        {"", "", "前期繰越", "100,000", "", "100,000"},
+        {"2024/04/05", "売上", "店頭売上 ABC-1", "50,000", "", "150,000"},
+        {"2024/04/30", "", "4月計", "50,000", "0", ""},
+        {"", "", "", "150,000", "0", "150,000"},
+        {"2024/12/31", "仕入", "1000", "", "12.5", "-52,994"},
+    }};
+    Reports() { accounts.assign({{"111", "現金", "資産", "流動資産", "現金・預金", "100,000"}}); }
+
+    const ReportTable& table(ExportKind k) const {
+        return k == ExportKind::IncomeStatement ? pl : k == ExportKind::BalanceSheet ? bs : ledger;
+    }
+    ReportSource source(ExportKind k) const { return {table(k), info, accounts}; }
+};
+
+const OfficeEngine::ReadCell& cellAt(const OfficeEngine::ReadSheet& s, int row, int column) {
+    static const OfficeEngine::ReadCell none;
+    const auto r = static_cast<std::size_t>(row - 1), c = static_cast<std::size_t>(column - 1);
+    if (r >= s.rows.size() || c >= s.rows[r].size()) return none;
+    return s.rows[r][c];
+}
+
+// What the sheet must show where the layout puts each report cell.
+void expectRowsAsShown(ExportKind kind, const ReportTable& table, const OfficeEngine::ReadSheet& s) {
+    for (std::size_t n = 0; n < table.rows.size(); ++n) {
+        const int r = static_cast<int>(n) + 6;
+        const auto& row = table.rows[n];
+        std::vector<std::string> expected;
+        if (kind == ExportKind::IncomeStatement) {
+            expected.assign(row.begin(), row.begin() + 4);
+        } else if (kind == ExportKind::BalanceSheet) {
+            if (!row[0].empty()) {
+                expected = {row[0], "", "", "", ""};
+            } else {
+                expected.assign(row.begin() + 1, row.end());
+            }
+        } else {
+            std::string month, day;
+            if (!row[0].empty()) {
+                month = std::to_string(std::stoi(row[0].substr(5, 2)));
+                day = std::to_string(std::stoi(row[0].substr(8, 2)));
+            }
+            expected = {month, day, row[1], row[2], row[3], row[4], row[5]};
+        }
+        for (std::size_t c = 0; c < expected.size(); ++c) {
+            const auto& cell = cellAt(s, r, static_cast<int>(c) + 1);
+            EXPECT_EQ(cell.shown, expected[c]) << "row " << r << " column " << c + 1;
+            EXPECT_GT(cell.bottomLine, 0) << "row " << r << " column " << c + 1;
+            // Grouped amounts and the date parts are numbers; everything else text.
+            const bool datePart = kind == ExportKind::Ledger && c < 2 && !expected[c].empty();
+            const bool grouped = !datePart && Cell::fromReportText(expected[c]).kind == Cell::Kind::GroupedNumber;
+            EXPECT_EQ(cell.numeric, grouped || datePart) << "row " << r << " column " << c + 1;
+            if (grouped) {
+                EXPECT_EQ(cell.numberFormat, "#,##0") << "row " << r << " column " << c + 1;
+            }
+        }
+    }
+}
+
+TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
+    const Reports reports;
+    TempFolder folder;
+    const ExportKind kinds[] = {ExportKind::IncomeStatement, ExportKind::BalanceSheet, ExportKind::Ledger};
+    std::map<ExportKind, std::string> templatesBefore;
+    for (const auto k : kinds) templatesBefore[k] = readBytes(sourceTemplate(std::string(templateFileName(k)).c_str()));
+
+    for (const auto k : kinds) {
+        const auto target = folder.path / ("出力" + std::to_string(static_cast<int>(k)) + ".xls");
+        saveReport(k, reports.source(k), target);
+        EXPECT_TRUE(fs::is_regular_file(target));
+        EXPECT_EQ(officesOfThisProcess(), 0);
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"出力0.xls", "出力1.xls", "出力2.xls"}));
+    for (const auto k : kinds)
+        EXPECT_EQ(readBytes(sourceTemplate(std::string(templateFileName(k)).c_str())), templatesBefore[k]);
+
+    OfficeEngine reader;
+    {
+        const auto book = reader.readWorkbook(folder.path / "出力0.xls");
+        ASSERT_EQ(book.size(), 1u);
+        const auto& s = book[0];
+        EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
+        EXPECT_EQ(cellAt(s, 4, 3).shown, reports.pl.frameCaption);
+        EXPECT_EQ(cellAt(s, 5, 1).shown, "項目");  // the template's headings stay
+        expectRowsAsShown(ExportKind::IncomeStatement, reports.pl, s);
+        EXPECT_LE(s.rows.size(), 9u);
+    }
+    {
+        const auto book = reader.readWorkbook(folder.path / "出力1.xls");
+        const auto& s = book.at(0);
+        EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
+        EXPECT_EQ(cellAt(s, 4, 4).shown, "2025/03/31現在");
+        expectRowsAsShown(ExportKind::BalanceSheet, reports.bs, s);
+        EXPECT_TRUE(cellAt(s, 6, 1).merged);
+        EXPECT_FALSE(cellAt(s, 7, 1).merged);
+    }
+    {
+        const auto book = reader.readWorkbook(folder.path / "出力2.xls");
+        ASSERT_EQ(book.size(), 2u);
+        const auto& s = book[1];
+        EXPECT_EQ(cellAt(s, 4, 4).shown, "111");
+        EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
+        EXPECT_EQ(cellAt(s, 5, 1).shown, "2024年度");
+        EXPECT_EQ(cellAt(s, 4, 5).shown, "現金");
+        expectRowsAsShown(ExportKind::Ledger, reports.ledger, s);
+        // Closing lines under the totals row (row 9): double under E:G and A:B.
+        for (const int c : {1, 2, 5, 6, 7}) EXPECT_GT(cellAt(s, 9, c).bottomLine, cellAt(s, 8, c).bottomLine) << c;
+        EXPECT_EQ(cellAt(s, 9, 3).bottomLine, cellAt(s, 8, 3).bottomLine);
+        EXPECT_GT(cellAt(s, 9, 5).topLine, cellAt(s, 7, 5).topLine);
+        EXPECT_TRUE(book[0].rows.size() < 4 || cellAt(book[0], 4, 1).shown.empty());
+    }
+}
+
+TEST(OfficeExport, ExistingTargetIsReplaced) {
+    const Reports reports;
+    TempFolder folder;
+    const auto target = folder.path / "pl.xls";
+    { std::ofstream(target) << "old"; }
+    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), target);
+    EXPECT_NE(readBytes(target), "old");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"pl.xls"});
+}
+
+TEST(OfficeExport, UnwritableTargetsGiveTheirMessageAndLeaveNoFile) {
+    const Reports reports;
+    TempFolder folder;
+    fs::create_directory(folder.path / "folder.xls");
+    { std::ofstream(folder.path / "locked.xls") << "kept"; }
+    { std::ofstream(folder.path / ".~lock.locked.xls#") << "someone"; }
+    struct Case {
+        fs::path target;
+        std::string message;
+    };
+    const std::string proc = "/proc/morivane.xls";
+    const Case cases[] = {
+        {folder.path / "folder.xls", "「" + (folder.path / "folder.xls").string() + "」は同じ名前のフォルダがあるため保存できません。"},
+        {folder.path / "locked.xls", "「" + (folder.path / "locked.xls").string() + "」は他のプログラムで開かれているため保存できません。"},
+        {folder.path / "no" / "such.xls",
+         "「" + (folder.path / "no" / "such.xls").string() + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。"},
+        {proc, "「" + proc + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。"},
+    };
+    const auto before = folder.names();
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageOf([&] { saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), c.target); }),
+                  c.message);
+        EXPECT_EQ(officesOfThisProcess(), 0);
+    }
+    EXPECT_EQ(folder.names(), before);
+    EXPECT_EQ(readBytes(folder.path / "locked.xls"), "kept");
+    EXPECT_TRUE(fs::is_empty(folder.path / "folder.xls"));
+}
+
+TEST(OfficeExport, ReadOnlyFolderRefusesTheSave) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    const Reports reports;
+    TempFolder folder;
+    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto target = folder.path / "pl.xls";
+    EXPECT_EQ(messageOf([&] { saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), target); }),
+              "「" + target.string() + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。");
+    fs::permissions(folder.path, fs::perms::owner_all);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(OfficeEngineStart, NoEngineGivesItsMessageAndLeavesNothingRunning) {
+    TempFolder folder;
+    // An engine that never answers: the start gives up after its timeout.
+    const auto silent = folder.path / "silent-office";
+    { std::ofstream(silent) << "#!/bin/sh\nexec sleep 300\n"; }
+    fs::permissions(silent, fs::perms::owner_all);
+    const struct {
+        fs::path program;
+        std::chrono::milliseconds timeout;
+    } cases[] = {
+        {folder.path / "missing" / "soffice.bin", std::chrono::milliseconds(2000)},
+        {"/bin/false", std::chrono::milliseconds(5000)},
+        {silent, std::chrono::milliseconds(1500)},
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(messageOf([&] { OfficeEngine engine({c.program, c.timeout}); }), kCannotStart) << c.program;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, c.timeout + std::chrono::seconds(5)) << c.program;
+        EXPECT_EQ(officesOfThisProcess(), 0) << c.program;
+    }
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/tmp", ec))
+        EXPECT_EQ(e.path().filename().string().rfind("morivane-office-" + std::to_string(::getpid()), 0),
+                  std::string::npos);
+}
+
+TEST(OfficeEngineStart, ProfileRemovedAndProcessGoneAfterUse) {
+    fs::path profile;
+    pid_t pid = 0;
+    {
+        OfficeEngine engine;
+        profile = engine.profileFolder();
+        pid = engine.processId();
+        EXPECT_TRUE(fs::is_directory(profile));
+        EXPECT_EQ(officesOfThisProcess(), 1);
+    }
+    EXPECT_FALSE(fs::exists(profile));
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
+TEST(OfficeEngineTemplates, MissingOrNotAWorkbook) {
+    TempFolder folder;
+    { std::ofstream(folder.path / "text.xls") << "項目,科目\n1,2\n"; }
+    {
+        std::ofstream bin(folder.path / "binary.xls", std::ios::binary);
+        for (int i = 0; i < 4096; ++i) bin.put(static_cast<char>((i * 7919) & 0xff));
+    }
+    OfficeEngine engine;
+    EXPECT_EQ(messageOf([&] { engine.openTemplate(folder.path / "plfile.xls"); }), "テンプレート「plfile.xls」が見つかりません。");
+    EXPECT_EQ(messageOf([&] { engine.openTemplate(folder.path); }),
+              "テンプレート「" + folder.path.filename().string() + "」が見つかりません。");
+    for (const char* name : {"text.xls", "binary.xls"})
+        EXPECT_EQ(messageOf([&] { engine.openTemplate(folder.path / name); }),
+                  std::string("テンプレート「") + name + "」は表計算のブックではありません。");
+    // The engine still works after refusing them.
+    const auto book = engine.openTemplate(sourceTemplate("tmkaprintfile.xls"));
+    EXPECT_EQ(book->sheetCount(), 2);
+}
+
+TEST(OfficeEngineCrash, KilledEngineIsReportedAndTheNextOutputWorks) {
+    const Reports reports;
+    TempFolder folder;
+    {
+        OfficeEngine engine;
+        auto book = engine.openTemplate(sourceTemplate("tmkaprintfile.xls"));
+        Sheet& sheet = book->sheet(2);
+        ::kill(engine.processId(), SIGKILL);
+        EXPECT_EQ(messageOf([&] { writeLedgerLayout(sheet, reports.ledger, reports.info, reports.accounts); }), kEngineLost);
+        EXPECT_EQ(messageOf([&] { book->saveAs(folder.path / "lost.xls"); }), kEngineLost);
+    }
+    EXPECT_EQ(officesOfThisProcess(), 0);
+    EXPECT_TRUE(folder.names().empty());
+    saveReport(ExportKind::Ledger, reports.source(ExportKind::Ledger), folder.path / "next.xls");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"next.xls"});
+}
+
+TEST(OfficeEngineSheets, CopiesNamesLinksAndClearedRows) {
+    TempFolder folder;
+    const auto target = folder.path / "book.xls";
+    {
+        OfficeEngine engine;
+        auto book = engine.openTemplate(sourceTemplate("tmkaprintfile.xls"));
+        Sheet& form = book->sheet(2);
+        form.write(6, 1, {{Cell::ofText("消える"), Cell::ofGroupedNumber(5)}});
+        form.write(3, 9, {{Cell::ofText("残る")}});
+        form.clearRowsFrom(6);
+        Sheet& copy = book->copySheetAfter(2, "普通預金");
+        EXPECT_EQ(book->sheetCount(), 3);
+        EXPECT_EQ(&book->sheet(3), &copy);
+        form.rename("現金");
+        for (const char* bad : {"a/b", "x:y", "[z]", "", "'q", "現金"})
+            EXPECT_EQ(messageOf([&] { copy.rename(bad); }), std::string("シート名「") + bad + "」を付けられませんでした。") << bad;
+        EXPECT_EQ(copy.name(), "普通預金");
+        copy.write(6, 4, {{Cell::ofText("コピー")}});
+        book->sheet(1).addSheetLink(4, 1, "現金", "現金");
+        book->sheet(1).addSheetLink(5, 1, "普通預金", "普通預金");
+        book->saveAs(target);
+        const auto read = engine.readWorkbook(target);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[1].name, "現金");
+        EXPECT_EQ(read[2].name, "普通預金");
+        EXPECT_EQ(cellAt(read[1], 6, 1).shown, "");
+        EXPECT_EQ(cellAt(read[1], 6, 2).shown, "");
+        EXPECT_EQ(cellAt(read[1], 3, 9).shown, "残る");
+        EXPECT_EQ(cellAt(read[2], 6, 4).shown, "コピー");
+        EXPECT_EQ(cellAt(read[2], 3, 1).shown, "月");  // a copy of the form
+        EXPECT_EQ(cellAt(read[0], 4, 1).shown, "現金");
+        EXPECT_NE(cellAt(read[0], 4, 1).link.find("現金"), std::string::npos);
+        EXPECT_NE(cellAt(read[0], 5, 1).link.find("普通預金"), std::string::npos);
+    }
+    EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
+TEST(OfficePrint, NoPrinterGivesItsMessage) {
+    TempFolder folder;
+    // A CUPS server that does not exist: the engine sees no printer at all.
+    ::setenv("CUPS_SERVER", (folder.path / "no-cups.sock").c_str(), 1);
+    const Reports reports;
+    EXPECT_EQ(messageOf([&] { printReport(ExportKind::Ledger, reports.source(ExportKind::Ledger)); }),
+              "印刷できませんでした。使えるプリンタがありません。");
+    EXPECT_EQ(officesOfThisProcess(), 0);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace
+}  // namespace morivane

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "export/recording_spreadsheet.h"
+#include "export/report_layouts.h"
+
+namespace morivane {
+namespace {
+
+BookInfo info() { return {"森商事株式会社", "3月", "2024年度"}; }
+
+RecordedSheet fill(void (*layout)(Sheet&, const ReportTable&, const BookInfo&), const ReportTable& table) {
+    RecordingEngine engine;
+    auto book = engine.openTemplate("t.xls");
+    layout(book->sheet(1), table, info());
+    return engine.workbooks().front()->sheets.front();
+}
+
+TEST(IncomeStatementLayout, HeaderCellsRowsAndBorders) {
+    ReportTable table{"自2024/04/01至2025/03/31（単位：円）", {}, {
+        {"売上高", "", "", "1,200,000"},
+        {"", "売上", "1,200,000", ""},
+        {"", "", "", ""},
+        {"当期利益", "", "", "-52,994"},
+    }};
+    const auto s = fill(writeIncomeStatementLayout, table);
+    EXPECT_EQ(s.shown(4, 1), "森商事株式会社");
+    EXPECT_TRUE(s.hasFormat(4, 1, CellFormat::ShrinkToFit));
+    EXPECT_EQ(s.shown(4, 3), table.frameCaption);
+    for (std::size_t n = 0; n < table.rows.size(); ++n)
+        for (int c = 1; c <= 4; ++c) {
+            const int r = static_cast<int>(n) + 6;
+            EXPECT_EQ(s.shown(r, c), table.rows[n][static_cast<std::size_t>(c - 1)]) << r << "," << c;
+            EXPECT_TRUE(s.hasHairline(r, c)) << r << "," << c;
+        }
+    EXPECT_EQ(s.at(6, 4)->kind, Cell::Kind::GroupedNumber);
+    EXPECT_EQ(s.at(9, 4)->number, -52994);
+    EXPECT_FALSE(s.hasHairline(10, 1));
+    EXPECT_FALSE(s.hasHairline(6, 5));
+    EXPECT_FALSE(s.mergedAt(6, 1));
+}
+
+TEST(BalanceSheetLayout, SectionHeadingsMergedOthersShiftedLeft) {
+    ReportTable table{"2025/03/31現在", {}, {
+        {"資産の部", "", "", "", "", ""},
+        {"", "流動資産", "", "", "", ""},
+        {"", "", "", "現金", "120,000", "120,000"},
+        {"", "", "", "", "", ""},
+        {"負債の部", "", "", "", "", ""},
+    }};
+    const auto s = fill(writeBalanceSheetLayout, table);
+    EXPECT_EQ(s.shown(4, 1), "森商事株式会社");
+    EXPECT_TRUE(s.hasFormat(4, 1, CellFormat::ShrinkToFit));
+    EXPECT_EQ(s.shown(4, 4), "2025/03/31現在");
+    for (const int r : {6, 10}) {
+        EXPECT_EQ(s.mergedAt(r, 3), (CellRange{r, 1, r, 5}));
+        EXPECT_TRUE(s.hasAlignment(r, 1, HorizontalAlignment::Center));
+        for (int c = 2; c <= 5; ++c) EXPECT_EQ(s.shown(r, c), "");
+    }
+    EXPECT_EQ(s.shown(6, 1), "資産の部");
+    EXPECT_EQ(s.shown(10, 1), "負債の部");
+    EXPECT_EQ(s.shown(7, 1), "流動資産");
+    EXPECT_EQ(s.shown(8, 3), "現金");
+    EXPECT_EQ(s.shown(8, 4), "120,000");
+    EXPECT_EQ(s.shown(8, 5), "120,000");
+    for (int r = 7; r <= 9; ++r) EXPECT_FALSE(s.mergedAt(r, 1)) << r;
+    for (int r = 6; r <= 10; ++r)
+        for (int c = 1; c <= 5; ++c) EXPECT_TRUE(s.hasHairline(r, c)) << r << "," << c;
+    EXPECT_FALSE(s.hasHairline(6, 6));
+}
+
+struct LedgerFixture : ::testing::Test {
+    AccountList accounts;
+    ReportTable table{"現金", {}, {
+        {"", "", "前期繰越", "100,000", "", "100,000"},
+        {"2024/04/05", "売上", "店頭売上", "50,000", "", "150,000"},
+        {"2024/04/30", "", "4月計", "50,000", "0", ""},
+        {"", "", "", "150,000", "0", "150,000"},
+        {"2024/05/01", "仕入", "1000", "", "12.5", "-52,994"},
+    }};
+    void SetUp() override {
+        accounts.assign({{"100", "現金", "資産", "流動資産", "現金・預金", "0"},
+                         {"200", "現金", "資産", "流動資産", "現金・預金", "0"},
+                         {"500", "売上", "収益", "売上高", "", "0"}});
+    }
+    RecordedSheet fillLedger() {
+        RecordingEngine engine;
+        auto book = engine.openTemplate("t.xls");
+        writeLedgerLayout(book->sheet(2), table, info(), accounts);
+        return engine.workbooks().front()->sheets.at(1);
+    }
+};
+
+TEST_F(LedgerFixture, HeaderCells) {
+    const auto s = fillLedger();
+    EXPECT_EQ(s.shown(4, 4), "100");  // the first account of that name
+    EXPECT_EQ(s.shown(4, 1), "森商事株式会社");
+    EXPECT_EQ(s.shown(5, 1), "2024年度");
+    EXPECT_EQ(s.shown(4, 5), "現金");
+    EXPECT_TRUE(s.hasAlignment(4, 5, HorizontalAlignment::Distributed));
+    EXPECT_TRUE(s.hasFormat(4, 5, CellFormat::VerticalCenter));
+    EXPECT_TRUE(s.hasFormat(4, 5, CellFormat::Indent));
+    for (const auto& [r, c] : {std::pair{4, 1}, {4, 4}, {5, 1}}) EXPECT_TRUE(s.hasFormat(r, c, CellFormat::ShrinkToFit));
+}
+
+TEST_F(LedgerFixture, CodeCellUntouchedWhenNoAccountBearsTheName) {
+    table.frameCaption = "預金";
+    const auto s = fillLedger();
+    EXPECT_FALSE(s.at(4, 4));
+    EXPECT_EQ(s.shown(4, 5), "預金");
+}
+
+TEST_F(LedgerFixture, RowsDatesSplitAndCellKinds) {
+    const auto s = fillLedger();
+    // 前期繰越 has no date: A and B stay empty.
+    EXPECT_EQ(s.shown(6, 1), "");
+    EXPECT_EQ(s.shown(6, 2), "");
+    EXPECT_EQ(s.shown(6, 4), "前期繰越");
+    EXPECT_EQ(*s.at(7, 1), Cell::ofInteger(4));
+    EXPECT_EQ(*s.at(7, 2), Cell::ofInteger(5));
+    EXPECT_EQ(s.shown(7, 3), "売上");
+    EXPECT_EQ(*s.at(7, 5), Cell::ofGroupedNumber(50000));
+    EXPECT_EQ(*s.at(7, 7), Cell::ofGroupedNumber(150000));
+    EXPECT_EQ(*s.at(10, 1), Cell::ofInteger(5));
+    EXPECT_EQ(*s.at(10, 4), Cell::ofText("1000"));
+    EXPECT_EQ(*s.at(10, 6), Cell::ofText("12.5"));
+    EXPECT_EQ(*s.at(10, 7), Cell::ofGroupedNumber(-52994));
+    for (int r = 6; r <= 10; ++r) {
+        EXPECT_TRUE(s.hasAlignment(r, 3, HorizontalAlignment::Distributed)) << r;
+        EXPECT_TRUE(s.hasFormat(r, 3, CellFormat::VerticalCenter)) << r;
+        EXPECT_TRUE(s.hasFormat(r, 3, CellFormat::Indent)) << r;
+        for (int c = 1; c <= 7; ++c) EXPECT_TRUE(s.hasHairline(r, c)) << r << "," << c;
+    }
+    // All rows in one block, not cell by cell.
+    EXPECT_LE(s.writeCalls, 5);
+}
+
+TEST_F(LedgerFixture, ClosingLinesOnlyUnderTotalsRows) {
+    const auto s = fillLedger();
+    const int totals = 9;
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_EQ(s.hasThinTop(totals, c), c == 5 || c == 6) << c;
+        EXPECT_EQ(s.hasDoubleBottom(totals, c), c <= 2 || c >= 5) << c;
+    }
+    for (const int r : {6, 7, 8, 10})
+        for (int c = 1; c <= 7; ++c) {
+            EXPECT_FALSE(s.hasThinTop(r, c)) << r << "," << c;
+            EXPECT_FALSE(s.hasDoubleBottom(r, c)) << r << "," << c;
+        }
+}
+
+TEST_F(LedgerFixture, EmptyLedgerWritesHeaderCellsOnly) {
+    table.rows.clear();
+    const auto s = fillLedger();
+    EXPECT_EQ(s.shown(4, 5), "現金");
+    EXPECT_TRUE(s.borders(BorderKind::HairlineAll).empty());
+    for (const auto& [pos, cell] : s.cells) EXPECT_LE(pos.first, 5);
+}
+
+TEST_F(LedgerFixture, ReusedSheetKeepsNoRowsOfTheAccountBefore) {
+    RecordingEngine engine;
+    auto book = engine.openTemplate("t.xls");
+    Sheet& sheet = book->sheet(2);
+    writeLedgerLayout(sheet, table, info(), accounts);
+    sheet.clearRowsFrom(6);
+    table.rows.resize(1);
+    table.frameCaption = "売上";
+    writeLedgerLayout(sheet, table, info(), accounts);
+    const auto& s = engine.workbooks().front()->sheets.at(1);
+    EXPECT_EQ(s.shown(4, 4), "500");
+    EXPECT_EQ(s.shown(6, 4), "前期繰越");
+    EXPECT_FALSE(s.at(7, 3));
+}
+
+TEST(CellFromReportText, OnlyTheGroupedFormBecomesANumber) {
+    struct Case {
+        const char* text;
+        bool number;
+        std::int64_t value;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"1,234", true, 1234},
+             {"-52,994", true, -52994},
+             {"0", true, 0},
+             {"999", true, 999},
+             {"1,234,567,890,123", true, 1234567890123},
+             {"1000", false, 0},
+             {"12.5", false, 0},
+             {"1,234.0", false, 0},
+             {"-0", false, 0},
+             {"01,234", false, 0},
+             {"1,23", false, 0},
+             {"+5", false, 0},
+             {" 5", false, 0},
+             {"", false, 0},
+             {"現金", false, 0},
+         }) {
+        const Cell cell = Cell::fromReportText(c.text);
+        if (c.number) {
+            EXPECT_EQ(cell, Cell::ofGroupedNumber(c.value)) << c.text;
+        } else {
+            EXPECT_EQ(cell, Cell::ofText(c.text)) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morivane

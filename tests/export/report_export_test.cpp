@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "export/recording_spreadsheet.h"
+#include "export/report_export.h"
+#include "export/template_location.h"
+
+namespace morivane {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WithXlsExtension, AppendsUnlessExactlyDotXls) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report", "report.xls"},
+        {"report.xls", "report.xls"},
+        {"REPORT.XLS", "REPORT.XLS.xls"},
+        {"report.Xls", "report.Xls.xls"},
+        {".xls", ".xls"},
+        {"xls", "xls.xls"},
+        {"元帳", "元帳.xls"},
+        {"元帳.xls", "元帳.xls"},
+    };
+    for (const auto& [typed, saved] : cases) EXPECT_EQ(withXlsExtension(typed), saved) << typed;
+}
+
+// A recording engine whose workbook outlives the output that used it.
+struct KeepingEngine : SpreadsheetEngine {
+    std::shared_ptr<RecordedWorkbook>* out;
+    RecordingEngine inner{{"一", "二"}};
+    explicit KeepingEngine(std::shared_ptr<RecordedWorkbook>* o) : out(o) {}
+    std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
+        auto b = inner.openTemplate(p);
+        *out = inner.workbooks().back();
+        return b;
+    }
+};
+
+struct ExportFixture : ::testing::Test {
+    BookInfo info{"森商事", "3月", "2024"};
+    AccountList accounts;
+    ReportTable table{"現金", {}, {{"2024/04/05", "売上", "店頭", "1,000", "", "1,000"}}};
+    std::shared_ptr<RecordedWorkbook> book;
+    EngineFactory factory() {
+        return [this] { return std::unique_ptr<SpreadsheetEngine>(std::make_unique<KeepingEngine>(&book)); };
+    }
+};
+
+TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
+    struct Case {
+        ExportKind kind;
+        const char* file;
+        int sheet;
+    };
+    for (const Case& c : {Case{ExportKind::IncomeStatement, "plfile.xls", 1}, Case{ExportKind::BalanceSheet, "bsfile.xls", 1},
+                          Case{ExportKind::Ledger, "tmkaprintfile.xls", 2}}) {
+        book.reset();
+        saveReport(c.kind, {table, info, accounts}, "/tmp/out.xls", factory());
+        ASSERT_TRUE(book) << c.file;
+        EXPECT_EQ(book->templatePath.filename(), c.file);
+        EXPECT_TRUE(book->templatePath.is_absolute());
+        EXPECT_EQ(book->savedAs, std::vector<fs::path>{"/tmp/out.xls"});
+        const auto& filled = book->sheets.at(static_cast<std::size_t>(c.sheet - 1));
+        EXPECT_EQ(filled.shown(4, 1), "森商事") << c.file;
+        EXPECT_FALSE(book->sheets.at(static_cast<std::size_t>(2 - c.sheet)).at(4, 1)) << c.file;
+        EXPECT_TRUE(book->printed.empty());
+    }
+}
+
+TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
+    printReport(ExportKind::Ledger, {table, info, accounts}, factory());
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->printed.size(), 1u);
+    EXPECT_EQ(book->printed[0].name, "二");
+    EXPECT_EQ(book->printed[0].shown(6, 3), "売上");
+    EXPECT_EQ(book->sheets.size(), 1u);
+    EXPECT_TRUE(book->savedAs.empty());
+}
+
+TEST_F(ExportFixture, EngineFailureReachesTheCaller) {
+    EXPECT_THROW(saveReport(ExportKind::IncomeStatement, {table, info, accounts}, "/tmp/x.xls",
+                            [] () -> std::unique_ptr<SpreadsheetEngine> { throw SpreadsheetError("起動できません"); }),
+                 SpreadsheetError);
+}
+
+TEST(TemplateLookup, WorkingDirectoryFirstThenInstalledCopies) {
+    const fs::path before = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("morivane-tpl-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "plfile.xls") << "local";
+    fs::current_path(dir);
+    const auto local = findTemplate("plfile.xls");
+    const auto shipped = findTemplate("bsfile.xls");  // not here: the program's own copy
+    std::string missing;
+    try {
+        findTemplate("nosuch.xls");
+    } catch (const SpreadsheetError& e) {
+        missing = e.what();
+    }
+    fs::current_path(before);
+    fs::remove_all(dir);
+    EXPECT_EQ(local, dir / "plfile.xls");
+    EXPECT_EQ(shipped.filename(), "bsfile.xls");
+    EXPECT_NE(shipped.parent_path(), dir);
+    EXPECT_TRUE(fs::is_regular_file(shipped));
+    EXPECT_EQ(missing, "テンプレート「nosuch.xls」が見つかりません。");
+}
+
+TEST(RecordingEngine, CopiedSheetsStandBehindTheirSourceAndRefuseBadNames) {
+    RecordingEngine engine({"目次", "元帳"});
+    auto book = engine.openTemplate("t.xls");
+    Sheet& form = book->sheet(2);
+    Sheet& copy = book->copySheetAfter(2, "現金");
+    EXPECT_EQ(book->sheetCount(), 3);
+    EXPECT_EQ(&book->sheet(2), &form);
+    EXPECT_EQ(&book->sheet(3), &copy);
+    for (const char* bad : {"", "a/b", "目次", "'x"}) EXPECT_THROW(copy.rename(bad), SpreadsheetError) << bad;
+}
+
+}  // namespace
+}  // namespace morivane
