@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "model/book_file.h"
+
+using namespace morivane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun tool(std::vector<std::string> args) {
+    args.insert(args.begin(), "morivane-report");
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = cli::runReportTool(args, {in, out, err});
+    return {status, out.str(), err.str()};
+}
+
+JournalEntry entry(std::string date, std::string debit, std::string credit, std::string amount, std::string text,
+                   std::string key) {
+    return {std::move(date), std::move(debit), amount, std::move(credit), amount, std::move(text), std::move(key)};
+}
+
+class ReportCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morivane-report-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        Book book;
+        book.info = {"テスト商事", "3月期末", "2004年度"};
+        book.accounts.assign({{"100", "現金", "資産", "流動資産", "", "10,000"},
+                              {"400", "売上", "収益", "売上高", "", "0"},
+                              {"500", "仕入", "費用", "売上原価", "", "0"}});
+        book.journal.assign({entry("2004/04/01", "現金", "売上", "3,000", "売上, 店頭", "20040401100"),
+                             entry("2004/04/15", "仕入", "現金", "1,000", "仕入\"A\"", "20040415500"),
+                             entry("2004/05/10", "現金", "売上", "500", "売上", "20040510100")});
+        book_ = write("book.tmka", book);
+        book.journal.clear();
+        empty_ = write("empty.tmka", book);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const Book& book) {
+        const std::string path = (dir_ / name).string();
+        EXPECT_FALSE(writeBookFile(book, path).has_value());
+        return path;
+    }
+
+    fs::path dir_;
+    std::string book_;
+    std::string empty_;
+};
+
+TEST_F(ReportCliTest, ReportsPrintTheCaptionAndEveryRowWithAllItsCells) {
+    const ToolRun ledger = tool({"ledger", book_, "現金"});
+    EXPECT_EQ(ledger.status, cli::kOk) << ledger.err;
+    EXPECT_EQ(ledger.err, "");
+    EXPECT_EQ(ledger.out,
+              "現金\n"
+              "\t\t前期繰越\t10,000\t\t10,000\n"
+              "2004/04/01\t売上\t売上, 店頭\t3,000\t\t13,000\n"
+              "2004/04/15\t仕入\t仕入\"A\"\t\t1,000\t12,000\n"
+              "2004/04/30\t\t次月繰越\t\t12,000\t\n"
+              "\t\t\t13,000\t13,000\t\n"
+              "2004/05/01\t\t前月繰越\t12,000\t\t12,000\n"
+              "2004/05/10\t売上\t売上\t500\t\t12,500\n");
+
+    const ToolRun pl = tool({"pl", book_, "--from", "2004/5/1", "--to", "2004/12/31"});
+    EXPECT_EQ(pl.status, cli::kOk) << pl.err;
+    EXPECT_EQ(pl.out,
+              "自2004/5/1至2004/12/31（単位：円）\n"
+              "売上高\t\t\t\n"
+              "\t売上\t500\t500\n"
+              "売上原価\t\t\t0\n"
+              "売上総利益\t\t\t500\n"
+              "\t\t\t\n"
+              "販売費および一般管理費\t\t\t0\n"
+              "営業利益\t\t\t500\n"
+              "\t\t\t\n"
+              "営業外収益\t\t\t0\n"
+              "営業外費用\t\t\t0\n"
+              "経常利益\t\t\t500\n"
+              "\t\t\t\n"
+              "特別利益\t\t\t0\n"
+              "特別損失\t\t\t0\n"
+              "当期利益\t\t\t500\n"
+              "\t\t\t\n");
+
+    const ToolRun bs = tool({"bs", book_, "--to", "2004/04/30"});
+    EXPECT_EQ(bs.status, cli::kOk) << bs.err;
+    std::istringstream lines(bs.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "2004/04/30現在");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "資産の部\t\t\t\t\t");
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "\t\t\t現金\t12,000\t12,000");
+    EXPECT_EQ(bs.out.back(), '\n');
+
+    const ToolRun balance = tool({"balance", book_, "現金", "2004/4/15"});
+    EXPECT_EQ(balance.status, cli::kOk) << balance.err;
+    EXPECT_EQ(balance.out, "12,000\n");
+}
+
+TEST_F(ReportCliTest, CsvQuotesWhatNeedsItAfterAByteOrderMark) {
+    const ToolRun r = tool({"ledger", book_, "現金", "--to", "2004/04/15", "--csv"});
+    EXPECT_EQ(r.status, cli::kOk) << r.err;
+    EXPECT_EQ(r.out,
+              "\xEF\xBB\xBF"
+              "現金\r\n"
+              ",,前期繰越,\"10,000\",,\"10,000\"\r\n"
+              "2004/04/01,売上,\"売上, 店頭\",\"3,000\",,\"13,000\"\r\n"
+              "2004/04/15,仕入,\"仕入\"\"A\"\"\",,\"1,000\",\"12,000\"\r\n");
+}
+
+struct MessageCase {
+    const char* what;
+    std::vector<std::string> args;  // "BOOK" and "EMPTY" stand for the two books
+    std::string message;
+};
+
+class ReportCliMessages : public ReportCliTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(ReportCliMessages, GoToStandardErrorAlone) {
+    const MessageCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    for (auto& a : args) {
+        if (a == "BOOK") a = book_;
+        if (a == "EMPTY") a = empty_;
+        if (a == "MISSING") a = (dir_ / "none.tmka").string();
+        if (a == "DIR") a = dir_.string();
+    }
+    const ToolRun r = tool(args);
+    EXPECT_EQ(r.status, cli::kFailed) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(r.err, c.message + "\n") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportCliMessages,
+    ::testing::Values(
+        MessageCase{"balance: the name first", {"balance", "BOOK", "現金 ", "x"}, "現金 は勘定科目のリストにありません。"},
+        MessageCase{"balance: then the date", {"balance", "BOOK", "現金", "2004/02/30"}, "正しい日付を入力してください。"},
+        MessageCase{"ledger: the name first", {"ledger", "BOOK", "げんきん", "--to", "x"}, "げんきんはリストにありません。"},
+        MessageCase{"ledger: statements are no account here", {"ledger", "BOOK", "損益計算書"},
+                    "損益計算書はリストにありません。"},
+        MessageCase{"ledger: the dates before the empty journal", {"ledger", "EMPTY", "現金", "--from", "x", "--to", "2004/1/1"},
+                    "正しい日付を入力してください。"},
+        MessageCase{"ledger: the empty journal", {"ledger", "EMPTY", "現金"}, "仕訳がないので集計できません"},
+        MessageCase{"ledger: nothing in the period comes first",
+                    {"ledger", "BOOK", "現金", "--from", "2004/06/01", "--to", "2004/01/01"},
+                    "集計対象がありません。"},
+        MessageCase{"ledger: from after to", {"ledger", "BOOK", "現金", "--from", "2004/05/01", "--to", "2004/04/30"},
+                    "日付を正しく設定してください。"},
+        MessageCase{"pl: the date before the empty journal", {"pl", "EMPTY", "--to", "2004/13/1"},
+                    "正しい日付を入力してください。"},
+        MessageCase{"pl: the empty journal", {"pl", "EMPTY"}, "仕訳がないので集計できません"},
+        MessageCase{"pl: the period rules", {"pl", "BOOK", "--from", "2005/01/01", "--to", "2005/03/31"},
+                    "集計対象がありません。"},
+        MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
+        MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
+        MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
+        MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。"}));
+
+TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
+    const std::vector<std::vector<std::string>> cases{
+        {"bs", book_, "--from", "2004/04/01", "--to", "2004/05/01"},
+        {"pl", book_, "--from", "2004/04/01"},
+        {"pl", book_, "--to"},
+        {"pl", book_, "--to", "2004/04/01", "--to", "2004/04/02"},
+        {"ledger", book_},
+        {"ledger", book_, "現金", "売上"},
+        {"ledger", book_, "現金", "--month"},
+        {"pl", book_, "--save", "a.xls", "--print"},
+        {"balance", book_, "現金"},
+        {"balance", book_, "現金", "2004/04/01", "--csv"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, cli::kUsage) << args[0] << " " << args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("使い方"), std::string::npos);
+    }
+}
+
+TEST_F(ReportCliTest, SpreadsheetOutputsAreRefusedWithAMessageAfterTheChecks) {
+    EXPECT_EQ(tool({"pl", empty_, "--print"}).err, "仕訳がないので集計できません\n");
+    for (const auto& option : std::vector<std::vector<std::string>>{{"--print"}, {"--save", "out.xls"}}) {
+        std::vector<std::string> args{"bs", book_};
+        args.insert(args.end(), option.begin(), option.end());
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, cli::kFailed);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--save"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists("out.xls"));
+}
+
+}  // namespace
