@@ -7,16 +7,34 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyleOptionProgressBar>
 #include <QWindow>
 
 #include "ui/twips.h"
 
 namespace morivane {
 
+namespace {
+
+// With nothing to count (no accounts) the bar stays empty rather than
+// turning into the style's busy animation.
+class CountBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void initStyleOption(QStyleOptionProgressBar* option) const override {
+        QProgressBar::initStyleOption(option);
+        if (option->minimum == 0 && option->maximum == 0) option->maximum = 1;
+    }
+};
+
+}  // namespace
+
 Form16::Form16(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       Label1(new QLabel(QStringLiteral("処理中につき少々お待ちください。"), this)),
-      ProgressBar1(new QProgressBar(this)) {
+      ProgressBar1(new CountBar(this)) {
     setWindowTitle(QStringLiteral("処理中"));
     setFixedSize(twips(4335), twips(870));
     setWindowModality(Qt::ApplicationModal);

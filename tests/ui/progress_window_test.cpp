@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -61,6 +62,16 @@ TEST(ProgressWindow, PaintsEveryStepWithoutReturningToTheLoop) {
     // Each value reached the screen before the next step began.
     for (int k = 1; k <= 3; ++k) EXPECT_NE(std::find(watch.values.begin(), watch.values.end(), k), watch.values.end()) << k;
     EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
+}
+
+TEST(ProgressWindow, NothingToCountShowsAnEmptyBar) {
+    Form16 progress;
+    progress.setMax(10);
+    const QImage empty = progress.ProgressBar1->grab().toImage();
+    progress.setMax(0);
+    progress.setValue(0);
+    EXPECT_EQ(progress.ProgressBar1->maximum(), 0);
+    EXPECT_EQ(progress.ProgressBar1->grab().toImage(), empty);
 }
 
 TEST(ProgressWindow, OtherWindowsTakeNoInputWhileItIsShown) {
