@@ -214,7 +214,10 @@ void Form12::focusMoved(QWidget* from, QWidget* /*to*/) {
     } else if (from == Combo4) {
         applyItemRule();
     } else if (from == Text2 || from == Text1) {
-        checkDateBox(static_cast<QLineEdit*>(from));
+        // A box greyed out by a period option that does not use it loses the
+        // focus without a word.
+        auto* box = static_cast<QLineEdit*>(from);
+        if (box->isEnabled()) checkDateBox(box);
     }
 }
 

@@ -180,6 +180,11 @@ TEST_F(ReportSettingsTest, DateBoxKeepsTheFocusUntilItHoldsADate) {
     focusOn(dialog->Text1);
     EXPECT_EQ(messages.take().size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), dialog->Text2);
+
+    // すべて greys the box out under the focus: the focus moves on, silently.
+    dialog->Option8->click();
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_NE(QApplication::focusWidget(), dialog->Text2);
 }
 
 TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
