@@ -20,10 +20,14 @@
 
 #include "model/date.h"
 #include "reports/balance_query.h"
+#include "ui/about_box.h"
+#include "ui/account_editor.h"
 #include "ui/account_selector.h"
 #include "ui/amount_field.h"
 #include "ui/auto_load.h"
+#include "ui/basic_info_window.h"
 #include "ui/book_file_commands.h"
+#include "ui/book_file_dialog.h"
 #include "ui/book_session.h"
 #include "ui/default_button_filter.h"
 #include "ui/journal_correction_dialog.h"
@@ -31,6 +35,7 @@
 #include "ui/menu_shortcut_priority.h"
 #include "ui/messenger.h"
 #include "ui/narrow_cell_style.h"
+#include "ui/new_book_wizard.h"
 #include "ui/twips.h"
 #include "ui/window_font.h"
 
@@ -349,19 +354,18 @@ void Form1::newBook() {
     session_.replaceBook(Book{});
     Label12->clear();
     Label9->clear();
-    // The new-book wizard comes here.
-    notAvailableYet();
+    showNewBookWizard(session_, this);
 }
 
-void Form1::openBookDialog() { notAvailableYet(); }
+void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::Open, this); }
 void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
-void Form1::saveAs() { notAvailableYet(); }
+void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
 void Form1::showReportSettings() { notAvailableYet(); }
 void Form1::exportLedgerWorkbook() { notAvailableYet(); }
 void Form1::printAllLedgers() { notAvailableYet(); }
-void Form1::editBasicInfo() { notAvailableYet(); }
-void Form1::editAccounts() { notAvailableYet(); }
-void Form1::showAbout() { notAvailableYet(); }
+void Form1::editBasicInfo() { showBasicInfoWindow(session_, BasicInfoMode::Settings, this); }
+void Form1::editAccounts() { showAccountEditor(session_, AccountEditorMode::Settings, this); }
+void Form1::showAbout() { showAboutBox(this); }
 
 void Form1::addEntry() {
     // Enter presses this button without the focus leaving the amount field:

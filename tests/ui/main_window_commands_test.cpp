@@ -85,6 +85,10 @@ TEST_F(MainWindowCommandsTest, MenuShortcutsWinOverTextFields) {
             EXPECT_EQ(text, QStringLiteral("abc")) << field->metaObject()->className() << " " << s.key;
             EXPECT_FALSE(messages.answersLeft());
             messages.take();
+            // The window the command opened goes, and the main window is used again.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window.get() && w->isVisible()) w->close();
+            QApplication::setActiveWindow(window.get());
         }
     }
     EXPECT_TRUE(window->isVisible());
