@@ -2,6 +2,8 @@
 // start of the system information tool through a fake registry and starter.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +12,7 @@
 
 #include "fake_registry.h"
 #include "scripted_messenger.h"
+#include "ui_fixture.h"
 #include "ui/about_box.h"
 #include "ui/program_starter.h"
 #include "version.h"
@@ -157,6 +160,28 @@ TEST(AboutBox, ThisSystemHasNoTool) {
     frmAbout box;
     box.StartSysInfo();
     EXPECT_EQ(messages.take(), std::vector<QString>{kNotAvailable});
+}
+
+class AboutFromMenu : public test::MainWindowFixture {};
+
+// The menu shows the box modeless, in front of the main window and without
+// a task-bar entry of its own; a second showing brings the same box.
+TEST_F(AboutFromMenu, MenuShowsOneModelessBox) {
+    openWindow(test::smallBook());
+    window->varsionAction->trigger();
+    frmAbout* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<frmAbout*>(w); b && b->isVisible()) box = b;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->parentWidget(), window.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    window->varsionAction->trigger();
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmAbout*>(w) && w->isVisible()) ++shown;
+    EXPECT_EQ(shown, 1);
+    box->cmdOK->click();
 }
 
 }  // namespace
