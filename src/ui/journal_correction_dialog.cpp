@@ -13,8 +13,8 @@
 #include "ui/account_selector.h"
 #include "ui/amount_field.h"
 #include "ui/book_session.h"
+#include "ui/fixed_dialog.h"
 #include "ui/messenger.h"
-#include "ui/twips.h"
 #include "ui/window_font.h"
 
 namespace morivane {
@@ -27,9 +27,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      session_(session), entry_(entry) {
+    : QDialog(parent), session_(session), entry_(entry) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(u8("仕訳訂正"));
@@ -74,8 +72,7 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     layout->addWidget(frame);
     layout->addLayout(buttons);
 
-    // 5370 x 4170 twips for the whole dialog, frame included.
-    setFixedSize(twips(5370) - 8, twips(4170) - 30);
+    setFixedDialogFrame(this, 5370, 4170);
 
     connect(Command1, &QPushButton::clicked, this, &Form7::changeEntry);
     connect(Command2, &QPushButton::clicked, this, &Form7::deleteEntry);
