@@ -831,6 +831,7 @@ void OfficeEngine::writeTemplate(const TemplateDescription& description, const s
             page->setPropertyValue(u("IsLandscape"), Any(false));
             page->setPropertyValue(u("Width"), Any(sal_Int32(21000)));
             page->setPropertyValue(u("Height"), Any(sal_Int32(29700)));
+            page->setPropertyValue(u("HeaderIsOn"), Any(false));  // the footer keeps the page number
             page->setPropertyValue(u("ScaleToPagesX"), Any(sal_Int16(1)));
             page->setPropertyValue(u("ScaleToPagesY"), Any(sal_Int16(0)));
         }

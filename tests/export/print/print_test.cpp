@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "../engine/engine_support.h"
+#include "export/report_export.h"
+
+namespace morivane {
+namespace {
+
+using namespace morivane::test;
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// A CUPS server of our own with the PDF printer as default, for the whole
+// test program; always stopped again.
+class PrivateCups : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char name[] = "/tmp/morivane-cups-XXXXXX";
+        dir_ = ::mkdtemp(name);
+        // The printer's filters run as another user and must reach the spool inside.
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        const std::string socket = run(quoted(script()) + " start " + quoted(dir_ / "server") + " 2>&1");
+        server_ = dir_ / "server" / "cups.sock";
+        ASSERT_TRUE(fs::exists(server_)) << socket;
+        ::setenv("CUPS_SERVER", server_.c_str(), 1);
+    }
+    void TearDown() override {
+        run(quoted(script()) + " stop " + quoted(dir_ / "server"));
+        fs::remove_all(dir_);
+    }
+
+private:
+    static fs::path script() { return fs::path(MORIVANE_SOURCE_DIR) / "scripts" / "cups-test-server"; }
+    fs::path dir_;
+    fs::path server_;
+};
+
+const auto* const cups = ::testing::AddGlobalTestEnvironment(new PrivateCups);
+
+fs::path pdfFolder() {
+    const passwd* pw = ::getpwuid(::geteuid());
+    return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
+}
+
+std::set<fs::path> pdfs() {
+    std::set<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pdfFolder(), ec))
+        if (e.path().extension() == ".pdf") out.insert(e.path());
+    return out;
+}
+
+// The PDF the printer makes for the next job; empty when none comes.
+fs::path awaitNewPdf(const std::set<fs::path>& before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& p : pdfs())
+            if (!before.count(p) && run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") != std::string::npos)
+                return p;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return {};
+}
+
+int pageCount(const fs::path& pdf) {
+    const std::string info = run("pdfinfo " + quoted(pdf));
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+std::string pageText(const fs::path& pdf, int page) {
+    return run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + quoted(pdf) + " -");
+}
+
+struct LedgerPrint : ::testing::Test {
+    BookInfo info{"Mori Shoji", "3", "2024"};
+    AccountList accounts;
+    ReportTable ledger{"現金", {}, {}};
+    void SetUp() override { accounts.assign({{"K-111", "現金", "資産", "流動資産", "", "0"}}); }
+    void addRows(int n) {
+        for (int i = 1; i <= n; ++i)
+            ledger.rows.push_back({"2024/04/" + std::string(i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1),
+                                   "売上", "ROW-" + std::to_string(i), "1,234", "", std::to_string(i) + ",000"});
+    }
+};
+
+TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
+    addRows(3);
+    TempFolder cwd;
+    const auto before = pdfs();
+    const auto startedIn = fs::current_path();
+    fs::current_path(cwd.path);
+    printReport(ExportKind::Ledger, {ledger, info, accounts});
+    fs::current_path(startedIn);
+    const auto pdf = awaitNewPdf(before);
+    ASSERT_FALSE(pdf.empty()) << "no PDF in " << pdfFolder();
+    EXPECT_EQ(pageCount(pdf), 1);
+    const std::string text = pageText(pdf, 1);
+    for (const char* expected : {"K-111", "Mori Shoji", "2024", "ROW-1", "ROW-3", "1,234", "3,000"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_TRUE(cwd.names().empty());
+    EXPECT_EQ(officesOfThisProcess(), 0);
+    if (!HasFailure()) fs::remove(pdf);  // a failed one stays for a look
+}
+
+TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
+    addRows(150);
+    const auto before = pdfs();
+    printReport(ExportKind::Ledger, {ledger, info, accounts});
+    const auto pdf = awaitNewPdf(before);
+    ASSERT_FALSE(pdf.empty());
+    const int pages = pageCount(pdf);
+    EXPECT_GE(pages, 3);
+    EXPECT_LE(pages, 4);
+    for (int p = 1; p <= pages; ++p) EXPECT_NE(pageText(pdf, p).find("K-111"), std::string::npos) << "page " << p;
+    EXPECT_NE(pageText(pdf, pages).find("ROW-150"), std::string::npos);
+    EXPECT_EQ(officesOfThisProcess(), 0);
+    if (!HasFailure()) fs::remove(pdf);  // a failed one stays for a look
+}
+
+}  // namespace
+}  // namespace morivane
