@@ -326,8 +326,7 @@ struct OfficeEngine::Impl {
             throw;
         } catch (const css::lang::DisposedException&) {
             throw SpreadsheetError(kEngineLost);
-        } catch (const css::uno::Exception& e) {
-            if (std::getenv("MORIVANE_ENGINE_DEBUG")) std::fprintf(stderr, "engine: %s\n", utf8(e.Message).c_str());
+        } catch (const css::uno::Exception&) {
             if (!childRunning()) throw SpreadsheetError(kEngineLost);
             throw SpreadsheetError(what.empty() ? "表計算エンジンでエラーが起きました。" : what);
         }
