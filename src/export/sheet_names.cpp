@@ -65,7 +65,14 @@ std::string accountLabel(const Account& a) {
 std::string foldSheetNameCase(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) appendUtf8(out, toLower(nextCodePoint(utf8, i)));
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t cp = nextCodePoint(utf8, i);
+        if (cp >= 0x80 && i - start == 1)
+            out += utf8[start];  // not a character: kept as the byte it is
+        else
+            appendUtf8(out, toLower(cp));
+    }
     return out;
 }
 
