@@ -1,5 +1,6 @@
 // morivane: the bookkeeping program's windows.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTranslator>
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     morivane::BookSession session;
     morivane::Form1 window(session);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::Form1::commitSession);
-    window.startUp();
+    // A book named on the command line (a desktop passes the one double-clicked)
+    // opens in place of the auto-load book.
+    const QStringList arguments = QApplication::arguments();
+    window.startUp(arguments.size() > 1 ? QFileInfo(arguments.at(1)).absoluteFilePath().toStdString() : std::string());
     window.show();
     return app.exec();
 }

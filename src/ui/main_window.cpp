@@ -336,11 +336,12 @@ void Form1::fillAccountSelectors() {
     Combo3->fillFrom(accounts);
 }
 
-void Form1::startUp() {
+void Form1::startUp(const std::string& bookPath) {
     const QString today = qs(todayText());
     Text1->setText(today);
     Text5->setText(today);
-    const std::string path = readAutoLoadPath(QDir::currentPath().toStdString());
+    const std::string path =
+        bookPath.empty() ? readAutoLoadPath(QDir::currentPath().toStdString()) : bookPath;
     if (!path.empty()) openBookAt(session_, path, this);
 }
 

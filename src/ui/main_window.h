@@ -2,6 +2,8 @@
 // query and the journal; it lives for the whole run.
 #pragma once
 
+#include <string>
+
 #include <QMainWindow>
 
 class QAction;
@@ -28,8 +30,9 @@ public:
     BookSession& session() const { return session_; }
 
     // The window's load: today's date into the two date fields, then the book
-    // named by the auto-load file of the current folder, if any.
-    void startUp();
+    // named on the command line or else by the auto-load file of the current
+    // folder, if any.
+    void startUp(const std::string& bookPath = {});
     // The desktop session is ending: the same question as closing the window.
     void commitSession(QSessionManager& manager);
 
