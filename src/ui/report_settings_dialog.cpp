@@ -48,13 +48,17 @@ Form12::Form12(BookSession& session, QWidget* owner)
 
     // The options' validation and the boxes' lost-focus checks run when the
     // focus moves from one control of the dialog to another.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (refocusing_ || !old || !now) return;
         QWidget* from = controlOf(old);
         QWidget* to = controlOf(now);
         if (from && to && from != to) focusMoved(from, to);
     });
 }
+
+// The controls lose the focus while they are destroyed, after this part of
+// the dialog is gone.
+Form12::~Form12() { disconnect(focusWatch_); }
 
 Form12* Form12::openOrRaise(BookSession& session, QWidget* owner) {
     if (openDialog) {
@@ -307,7 +311,8 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         case PeriodFailure::Kind::InvalidFromDate:
         case PeriodFailure::Kind::InvalidToDate:
             m.tell(this, text, MessageIcon::None);
-            (failure->kind == PeriodFailure::Kind::InvalidFromDate ? Text2 : Text1)->setFocus(Qt::OtherFocusReason);
+            (failure->kind == PeriodFailure::Kind::InvalidFromDate ? Text2 : Text1)
+                ->setFocus(Qt::OtherFocusReason);
             return;
         case PeriodFailure::Kind::NoJournal:
             m.tell(this, text, MessageIcon::Error);

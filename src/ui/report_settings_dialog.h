@@ -29,6 +29,7 @@ class Form12 : public QDialog {
     Q_OBJECT
 public:
     explicit Form12(BookSession& session, QWidget* owner = nullptr);
+    ~Form12() override;
 
     // The menu command: opens the dialog, or brings the open one to the front.
     static Form12* openOrRaise(BookSession& session, QWidget* owner);
@@ -96,6 +97,7 @@ private:
     QWidget* resultOwner() const;
 
     BookSession& session_;
+    QMetaObject::Connection focusWatch_;
     bool refocusing_ = false;
 };
 

@@ -220,7 +220,7 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
         c.output->click();
         runReport(c.item);
         ASSERT_EQ(exporter.calls.size(), 1u) << c.item;
-        const ExportCall& call = exporter.calls[0];
+        const ExportCall call = exporter.calls[0];
         EXPECT_EQ(call.kind, c.kind);
         EXPECT_EQ(call.print, c.output == dialog->Option4);
         auto* w = qobject_cast<ReportWindow*>(call.window);
