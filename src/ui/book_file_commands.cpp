@@ -30,8 +30,12 @@ bool writeBook(const BookSession& session, const std::string& path, QWidget* par
     if (!error) return true;
     QString text = QStringLiteral("保存に失敗しました。");
     // A text the file cannot hold is the user's to mend, so it is named.
-    if (error->kind == BookFileError::Kind::Unencodable && !error->detail.empty())
-        text += QLatin1Char('\n') + QString::fromStdString(error->detail);
+    if (error->kind == BookFileError::Kind::Unencodable) {
+        for (const std::string& said : {error->message, error->detail}) {
+            const QString line = QString::fromStdString(said);
+            if (!line.isEmpty() && line != text) text += QLatin1Char('\n') + line;
+        }
+    }
     messenger().tell(parent, text, MessageIcon::Error);
     return false;
 }

@@ -255,7 +255,9 @@ TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
     messages.answer(true);
     overwriteSave(session, window.get());
     ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_TRUE(messages.shown()[1].text.startsWith(u8("保存に失敗しました。"))) << messages.shown()[1].text.toStdString();
+    const QString failed = messages.shown()[1].text;
+    EXPECT_TRUE(failed.startsWith(u8("保存に失敗しました。\n"))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(u8("😀"))) << "the message names what cannot be saved";
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Error);
     EXPECT_EQ(fileBytes(earlier), before);
     messages.take();
