@@ -7,7 +7,7 @@
 namespace morivane {
 
 DefaultButtonFilter::DefaultButtonFilter(QWidget* container, QAbstractButton* defaultButton)
-    : QObject(container), defaultButton_(defaultButton) {
+    : QObject(container), container_(container), defaultButton_(defaultButton) {
     container->installEventFilter(this);
     for (QWidget* w : container->findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -21,6 +21,8 @@ bool DefaultButtonFilter::eventFilter(QObject* watched, QEvent* event) {
     // widget with the focus decides.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !widget->hasFocus()) return false;
+    // A drop-down's open list is a window of its own: Enter there picks an item.
+    if (!container_ || widget->window() != container_->window()) return false;
     QAbstractButton* target = qobject_cast<QAbstractButton*>(widget);
     if (!target) target = defaultButton_;
     if (!target || !target->isEnabled() || !target->isVisible()) return false;

@@ -20,6 +20,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointer<QWidget> container_;
     QPointer<QAbstractButton> defaultButton_;
 };
 

@@ -40,7 +40,10 @@
 #include "ui/window_font.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
-static void registerIcons() { Q_INIT_RESOURCE(icons); }
+static void registerIcons() {
+    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(about);  // the program's own icon
+}
 
 namespace morivane {
 
@@ -72,7 +75,7 @@ QLabel* resultLabel(QWidget* parent) {
 Form1::Form1(BookSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     registerIcons();
     setWindowTitle(QStringLiteral("Morivane"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/open-book.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/morivane.svg")));
 
     buildMenus();
     buildToolbar();

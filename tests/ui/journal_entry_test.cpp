@@ -199,5 +199,19 @@ TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself
     EXPECT_EQ(add.size(), 2);
 }
 
+TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {
+    QSignalSpy add(window->Command5, &QPushButton::clicked);
+    window->Combo2->setFocus();
+    window->Combo2->showPopup();
+    QWidget* list = window->Combo2->view();
+    ASSERT_TRUE(list->isVisible());
+    QApplication::setActiveWindow(list->window());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(add.size(), 0);
+    EXPECT_EQ(window->Combo2->currentText(), u8("普通預金"));
+}
+
 }  // namespace
 }  // namespace morivane::test
