@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
+
+#include "reports/journal_walk.h"
 
 namespace morivane {
 namespace {
@@ -31,7 +34,7 @@ std::optional<ReportError> collectMovements(const JournalList& journal, std::siz
                                             MovementsByName& movements) {
     if (movements.empty()) return std::nullopt;
     for (std::size_t i = first; i < end; ++i) {
-        const JournalEntry& entry = journal.at(i);
+        const JournalEntry& entry = walkRow(journal, i);
         for (const auto& [name, text, sign] : {std::tuple{&entry.debitAccount, &entry.debitAmount, 1},
                                                std::tuple{&entry.creditAccount, &entry.creditAmount, -1}}) {
             const auto it = movements.find(*name);

@@ -1,10 +1,13 @@
 #include "reports/ledger.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "model/classification.h"
+#include "reports/journal_walk.h"
 
 namespace morivane {
 namespace {
@@ -25,6 +28,13 @@ struct Subject {
     Amount opening;
 };
 
+// The entry's date as yyyy/mm/dd; a stored date is already in that form.
+std::string dateCell(const JournalEntry& entry, const Date& date) {
+    const std::string& t = entry.date;
+    if (t.size() == 10 && t[4] == '/' && t[7] == '/') return t;
+    return date.slashed();
+}
+
 Row makeRow(std::string date, std::string_view counter, std::string_view description, std::string debit,
             std::string credit, std::string balance) {
     return Row{std::move(date), std::string(counter), std::string(description),
@@ -38,20 +48,23 @@ public:
     LedgerRun(const JournalList& journal, const Subject& subject)
         : journal_(journal), subject_(subject), balance_(subject.opening) {}
 
-    Failure run(const PeriodRange& range, bool openingRow) {
+    // rows: the positions of the entries naming the account, ascending.
+    Failure run(const PeriodRange& range, bool openingRow, std::span<const std::uint32_t> rows) {
         if (openingRow && !subject_.opening.isZero()) {
             const std::string text = subject_.opening.format();
             rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : std::string(),
                                     subject_.class1 == kLiability || subject_.class1 == kCapital ? text : std::string(),
                                     text));
         }
-        if (auto f = seed()) return f;
-        if (lastMonth_ == 0) return std::nullopt;  // the account has no postings at all
+        if (rows.empty()) return std::nullopt;  // the account has no postings at all
+        rows_.reserve(rows_.size() + rows.size() + rows.size() / 8 + 40);
+        if (auto f = seed(journal_.at(rows.front()))) return f;
 
+        std::size_t k = 0;
         if (range.fromDate) {
             // Before the period: postings and carries count, nothing is listed.
-            for (std::size_t i = 0; i < range.firstRow; ++i)
-                if (auto f = postEntry(journal_.at(i), false)) return f;
+            for (; k < rows.size() && rows[k] < range.firstRow; ++k)
+                if (auto f = postEntry(walkRowAt(journal_, rows, k), false)) return f;
             const Amount dr = debitTotal_[lastMonth_], cr = creditTotal_[lastMonth_];
             if (!dr.isZero() || !cr.isZero()) {
                 const auto difference = dr > cr ? dr.minus(cr) : cr.minus(dr);
@@ -59,8 +72,9 @@ public:
                 rows_.push_back(makeRow({}, {}, kBroughtForwardLabel, dr.format(), cr.format(), difference->format()));
             }
         }
-        for (std::size_t i = range.firstRow; i < range.endRow; ++i)
-            if (auto f = postEntry(journal_.at(i), true)) return f;
+        for (; k < rows.size() && rows[k] < range.endRow; ++k)
+            if (rows[k] >= range.firstRow)
+                if (auto f = postEntry(walkRowAt(journal_, rows, k), true)) return f;
         // The last month stays open.
         return std::nullopt;
     }
@@ -72,19 +86,15 @@ private:
 
     // The first entry naming the account, wherever it lies, opens the first
     // month and takes the opening balance into that month's totals.
-    Failure seed() {
-        for (const JournalEntry& entry : journal_) {
-            if (entry.debitAccount != subject_.name && entry.creditAccount != subject_.name) continue;
-            auto date = readEntryDate(entry);
-            if (auto* e = std::get_if<ReportError>(&date)) return *e;
-            lastMonth_ = std::get<Date>(date).month;
-            lastYear_ = std::get<Date>(date).year;
-            if (subject_.class1 == kAsset)
-                debitTotal_[lastMonth_] = subject_.opening;
-            else if (subject_.class1 == kLiability || subject_.class1 == kCapital)
-                creditTotal_[lastMonth_] = subject_.opening;
-            return std::nullopt;
-        }
+    Failure seed(const JournalEntry& first) {
+        auto date = readEntryDate(first);
+        if (auto* e = std::get_if<ReportError>(&date)) return *e;
+        lastMonth_ = std::get<Date>(date).month;
+        lastYear_ = std::get<Date>(date).year;
+        if (subject_.class1 == kAsset)
+            debitTotal_[lastMonth_] = subject_.opening;
+        else if (subject_.class1 == kLiability || subject_.class1 == kCapital)
+            creditTotal_[lastMonth_] = subject_.opening;
         return std::nullopt;
     }
 
@@ -129,10 +139,10 @@ private:
 
         if (listed) {
             if (isDebit)
-                rows_.push_back(makeRow(date.slashed(), entry.creditAccount, entry.description, text, {},
+                rows_.push_back(makeRow(dateCell(entry, date), entry.creditAccount, entry.description, text, {},
                                         balance_.format()));
             else
-                rows_.push_back(makeRow(date.slashed(), entry.debitAccount, entry.description, {}, text,
+                rows_.push_back(makeRow(dateCell(entry, date), entry.debitAccount, entry.description, {}, text,
                                         balance_.format()));
         }
         return std::nullopt;
@@ -177,9 +187,12 @@ private:
 };
 
 ReportResult<ReportTable> build(const Book& book, const Subject& subject, const PeriodRange& range,
-                                bool openingRow) {
+                                bool openingRow, const PostingIndex* index) {
     LedgerRun run(book.journal, subject);
-    if (auto f = run.run(range, openingRow)) return *f;
+    std::vector<std::uint32_t> own;
+    if (!index) own = rowsNaming(book.journal, subject.name);
+    if (auto f = run.run(range, openingRow, index ? index->rowsOf(subject.name) : std::span<const std::uint32_t>(own)))
+        return *f;
     return ReportTable{std::string(subject.name), ledgerColumns(), run.takeRows()};
 }
 
@@ -205,7 +218,7 @@ ReportResult<ReportTable> ledger(const Book& book, std::string_view accountName,
         subject.class1 = account->class1;
         subject.opening = std::get<Amount>(opening);
     }
-    return build(book, subject, range, range.period.kind != ReportPeriod::Kind::AnyPeriod);
+    return build(book, subject, range, range.period.kind != ReportPeriod::Kind::AnyPeriod, nullptr);
 }
 
 ReportResult<ReportTable> ledger(const Book& book, const Account& account, const PeriodRange& range,
@@ -214,7 +227,8 @@ ReportResult<ReportTable> ledger(const Book& book, const Account& account, const
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
     const Subject subject{account.name, account.class1, std::get<Amount>(opening)};
     return build(book, subject, range,
-                 options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod);
+                 options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod,
+                 options.postings);
 }
 
 }  // namespace morivane

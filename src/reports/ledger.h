@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/book.h"
+#include "reports/posting_index.h"
 #include "reports/report_error.h"
 #include "reports/report_period.h"
 #include "reports/report_table.h"
@@ -18,6 +19,9 @@ struct LedgerOptions {
     // Runs over every account list the opening balance whatever the period;
     // the single ledger only for すべて and 期首から任意の日まで.
     bool openingRowWheneverNotZero = false;
+    // Built once from the book's journal for a run over every account; without
+    // it each ledger walks the journal for its account's rows.
+    const PostingIndex* postings = nullptr;
 };
 
 // 日付, 相手科目, 適用, 借方, 貸方, 残高.

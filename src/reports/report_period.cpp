@@ -1,5 +1,7 @@
 #include "reports/report_period.h"
 
+#include "reports/journal_walk.h"
+
 namespace morivane {
 namespace {
 
@@ -14,7 +16,7 @@ PeriodFailure failure(PeriodFailure::Kind kind, std::string_view message) {
 std::optional<ReportError> findEndRow(const JournalList& journal, PeriodRange& range) {
     std::size_t row = range.firstRow;
     for (; row < journal.size(); ++row) {
-        auto date = readEntryDate(journal.at(row));
+        auto date = readEntryDate(walkRow(journal, row));
         if (auto* e = std::get_if<ReportError>(&date)) return *e;
         if (std::get<Date>(date) > range.endDate) break;
     }
@@ -49,7 +51,7 @@ PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& perio
     if (period.kind == Kind::AnyPeriod) {
         std::size_t row = 0;
         for (; row < journal.size(); ++row) {
-            auto date = readEntryDate(journal.at(row));
+            auto date = readEntryDate(walkRow(journal, row));
             if (auto* e = std::get_if<ReportError>(&date)) return failure(PeriodFailure::Kind::BadEntry, e->message);
             if (std::get<Date>(date) >= *from) break;
         }
