@@ -145,18 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"2004/04/01", "旧名", "売上", "100", "a"}}, "旧名", all(),
                    {{"2004/04/01", "売上", "a", "100", "", "0"}}}));
 
-TEST(Ledger, AnAccountRowGivesTheSameLedgerAsItsNameForEveryAccount) {
+// The print of all ledgers and the workbook take each account by its row and
+// share one index of the journal; every ledger must stay what the account's
+// own ledger shows.
+TEST(Ledger, RunsOverEveryAccountGiveEachAccountItsOwnLedger) {
     std::vector<Posting> postings = kAprilMay;
     postings.push_back({"2004/05/20", "借入金", "預金", "700", "返済"});
     postings.push_back({"2004/06/01", "雑", "雑", "1", "振替"});
+    postings.push_back({"2004/07/01", "預金", "現金", "5", "預入"});
     const Book book = makeBook(chart(), postings);
+    const PostingIndex index(book.journal);
     const auto whole = std::get<PeriodRange>(wholeJournal(book.journal));
-    const PeriodRange range = rangeOf(book, all());
-    for (const Account& a : book.accounts) {
-        const auto byRow = ledger(book, a, whole);
-        const auto byName = ledger(book, a.name, range);
-        ASSERT_TRUE(std::holds_alternative<ReportTable>(byRow)) << a.name;
-        EXPECT_EQ(std::get<ReportTable>(byRow).rows, std::get<ReportTable>(byName).rows) << a.name;
+    for (const ReportPeriod& period : {all(), anyPeriod("2004/05/15", "2004/06/30")}) {
+        const PeriodRange range = rangeOf(book, period);
+        const PeriodRange& shared = period.kind == ReportPeriod::Kind::All ? whole : range;
+        for (const Account& a : book.accounts) {
+            const auto byName = ledger(book, a.name, range);
+            const auto byRow = ledger(book, a, shared);
+            const auto indexed = ledger(book, a, shared, {.postings = &index});
+            ASSERT_TRUE(std::holds_alternative<ReportTable>(byName)) << a.name;
+            EXPECT_EQ(std::get<ReportTable>(byRow).rows, std::get<ReportTable>(byName).rows) << a.name;
+            EXPECT_EQ(std::get<ReportTable>(indexed).rows, std::get<ReportTable>(byName).rows) << a.name;
+        }
     }
 }
 
