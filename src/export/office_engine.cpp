@@ -236,6 +236,18 @@ struct OfficeEngine::Impl {
         reaped = false;
     }
 
+    // Profiles left by a process that was killed before it could remove them.
+    static void removeAbandonedProfiles() {
+        std::error_code ec;
+        const std::string prefix = "morivane-office-";
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+            if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        }
+    }
+
     void start() {
         if (::access(options.program.c_str(), X_OK) != 0) throw SpreadsheetError(kCannotStart);
         Reference<css::uno::XComponentContext> local;
@@ -244,8 +256,9 @@ struct OfficeEngine::Impl {
         } catch (const css::uno::Exception&) {
             throw SpreadsheetError(kCannotStart);
         }
-        char folder[] = "/tmp/morivane-office-XXXXXX";
-        if (!::mkdtemp(folder)) throw SpreadsheetError(kCannotStart);
+        removeAbandonedProfiles();
+        std::string folder = (fs::temp_directory_path() / ("morivane-office-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (!::mkdtemp(folder.data())) throw SpreadsheetError(kCannotStart);
         profile = folder;
         pipe = uniquePipeName();
 

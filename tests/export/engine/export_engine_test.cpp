@@ -228,7 +228,7 @@ TEST(OfficeEngineStart, NoEngineGivesItsMessageAndLeavesNothingRunning) {
     }
     std::error_code ec;
     for (const auto& e : fs::directory_iterator("/tmp", ec))
-        EXPECT_EQ(e.path().filename().string().rfind("morivane-office-" + std::to_string(::getpid()), 0),
+        EXPECT_EQ(e.path().filename().string().rfind("morivane-office-" + std::to_string(::getpid()) + "-", 0),
                   std::string::npos);
 }
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 #include <thread>
 
 #include "../engine/engine_support.h"
@@ -63,20 +63,23 @@ fs::path pdfFolder() {
     return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
 }
 
-std::set<fs::path> pdfs() {
-    std::set<fs::path> out;
+// The printer names its files after the job, so a file may come again under
+// an old name: its time tells it apart.
+using PdfFiles = std::map<fs::path, fs::file_time_type>;
+PdfFiles pdfs() {
+    PdfFiles out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(pdfFolder(), ec))
-        if (e.path().extension() == ".pdf") out.insert(e.path());
+        if (e.path().extension() == ".pdf") out[e.path()] = fs::last_write_time(e.path(), ec);
     return out;
 }
 
 // The PDF the printer makes for the next job; empty when none comes.
-fs::path awaitNewPdf(const std::set<fs::path>& before) {
+fs::path awaitNewPdf(const PdfFiles& before) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& p : pdfs())
-            if (!before.count(p) && run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") != std::string::npos)
+        for (const auto& [p, time] : pdfs())
+            if ((!before.count(p) || before.at(p) != time) && run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") != std::string::npos)
                 return p;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
