@@ -14,16 +14,13 @@ namespace {
 using Row = std::vector<std::string>;
 constexpr std::size_t kCells = 5;
 
-constexpr std::array<std::string_view, 3> kRevenueSections{"売上高", "営業外収益", "特別利益"};
-constexpr std::array<std::string_view, 4> kExpenseSections{"売上原価", "販売費および一般管理費", "営業外費用",
-                                                           "特別損失"};
-
-// +1 for the sections that grow with debits, -1 for those that grow with
-// credits, 0 for a section that is none of the seven: it is never counted.
+// By the section alone, whatever the category: +1 for the expense sections,
+// which grow with debits, -1 for the revenue sections, 0 for a section that is
+// none of the seven and is never counted.
 int sectionSign(std::string_view section) {
-    for (auto s : kExpenseSections)
+    for (auto s : sectionsOf(kExpense))
         if (s == section) return 1;
-    for (auto s : kRevenueSections)
+    for (auto s : sectionsOf(kRevenue))
         if (s == section) return -1;
     return 0;
 }
