@@ -45,11 +45,14 @@ Form16::Form16(QWidget* owner)
     ProgressBar1->setTextVisible(false);
 
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(), size());
+    // The whole window, its frame included, goes to the middle of the screen.
+    const auto centre = [this, screen] {
+        if (!screen) return;
+        QRect frame = frameGeometry();
         frame.moveCenter(screen->geometry().center());
         move(frame.topLeft());
-    }
+    };
+    centre();
     show();
     // The first frame has to reach the screen before the work holds the
     // thread; a window manager takes a moment to map the window.
@@ -57,6 +60,7 @@ Form16::Form16(QWidget* owner)
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (frameGeometry().size() != size()) centre();
     paintNow();
 }
 
