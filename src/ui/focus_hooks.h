@@ -1,5 +1,5 @@
 // Runs code when a control gets or loses the focus inside its window, the way
-// the fields of the book windows refill and reformat themselves.
+// the fields of the account windows refill themselves.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,10 @@ class QWidget;
 
 namespace morivane {
 
-// Focus that moves to a popup (a drop-down's list, a context menu) or to
-// another window does not count: the control is still the one in use.
+// Only moves between controls of the same window count. Going to another
+// window, or to a popup such as a drop-down's list, leaves the control the
+// one in use; coming back to a different control of the window counts as a
+// move from it.
 void onFocusIn(QWidget* control, std::function<void()> action);
 void onFocusOut(QWidget* control, std::function<void()> action);
 

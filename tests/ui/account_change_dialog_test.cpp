@@ -105,6 +105,29 @@ TEST_F(AccountChangeDialogTest, PassingThroughASectionListResetsItToItsFirstItem
     EXPECT_EQ(d->Combo3->count(), 0);
 }
 
+// A click into the dialog from the editor moves the focus as a Tab would;
+// the trip to the other window alone moves nothing.
+TEST_F(AccountChangeDialogTest, FocusMovesCountAcrossATripToAnotherWindow) {
+    Form8* d = changeRow("1510");
+    leaveTo(d->Text4);
+    ASSERT_TRUE(activate(editor));
+    ASSERT_TRUE(activate(d));
+    EXPECT_EQ(d->Combo2->count(), 1) << "coming back to the same field is no move";
+
+    ASSERT_TRUE(activate(editor));
+    d->Combo2->setFocus(Qt::MouseFocusReason);  // clicked while the editor is active
+    ASSERT_TRUE(activate(d));
+    EXPECT_EQ(QApplication::focusWidget(), d->Combo2);
+    ASSERT_EQ(d->Combo2->count(), 3);
+    EXPECT_EQ(d->Combo2->currentText(), u8("流動資産"));
+
+    d->Combo2->setCurrentIndex(1);
+    ASSERT_TRUE(activate(editor));
+    d->Text1->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(activate(d));
+    EXPECT_EQ(d->Combo3->count(), 3) << "leaving the section filled the subsections of 固定資産";
+}
+
 TEST_F(AccountChangeDialogTest, RevenueFixesTheOpeningBalanceAsSoonAsTheCategoryIsLeft) {
     Form8* d = changeRow("1020");
     fill(d->Text1, u8("700"));
