@@ -125,12 +125,11 @@ Form2::Form2(BookSession& session, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command7, &QPushButton::clicked, this, &Form2::back);
 
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, Combo1);
-    setTabOrder(Combo1, Combo2);
-    setTabOrder(Combo2, Combo3);
-    setTabOrder(Combo3, Text1);
-    setTabOrder(Text1, Command4);
+    // The fields come first: the window opens ready for a code.
+    QWidget* order[] = {Text3, Text4, Combo1, Combo2, Combo3, Text1, Command4, Command3,
+                        Command6, ListView1, Command7, Command5, Command1, Command2};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    Text3->setFocus();
 
     showWorkingList();
     setMode(AccountEditorMode::Settings);

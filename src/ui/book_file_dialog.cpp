@@ -64,6 +64,7 @@ Form14::Form14(BookSession& session, QWidget* parent)
     setTabOrder(Drive1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
+    Text1->setFocus();
 
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     Drive1->setEditable(false);

@@ -82,6 +82,7 @@ TEST_F(AccountEditorTest, AddingChecksInOrderAndRefusesDuplicates) {
 
 TEST_F(AccountEditorTest, AnAddedAccountTakesItsPlaceByCodeAndTheFieldsGetReady) {
     Form2* e = openEditor();
+    EXPECT_EQ(QApplication::focusWidget(), e->Text3) << "the window opens ready for a code";
     enter(e, {"12", "預け金", "資産", "流動資産", "2500"});
     press(Qt::Key_Return);  // 追加 is the default button
     EXPECT_TRUE(messages.take().empty());

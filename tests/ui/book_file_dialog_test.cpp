@@ -230,6 +230,7 @@ TEST_F(BookFileDialogTest, OverwriteSaveWithoutAPathShowsTheSaveDialogWhereEnter
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mode(), BookFileDialogMode::SaveFromOverwriteSave);
     ASSERT_TRUE(activate(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Text1) << "the dialog opens ready for a name";
 
     fill(dialog->Text1, u8("new"));
     press(Qt::Key_Return);
