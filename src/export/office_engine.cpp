@@ -652,6 +652,9 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
                                                           prop("Overwrite", Any(true))}));
         }, cannot);
         if (!fs::is_regular_file(temporary, ec)) throw SpreadsheetError(cannot);
+        // A replaced file keeps its permissions.
+        if (const auto old = fs::status(target, ec); fs::is_regular_file(old))
+            fs::permissions(temporary, old.permissions(), ec);
         fs::rename(temporary, target, ec);
         if (ec) throw SpreadsheetError(cannot);
     } catch (...) {
@@ -765,6 +768,18 @@ std::vector<OfficeEngine::ReadSheet> OfficeEngine::readWorkbook(const fs::path& 
                     rc.bottomStyle = bottom.LineStyle;
                     rc.topLine = top.OuterLineWidth;
                     rc.merged = Reference<css::util::XMergeable>(cell, UNO_QUERY_THROW)->getIsMerged();
+                    css::table::CellHoriJustify horizontal = css::table::CellHoriJustify_STANDARD;
+                    p->getPropertyValue(u("HoriJustify")) >>= horizontal;
+                    rc.horizontal = static_cast<int>(horizontal);
+                    sal_Int32 method = 0, vertical = 0;
+                    p->getPropertyValue(u("HoriJustifyMethod")) >>= method;
+                    p->getPropertyValue(u("VertJustify")) >>= vertical;
+                    rc.justifyMethod = method;
+                    rc.vertical = vertical;
+                    sal_Int16 indent = 0;
+                    p->getPropertyValue(u("ParaIndent")) >>= indent;
+                    rc.indent = indent;
+                    p->getPropertyValue(u("ShrinkToFit")) >>= rc.shrinkToFit;
                     Reference<css::text::XTextFieldsSupplier> fields(cell, UNO_QUERY);
                     if (fields.is()) {
                         const auto e = fields->getTextFields()->createEnumeration();

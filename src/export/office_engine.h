@@ -43,6 +43,11 @@ public:
         int bottomStyle = 0;       // the line's style code
         int topLine = 0;
         std::string link;          // a link's target ("#Sheet.A1"), empty when none
+        int horizontal = 0;        // CellHoriJustify: 2 centre, 4 block
+        int justifyMethod = 0;     // CellJustifyMethod: 1 distribute
+        int vertical = 0;          // CellVertJustify2: 2 centre
+        int indent = 0;            // ParaIndent, 1/100 mm
+        bool shrinkToFit = false;
     };
     struct ReadSheet {
         std::string name;

@@ -136,6 +136,7 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         EXPECT_EQ(cellAt(s, 4, 4).shown, "2025/03/31現在");
         expectRowsAsShown(ExportKind::BalanceSheet, reports.bs, s);
         EXPECT_TRUE(cellAt(s, 6, 1).merged);
+        EXPECT_EQ(cellAt(s, 6, 1).horizontal, 2);
         EXPECT_FALSE(cellAt(s, 7, 1).merged);
     }
     {
@@ -147,6 +148,17 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         EXPECT_EQ(cellAt(s, 5, 1).shown, "2024年度");
         EXPECT_EQ(cellAt(s, 4, 5).shown, "現金");
         expectRowsAsShown(ExportKind::Ledger, reports.ledger, s);
+        // The account name and the counter accounts are distributed, centred
+        // vertically and indented; the header cells shrink to fit.
+        for (const auto& [r, c] : {std::pair{4, 5}, {6, 3}, {10, 3}}) {
+            const auto& cell = cellAt(s, r, c);
+            EXPECT_EQ(cell.horizontal, 4) << r << "," << c;
+            EXPECT_EQ(cell.justifyMethod, 1) << r << "," << c;
+            EXPECT_EQ(cell.vertical, 2) << r << "," << c;
+            EXPECT_GT(cell.indent, 0) << r << "," << c;
+        }
+        for (const auto& [r, c] : {std::pair{4, 1}, {4, 4}, {5, 1}}) EXPECT_TRUE(cellAt(s, r, c).shrinkToFit) << r << "," << c;
+        EXPECT_FALSE(cellAt(s, 7, 4).shrinkToFit);
         // Closing lines under the totals row (row 9): double under E:G and A:B.
         for (const int c : {1, 2, 5, 6, 7}) EXPECT_GT(cellAt(s, 9, c).bottomLine, cellAt(s, 8, c).bottomLine) << c;
         EXPECT_EQ(cellAt(s, 9, 3).bottomLine, cellAt(s, 8, 3).bottomLine);
@@ -155,14 +167,21 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
     }
 }
 
-TEST(OfficeExport, ExistingTargetIsReplaced) {
+TEST(OfficeExport, ExistingTargetIsReplacedAndOddNamesKept) {
     const Reports reports;
     TempFolder folder;
     const auto target = folder.path / "pl.xls";
     { std::ofstream(target) << "old"; }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), target);
     EXPECT_NE(readBytes(target), "old");
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"pl.xls"});
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    // Characters that mean something in a URL are part of the name.
+    const std::string odd = "売上 #1 100%?.xls";
+    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), folder.path / odd);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"pl.xls", odd}));
+    OfficeEngine reader;
+    EXPECT_EQ(cellAt(reader.readWorkbook(folder.path / odd).at(0), 4, 1).shown, "森商事株式会社");
 }
 
 TEST(OfficeExport, UnwritableTargetsGiveTheirMessageAndLeaveNoFile) {
