@@ -14,7 +14,7 @@ bool covers(const CellRange& r, int row, int column) {
 
 class RecordingSheet : public Sheet {
 public:
-    RecordingSheet(std::shared_ptr<RecordedWorkbook> book, std::size_t index) : book_(std::move(book)), index_(index) {}
+    RecordingSheet(std::shared_ptr<RecordedWorkbook> book, std::size_t index) : index_(index), book_(std::move(book)) {}
 
     std::string name() const override { return data().name; }
     void rename(const std::string& name) override {
