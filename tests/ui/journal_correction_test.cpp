@@ -81,6 +81,15 @@ TEST_F(JournalCorrectionTest, ChangeMovesTheEntryAndTakesUnknownAccounts) {
     EXPECT_EQ(session.book().journal.size(), 3u);
 }
 
+TEST_F(JournalCorrectionTest, EnterInADropDownListPressesChange) {
+    QPointer<Form7> f = openFor("2025/04/02");
+    fill(f->Combo2, u8("普通預金"));
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(session.book().journal.at(1).creditAccount, "普通預金");
+}
+
 TEST_F(JournalCorrectionTest, ChecksInOrder) {
     Form7* f = openFor("2025/04/02");
     struct Case { const char* date; const char* debitAmount; const char* creditAmount; const char* desc; const char* message; };
