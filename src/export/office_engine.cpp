@@ -103,6 +103,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kCannotStart = "表計算エンジン（LibreOffice）を起動できませんでした。";
 const std::string kEngineLost = "表計算エンジンが途中で終了したため、出力を完了できませんでした。";
+const std::string kEngineHung = "表計算エンジンが応答しなくなったため、出力を中止しました。";
 
 OUString u(std::string_view s) { return OUString(s.data(), static_cast<sal_Int32>(s.size()), RTL_TEXTENCODING_UTF8); }
 std::string utf8(const OUString& s) {
@@ -152,6 +153,9 @@ Reference<css::uno::XComponentContext> localContext(const fs::path& programFolde
     static Reference<css::uno::XComponentContext> context;
     std::lock_guard lock(mutex);
     if (!context.is()) {
+        // A write to an engine that just died must fail, not end this program.
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
         rtl::Bootstrap::set(u("URE_BOOTSTRAP"), u("vnd.sun.star.pathname:" + (programFolder / "fundamentalrc").string()));
         context = cppu::defaultBootstrap_InitialComponentContext();
     }
@@ -185,6 +189,32 @@ struct OfficeEngine::Impl {
     bool reaped = false;
     bool connected = false;
     int status = 0;
+
+    // A watchdog ends an engine that does not come back from a call in time:
+    // the blocked call then fails like one to a crashed engine.
+    std::atomic<pid_t> watchedGroup{0};
+    std::atomic<std::int64_t> deadline{0};  // steady clock ticks; 0 = no call running
+    std::atomic<bool> hung{false};
+    std::atomic<bool> ending{false};
+    std::thread watchdog;
+    int depth = 0;
+
+    void startWatchdog() {
+        watchdog = std::thread([this] {
+            while (!ending) {
+                const auto d = deadline.load();
+                if (d != 0 && Clock::now().time_since_epoch().count() > d) {
+                    hung = true;
+                    if (const pid_t g = watchedGroup.load(); g > 0) ::kill(-g, SIGKILL);
+                    deadline = 0;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    void arm(std::chrono::milliseconds limit) {
+        deadline = (Clock::now() + limit).time_since_epoch().count();
+    }
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XComponentLoader> loader;
     std::list<Reference<css::lang::XComponent>> documents;  // closed at the end
@@ -219,6 +249,7 @@ struct OfficeEngine::Impl {
         if (pid < 0) throw SpreadsheetError(kCannotStart);
         if (pid == 0) {
             ::setpgid(0, 0);
+            ::signal(SIGPIPE, SIG_DFL);
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent) ::_exit(127);
             const int devnull = ::open("/dev/null", O_RDWR);
@@ -234,6 +265,7 @@ struct OfficeEngine::Impl {
         ::setpgid(pid, pid);
         child = pid;
         reaped = false;
+        watchedGroup = pid;
     }
 
     // Profiles left by a process that was killed before it could remove them.
@@ -262,6 +294,9 @@ struct OfficeEngine::Impl {
         profile = folder;
         pipe = uniquePipeName();
 
+        startWatchdog();
+        // A resolve that never returns is caught by the watchdog.
+        arm(options.startTimeout + std::chrono::seconds(5));
         const auto resolver = css::bridge::UnoUrlResolver::create(local);
         const OUString url = u("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext");
         const auto deadline = Clock::now() + options.startTimeout;
@@ -272,6 +307,7 @@ struct OfficeEngine::Impl {
                 remote.set(resolver->resolve(url), UNO_QUERY_THROW);
                 loader.set(css::frame::Desktop::create(remote), UNO_QUERY_THROW);
                 connected = true;
+                deadline = 0;
                 return;
             } catch (const css::connection::NoConnectException&) {
             } catch (const css::uno::Exception&) {
@@ -292,8 +328,9 @@ struct OfficeEngine::Impl {
 
     // Ends the engine whatever state it is in; never throws.
     void stop() noexcept {
+        arm(std::chrono::seconds(30));
         try {
-            if (childRunning()) {
+            if (childRunning() && !hung) {
                 for (auto& doc : documents) {
                     try {
                         Reference<css::util::XCloseable> c(doc, UNO_QUERY);
@@ -324,6 +361,10 @@ struct OfficeEngine::Impl {
                 reaped = true;
             }
         }
+        deadline = 0;
+        watchedGroup = 0;
+        ending = true;
+        if (watchdog.joinable()) watchdog.join();
         if (!profile.empty()) {
             std::error_code ec;
             fs::remove_all(profile, ec);
@@ -333,13 +374,23 @@ struct OfficeEngine::Impl {
     // Runs a piece of UNO work and turns every engine failure into a message.
     template <class F>
     auto guard(F&& work, const std::string& what) -> decltype(work()) {
+        if (hung) throw SpreadsheetError(kEngineHung);
+        // Only the outermost piece of work is timed.
+        struct Depth {
+            Impl& impl;
+            explicit Depth(Impl& i) : impl(i) {
+                if (impl.depth++ == 0) impl.arm(impl.options.callTimeout);
+            }
+            ~Depth() {
+                if (--impl.depth == 0) impl.deadline = 0;
+            }
+        } depthGuard(*this);
         try {
             return work();
         } catch (const SpreadsheetError&) {
             throw;
-        } catch (const css::lang::DisposedException&) {
-            throw SpreadsheetError(kEngineLost);
         } catch (const css::uno::Exception&) {
+            if (hung) throw SpreadsheetError(kEngineHung);
             if (!childRunning()) throw SpreadsheetError(kEngineLost);
             throw SpreadsheetError(what.empty() ? "表計算エンジンでエラーが起きました。" : what);
         }
@@ -406,6 +457,12 @@ public:
     OfficeWorkbook(OfficeEngine::Impl& engine, Reference<css::lang::XComponent> doc, fs::path templatePath)
         : engine_(engine), doc_(std::move(doc)), templatePath_(std::move(templatePath)) {
         document_.set(doc_, UNO_QUERY_THROW);
+        // Filled in bulk: no row heights fitted after every call (the rows keep
+        // the template's heights; shrunk texts need no taller rows) and no undo
+        // kept. Both cost more than the filling itself on a workbook of many sheets.
+        Reference<css::beans::XPropertySet> settings(doc_, UNO_QUERY_THROW);
+        settings->setPropertyValue(u("IsAdjustHeightEnabled"), Any(false));
+        settings->setPropertyValue(u("IsUndoEnabled"), Any(false));
         Reference<css::container::XIndexAccess> sheets(document_->getSheets(), UNO_QUERY_THROW);
         for (sal_Int32 i = 0; i < sheets->getCount(); ++i)
             sheets_.emplace_back(*this, Reference<css::sheet::XSpreadsheet>(sheets->getByIndex(i), UNO_QUERY_THROW));
@@ -592,7 +649,23 @@ void OfficeSheet::drawBorders(const std::vector<CellRange>& ranges, BorderKind k
         break;
     }
     book_.guard([&] {
-        for (const auto& r : ranges) props(r)->setPropertyValue(u("TableBorder2"), Any(border));
+        if (ranges.empty()) return;
+        if (ranges.size() == 1) {
+            props(ranges.front())->setPropertyValue(u("TableBorder2"), Any(border));
+            return;
+        }
+        // One call for all the ranges: the border goes round each range on its own.
+        const sal_Int16 sheetIndex =
+            Reference<css::sheet::XCellRangeAddressable>(sheet_, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+        Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(ranges.size()));
+        auto* a = addresses.getArray();
+        for (const auto& r : ranges)
+            *a++ = css::table::CellRangeAddress(sheetIndex, r.firstColumn - 1, r.firstRow - 1, r.lastColumn - 1,
+                                                r.lastRow - 1);
+        Reference<css::sheet::XSheetCellRangeContainer> all(
+            book_.factory()->createInstance(u("com.sun.star.sheet.SheetCellRanges")), UNO_QUERY_THROW);
+        all->addRangeAddresses(addresses, false);
+        Reference<css::beans::XPropertySet>(all, UNO_QUERY_THROW)->setPropertyValue(u("TableBorder2"), Any(border));
     });
 }
 
