@@ -47,12 +47,15 @@ Form12::Form12(BookSession& session, QWidget* owner)
     load();
 
     // The options' validation and the boxes' lost-focus checks run when the
-    // focus moves from one control of the dialog to another.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (refocusing_ || !old || !now) return;
-        QWidget* from = controlOf(old);
+    // focus moves from one control of the dialog to another. A trip to
+    // another window in between does not count: the control in use stays
+    // the dialog's current one until the focus comes back.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         QWidget* to = controlOf(now);
-        if (from && to && from != to) focusMoved(from, to);
+        if (!to) return;
+        QWidget* from = currentControl_;
+        currentControl_ = to;
+        if (!refocusing_ && from && from != to) focusMoved(from, to);
     });
 }
 
@@ -188,6 +191,9 @@ void Form12::applyItemRule() {
 bool Form12::checkDateBox(QLineEdit* box) {
     if (Date::parse(box->text().toStdString())) return true;
     messenger().tell(this, qs(std::string(kInvalidDateMessage)), MessageIcon::None);
+    // The box is the current control again, also while the dialog waits to
+    // be active after the message.
+    currentControl_ = box;
     refocusing_ = true;
     box->setFocus(Qt::OtherFocusReason);
     refocusing_ = false;

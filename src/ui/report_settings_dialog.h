@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "reports/report_period.h"
@@ -79,7 +80,7 @@ private:
     void run();
 
     // Which of the dialog's controls holds the widget, looking through the
-    // drop-down list's popup; nullptr for a widget outside the dialog.
+    // drop-down list's popup; nullptr for a widget outside the dialog or none.
     QWidget* controlOf(QWidget* widget) const;
     void focusMoved(QWidget* from, QWidget* to);
 
@@ -98,6 +99,7 @@ private:
 
     BookSession& session_;
     QMetaObject::Connection focusWatch_;
+    QPointer<QWidget> currentControl_;  // the control of the dialog that has, or last had, the focus
     bool refocusing_ = false;
 };
 

@@ -119,6 +119,21 @@ TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNo
     EXPECT_EQ(dialog->Combo4->count(), 2);
     focusOn(dialog->Command1);
     EXPECT_EQ(dialog->Combo4->itemText(0), u8("小口現金"));
+
+    // The focus leaves 財務諸表 for another window and comes back straight to
+    // the list: that too leaves the option.
+    focusOn(dialog->Option2);
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &other);
+    dialog->Combo4->setFocus(Qt::MouseFocusReason);  // the click that brings the dialog back
+    EXPECT_EQ(dialog->Combo4->count(), 7);
+    activateDialog();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Combo4);
+    EXPECT_EQ(items(dialog->Combo4), statements);
     EXPECT_TRUE(messages.shown().empty());
 }
 
