@@ -299,7 +299,7 @@ struct OfficeEngine::Impl {
         arm(options.startTimeout + std::chrono::seconds(5));
         const auto resolver = css::bridge::UnoUrlResolver::create(local);
         const OUString url = u("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext");
-        const auto deadline = Clock::now() + options.startTimeout;
+        const auto startDeadline = Clock::now() + options.startTimeout;
         int restarts = 0;
         spawn();
         for (;;) {
@@ -321,7 +321,7 @@ struct OfficeEngine::Impl {
                 }
                 throw SpreadsheetError(kCannotStart);
             }
-            if (Clock::now() > deadline) throw SpreadsheetError(kCannotStart);
+            if (Clock::now() > startDeadline) throw SpreadsheetError(kCannotStart);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -351,8 +351,8 @@ struct OfficeEngine::Impl {
         remote.clear();
         if (child > 0) {
             // An engine that never answered is not waited for.
-            const auto deadline = Clock::now() + (connected ? std::chrono::seconds(10) : std::chrono::seconds(0));
-            while (childRunning() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const auto until = Clock::now() + (connected ? std::chrono::seconds(10) : std::chrono::seconds(0));
+            while (childRunning() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             // Whatever the engine started in its group goes with it.
             ::kill(-child, SIGKILL);
             if (!reaped) {
@@ -389,6 +389,8 @@ struct OfficeEngine::Impl {
             return work();
         } catch (const SpreadsheetError&) {
             throw;
+        } catch (const css::lang::DisposedException&) {
+            throw SpreadsheetError(hung ? kEngineHung : kEngineLost);
         } catch (const css::uno::Exception&) {
             if (hung) throw SpreadsheetError(kEngineHung);
             if (!childRunning()) throw SpreadsheetError(kEngineLost);
@@ -411,11 +413,14 @@ struct OfficeEngine::Impl {
 
     void close(const Reference<css::lang::XComponent>& doc) {
         documents.remove(doc);
+        if (hung) return;
+        if (depth == 0) arm(std::chrono::seconds(30));
         try {
             Reference<css::util::XCloseable> c(doc, UNO_QUERY);
             if (c.is()) c->close(true);
         } catch (const css::uno::Exception&) {
         }
+        if (depth == 0) deadline = 0;
     }
 };
 

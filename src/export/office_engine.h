@@ -18,6 +18,9 @@ namespace morivane {
 struct OfficeEngineOptions {
     std::filesystem::path program = "/usr/lib/libreoffice/program/soffice.bin";
     std::chrono::milliseconds startTimeout{60000};
+    // The longest one piece of work (a save, a print) may take before the
+    // engine counts as hung and is ended.
+    std::chrono::milliseconds callTimeout{600000};
 };
 
 class OfficeEngine : public SpreadsheetEngine {

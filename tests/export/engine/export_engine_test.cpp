@@ -352,3 +352,27 @@ TEST(OfficePrint, NoPrinterGivesItsMessage) {
 
 }  // namespace
 }  // namespace morivane
+
+namespace morivane {
+namespace {
+
+TEST(OfficeEngineHang, StoppedEngineIsEndedAfterTheCallTimeout) {
+    using namespace morivane::test;
+    TempFolder folder;
+    OfficeEngineOptions options;
+    options.callTimeout = std::chrono::milliseconds(3000);
+    {
+        OfficeEngine engine(options);
+        auto book = engine.openTemplate(sourceTemplate("plfile.xls"));
+        ::kill(engine.processId(), SIGSTOP);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(messageOf([&] { book->saveAs(folder.path / "hung.xls"); }),
+                  "表計算エンジンが応答しなくなったため、出力を中止しました。");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    }
+    EXPECT_EQ(officesOfThisProcess(), 0);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace
+}  // namespace morivane
