@@ -77,9 +77,9 @@ public:
         std::vector<Slot> fresh;
         fresh.reserve(rows.size());
         for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::make_unique<Row>(std::move(r))});
-        std::stable_sort(fresh.begin(), fresh.end(), [](const Slot& a, const Slot& b) {
-            return (*a.row).*Key < (*b.row).*Key;
-        });
+        const auto byKey = [](const Slot& a, const Slot& b) { return (*a.row).*Key < (*b.row).*Key; };
+        // A book saved by us is already in order: loading it stays linear.
+        if (!std::is_sorted(fresh.begin(), fresh.end(), byKey)) std::stable_sort(fresh.begin(), fresh.end(), byKey);
         slots_ = std::move(fresh);
     }
 
