@@ -35,6 +35,8 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
@@ -940,6 +942,18 @@ void OfficeEngine::writeTemplate(const TemplateDescription& description, const s
             page->setPropertyValue(u("ScaleToPagesX"), Any(sal_Int16(1)));
             page->setPropertyValue(u("ScaleToPagesY"), Any(sal_Int16(0)));
         }
+        // Fixed properties, so that the same description makes the same file.
+        const auto properties =
+            Reference<css::document::XDocumentPropertiesSupplier>(doc, UNO_QUERY_THROW)->getDocumentProperties();
+        css::util::DateTime fixed;
+        fixed.Year = 2024;
+        fixed.Month = 1;
+        fixed.Day = 1;
+        properties->setAuthor(OUString());
+        properties->setModifiedBy(OUString());
+        properties->setCreationDate(fixed);
+        properties->setModificationDate(fixed);
+        properties->setGenerator(u("Morivane"));
         Reference<css::frame::XStorable>(doc, UNO_QUERY_THROW)
             ->storeToURL(fileUrl(target), props({prop("FilterName", Any(u("MS Excel 97"))), prop("Overwrite", Any(true))}));
         impl_->close(doc);
