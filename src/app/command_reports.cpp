@@ -14,6 +14,11 @@
 #include "reports/ledger.h"
 #include "reports/report_period.h"
 
+#ifdef MORIVANE_WITH_ENGINE
+#include "app/spreadsheet_engine_choice.h"
+#include "export/report_export.h"
+#endif
+
 namespace morivane::cli {
 namespace {
 
@@ -138,11 +143,32 @@ int write(Streams io, const std::string& text) {
     return io.out ? kOk : kFailed;
 }
 
-// The spreadsheet outputs of a finished report (--save OUT.xls, --print):
-// the one place to connect them, with the rows as the windows hand them over.
-int deliverToSpreadsheet(ReportKind, const ReportTable&, const Book&, const ReportOptions&, Streams io) {
-    return fail(io, "Excel形式での保存と印刷（--save、--print）はまだ使えません。");
+// The spreadsheet outputs of a finished report (--save OUT.xls, --print),
+// with the rows as the windows hand them over: the same name rule and
+// messages as Form11, and nothing on either stream when it worked.
+#ifdef MORIVANE_WITH_ENGINE
+int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const ReportOptions& o,
+                         Streams io) {
+    const ExportKind exportKind = kind == ReportKind::IncomeStatement ? ExportKind::IncomeStatement
+                                  : kind == ReportKind::BalanceSheet  ? ExportKind::BalanceSheet
+                                                                      : ExportKind::Ledger;
+    const ReportSource source{table, book.info, book.accounts};
+    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    try {
+        if (o.saveTo)
+            saveReport(exportKind, source, withXlsExtension(*o.saveTo), spreadsheetEngine());
+        else
+            printReport(exportKind, source, spreadsheetEngine());
+    } catch (const SpreadsheetError& e) {
+        return fail(io, e.what());
+    }
+    return kOk;
 }
+#else
+int deliverToSpreadsheet(ReportKind, const ReportTable&, const Book&, const ReportOptions&, Streams io) {
+    return fail(io, "この版は表計算エンジンなしで作られたため、--save と --print は使えません。");
+}
+#endif
 
 // Sends the finished report where the options say.
 int deliver(ReportKind kind, const ReportResult<ReportTable>& result, const Book& book, const ReportOptions& o,

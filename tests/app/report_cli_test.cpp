@@ -3,12 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "model/book_file.h"
+
+#ifdef MORIVANE_WITH_ENGINE
+#include "app/spreadsheet_engine_choice.h"
+#include "export/recording_spreadsheet.h"
+#endif
 
 using namespace morivane;
 namespace fs = std::filesystem;
@@ -199,6 +206,127 @@ TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
     }
 }
 
+#ifdef MORIVANE_WITH_ENGINE
+// The outputs on a recording engine: what each run opened, saved and printed.
+class SpreadsheetOutputTest : public ReportCliTest {
+protected:
+    struct Engine : SpreadsheetEngine {
+        SpreadsheetOutputTest& test;
+        RecordingEngine inner{{"一", "二"}};
+        explicit Engine(SpreadsheetOutputTest& t) : test(t) {
+            inner.failSaveWith = t.failSave;
+            inner.failPrintWith = t.failPrint;
+        }
+        std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
+            auto b = inner.openTemplate(p);
+            test.books.push_back(inner.workbooks().back());
+            return b;
+        }
+    };
+    void SetUp() override {
+        ReportCliTest::SetUp();
+        cli::spreadsheetEngine() = [this]() -> std::unique_ptr<SpreadsheetEngine> {
+            ++started;
+            if (failStart) throw SpreadsheetError(*failStart);
+            return std::make_unique<Engine>(*this);
+        };
+    }
+    void TearDown() override {
+        cli::spreadsheetEngine() = officeEngineFactory();
+        ReportCliTest::TearDown();
+    }
+
+    int started = 0;
+    std::optional<std::string> failStart, failSave, failPrint;
+    std::vector<std::shared_ptr<RecordedWorkbook>> books;
+};
+
+TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {
+    struct Case {
+        std::vector<std::string> report;
+        const char* name;
+        const char* savedAs;
+        const char* templateName;
+        int sheet;
+        std::string a6;  // the first data row's first cell as the sheet shows it
+    };
+    const Case cases[] = {
+        {{"ledger", book_, "現金"}, "out", "out.xls", "tmkaprintfile.xls", 2, ""},
+        {{"pl", book_}, "損益.xls", "損益.xls", "plfile.xls", 1, "売上高"},
+        {{"bs", book_, "--to", "2004/04/30"}, "REPORT.XLS", "REPORT.XLS.xls", "bsfile.xls", 1, "資産の部"},
+    };
+    for (const Case& c : cases) {
+        books.clear();
+        std::vector<std::string> args = c.report;
+        const std::string target = (dir_ / c.name).string();
+        args.insert(args.end(), {"--save", target});
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, cli::kOk) << c.name << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(books.size(), 1u) << c.name;
+        EXPECT_EQ(books[0]->templatePath.filename(), c.templateName);
+        EXPECT_EQ(books[0]->savedAs, std::vector<fs::path>{dir_ / c.savedAs});
+        EXPECT_TRUE(books[0]->printed.empty());
+        const RecordedSheet& sheet = books[0]->sheets.at(static_cast<std::size_t>(c.sheet - 1));
+        EXPECT_EQ(sheet.shown(4, 1), "テスト商事") << c.name;
+        EXPECT_EQ(sheet.shown(6, 1), c.a6) << c.name;
+    }
+}
+
+TEST_F(SpreadsheetOutputTest, PrintWritesNoFile) {
+    const ToolRun r = tool({"ledger", book_, "現金", "--from", "2004/05/01", "--to", "2004/05/31", "--print"});
+    EXPECT_EQ(r.status, cli::kOk) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    ASSERT_EQ(books.size(), 1u);
+    ASSERT_EQ(books[0]->printed.size(), 1u);
+    EXPECT_EQ(books[0]->printed[0].shown(4, 5), "現金");
+    EXPECT_EQ(books[0]->printed[0].shown(4, 4), "100");
+    EXPECT_TRUE(books[0]->savedAs.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "the two books alone";
+}
+
+TEST_F(SpreadsheetOutputTest, ChecksComeFirstAndFailuresGoToStandardErrorAlone) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+        int enginesStarted;
+    };
+    const Case refusedBeforeTheEngine[] = {
+        {{"pl", empty_, "--print"}, "仕訳がないので集計できません", 0},
+        {{"ledger", book_, "不明", "--save", "x.xls"}, "不明はリストにありません。", 0},
+        {{"pl", book_, "--save", ""}, "ファイル名を入力してください。", 0},
+    };
+    for (const Case& c : refusedBeforeTheEngine) {
+        started = 0;
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, cli::kFailed) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(c.message) + "\n");
+        EXPECT_EQ(started, c.enginesStarted) << c.message;
+    }
+
+    failSave = "保存できませんでした。";
+    failPrint = "印刷できませんでした。";
+    const Case engineFailures[] = {
+        {{"bs", book_, "--save", (dir_ / "b").string()}, "保存できませんでした。", 1},
+        {{"pl", book_, "--print"}, "印刷できませんでした。", 1},
+    };
+    for (const Case& c : engineFailures) {
+        started = 0;
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, cli::kFailed) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(c.message) + "\n");
+        EXPECT_EQ(started, c.enginesStarted);
+    }
+    failStart = "表計算エンジンを起動できませんでした。";
+    const ToolRun r = tool({"ledger", book_, "現金", "--print"});
+    EXPECT_EQ(r.status, cli::kFailed);
+    EXPECT_EQ(r.err, *failStart + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "b.xls"));
+}
+#else
 TEST_F(ReportCliTest, SpreadsheetOutputsAreRefusedWithAMessageAfterTheChecks) {
     EXPECT_EQ(tool({"pl", empty_, "--print"}).err, "仕訳がないので集計できません\n");
     for (const auto& option : std::vector<std::vector<std::string>>{{"--print"}, {"--save", "out.xls"}}) {
@@ -211,5 +339,6 @@ TEST_F(ReportCliTest, SpreadsheetOutputsAreRefusedWithAMessageAfterTheChecks) {
     }
     EXPECT_FALSE(fs::exists("out.xls"));
 }
+#endif
 
 }  // namespace
