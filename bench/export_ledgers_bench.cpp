@@ -1,0 +1,179 @@
+// The runs over every account through the real engine, with the time of each
+// step: the ledger workbook of 500 accounts with 200 posting rows each
+// (target: at most 45 s, the engine's start included) and the print of all
+// ledgers of 100 accounts (target: at most 60 s; needs a printer, e.g. the
+// test PDF printer of the print tests, else it is skipped).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "export/ledger_batch.h"
+#include "export/office_engine.h"
+
+namespace morivane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds spent in each kind of engine call.
+struct StepTimes {
+    std::map<std::string, double> seconds;
+    struct Scope {
+        StepTimes& t;
+        std::string step;
+        Clock::time_point start = Clock::now();
+        ~Scope() { t.seconds[step] += std::chrono::duration<double>(Clock::now() - start).count(); }
+    };
+    Scope time(std::string step) { return Scope{*this, std::move(step)}; }
+};
+
+class TimedSheet : public Sheet {
+public:
+    TimedSheet(Sheet& inner, StepTimes& t) : inner_(inner), t_(t) {}
+    std::string name() const override { return inner_.name(); }
+    void rename(const std::string& n) override { auto s = t_.time("rename"); inner_.rename(n); }
+    void write(int r, int c, const CellBlock& b) override { auto s = t_.time("write"); inner_.write(r, c, b); }
+    void align(const CellRange& r, HorizontalAlignment a) override { auto s = t_.time("format"); inner_.align(r, a); }
+    void format(const CellRange& r, CellFormat f) override { auto s = t_.time("format"); inner_.format(r, f); }
+    void merge(const CellRange& r) override { auto s = t_.time("format"); inner_.merge(r); }
+    void drawBorders(const std::vector<CellRange>& r, BorderKind k) override {
+        auto s = t_.time("borders");
+        inner_.drawBorders(r, k);
+    }
+    void clearRowsFrom(int r) override { auto s = t_.time("clear"); inner_.clearRowsFrom(r); }
+    void addSheetLink(int r, int c, const std::string& target, const std::string& text) override {
+        auto s = t_.time("links");
+        inner_.addSheetLink(r, c, target, text);
+    }
+    Sheet& inner() { return inner_; }
+
+private:
+    Sheet& inner_;
+    StepTimes& t_;
+};
+
+class TimedWorkbook : public Workbook {
+public:
+    TimedWorkbook(std::unique_ptr<Workbook> inner, StepTimes& t) : inner_(std::move(inner)), t_(t) {}
+    int sheetCount() const override { return inner_->sheetCount(); }
+    Sheet& sheet(int n) override { return wrap(inner_->sheet(n)); }
+    Sheet& copySheetAfter(int n, const std::string& name) override {
+        auto s = t_.time("copy");
+        return wrap(inner_->copySheetAfter(n, name));
+    }
+    void saveAs(const std::filesystem::path& target) override {
+        auto s = t_.time("save");
+        inner_->saveAs(target);
+    }
+    void print(Sheet& sheet) override {
+        auto s = t_.time("print");
+        inner_->print(static_cast<TimedSheet&>(sheet).inner());
+    }
+
+private:
+    Sheet& wrap(Sheet& s) {
+        auto& w = wrappers_[&s];
+        if (!w) w = std::make_unique<TimedSheet>(s, t_);
+        return *w;
+    }
+    std::unique_ptr<Workbook> inner_;
+    StepTimes& t_;
+    std::map<Sheet*, std::unique_ptr<TimedSheet>> wrappers_;
+};
+
+class TimedEngine : public SpreadsheetEngine {
+public:
+    explicit TimedEngine(StepTimes& t) : t_(t) {
+        auto s = t_.time("start");
+        inner_ = std::make_unique<OfficeEngine>();
+    }
+    ~TimedEngine() override {
+        auto s = t_.time("quit");
+        inner_.reset();
+    }
+    std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& p) override {
+        auto s = t_.time("open");
+        return std::make_unique<TimedWorkbook>(inner_->openTemplate(p), t_);
+    }
+
+private:
+    StepTimes& t_;
+    std::unique_ptr<OfficeEngine> inner_;
+};
+
+// Accounts 1..n; entry e debits account e mod n and credits the next one, so
+// every account gets about 2 * entries / n posting rows over a business year.
+Book bookOf(int accounts, int rowsPerAccount) {
+    Book book;
+    book.info = {"森商事株式会社", "3月", "2024年度"};
+    std::vector<Account> chart;
+    for (int i = 0; i < accounts; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%04d", i + 1);
+        chart.push_back({code, "科目" + std::to_string(i + 1), i % 2 ? "負債" : "資産", "", "", "100,000"});
+    }
+    book.accounts.assign(std::move(chart));
+    const int entries = accounts * rowsPerAccount / 2;
+    std::vector<JournalEntry> journal;
+    journal.reserve(static_cast<std::size_t>(entries));
+    for (int e = 0; e < entries; ++e) {
+        const int month = e * 12 / entries;  // 0..11 from April
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d/%02d/%02d", 2024 + (month + 3) / 12, (month + 3) % 12 + 1, e % 28 + 1);
+        const Account& debit = book.accounts.at(static_cast<std::size_t>(e % accounts));
+        const Account& credit = book.accounts.at(static_cast<std::size_t>((e + 1) % accounts));
+        JournalEntry entry{date, debit.name, "1,234", credit.name, "1,234", "取引 第" + std::to_string(e) + "号", {}};
+        entry.sortKey = buildSortKey(std::string(date, 4) + std::string(date + 5, 2) + std::string(date + 8, 2),
+                                     debit.name, book.accounts);
+        journal.push_back(std::move(entry));
+    }
+    book.journal.assign(std::move(journal));
+    return book;
+}
+
+void report(benchmark::State& state, const StepTimes& t) {
+    for (const auto& [step, s] : t.seconds) state.counters[step + "_s"] = s;
+}
+
+void BM_LedgerWorkbook(benchmark::State& state) {
+    const Book book = bookOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto target =
+        std::filesystem::temp_directory_path() / ("morivane-bench-" + std::to_string(::getpid()) + ".xls");
+    StepTimes times;
+    for (auto _ : state) {
+        const auto refused = saveLedgerWorkbook(book, {}, target, {}, [&] {
+            return std::unique_ptr<SpreadsheetEngine>(std::make_unique<TimedEngine>(times));
+        });
+        if (refused) state.SkipWithError(refused->message.c_str());
+    }
+    report(state, times);
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(target)) / 1e6;
+    std::filesystem::remove(target);
+}
+BENCHMARK(BM_LedgerWorkbook)->Args({500, 200})->Args({50, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_PrintAllLedgers(benchmark::State& state) {
+    const Book book = bookOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    StepTimes times;
+    for (auto _ : state) {
+        try {
+            printAllLedgers(book, {}, [&] {
+                return std::unique_ptr<SpreadsheetEngine>(std::make_unique<TimedEngine>(times));
+            });
+        } catch (const SpreadsheetError& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+    report(state, times);
+}
+BENCHMARK(BM_PrintAllLedgers)->Args({100, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace morivane
+
+BENCHMARK_MAIN();
