@@ -48,6 +48,8 @@ struct Reports {
         {"2024/04/30", "", "4月計", "50,000", "0", ""},
         {"", "", "", "150,000", "0", "150,000"},
         {"2024/12/31", "仕入", "1000", "", "12.5", "-52,994"},
+        {"2024/12/31", "", "12月計", "0", "12.5", ""},
+        {"", "", "", "150,000", "12.5", "-52,994"},
     }};
     Reports() { accounts.assign({{"111", "現金", "資産", "流動資産", "現金・預金", "100,000"}}); }
 
@@ -159,10 +161,17 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         }
         for (const auto& [r, c] : {std::pair{4, 1}, {4, 4}, {5, 1}}) EXPECT_TRUE(cellAt(s, r, c).shrinkToFit) << r << "," << c;
         EXPECT_FALSE(cellAt(s, 7, 4).shrinkToFit);
-        // Closing lines under the totals row (row 9): double under E:G and A:B.
-        for (const int c : {1, 2, 5, 6, 7}) EXPECT_GT(cellAt(s, 9, c).bottomLine, cellAt(s, 8, c).bottomLine) << c;
-        EXPECT_EQ(cellAt(s, 9, 3).bottomLine, cellAt(s, 8, 3).bottomLine);
-        EXPECT_GT(cellAt(s, 9, 5).topLine, cellAt(s, 7, 5).topLine);
+        // Closing lines under each totals row (rows 9 and 12): thin over E:F,
+        // double under E:G and A:B; the rows above keep their hairlines.
+        for (const int totals : {9, 12}) {
+            for (const int c : {1, 2, 5, 6, 7})
+                EXPECT_GT(cellAt(s, totals, c).bottomLine, cellAt(s, totals - 1, c).bottomLine) << totals << "," << c;
+            for (const int c : {3, 4})
+                EXPECT_EQ(cellAt(s, totals, c).bottomLine, cellAt(s, totals - 1, c).bottomLine) << totals << "," << c;
+            for (const int c : {5, 6}) EXPECT_GT(cellAt(s, totals, c).topLine, cellAt(s, 7, c).topLine) << totals << "," << c;
+            EXPECT_EQ(cellAt(s, totals, 7).topLine, cellAt(s, 7, 7).topLine) << totals;
+            for (const int c : {1, 2, 5, 6, 7}) EXPECT_EQ(cellAt(s, totals - 1, c).bottomLine, cellAt(s, 7, c).bottomLine);
+        }
         EXPECT_TRUE(book[0].rows.size() < 4 || cellAt(book[0], 4, 1).shown.empty());
     }
 }
