@@ -1,0 +1,118 @@
+// The print of all ledgers on the private PDF printer of this test program:
+// one job per account, each with its own header cells and rows.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "../engine/engine_support.h"
+#include "export/ledger_batch.h"
+
+namespace morivane {
+namespace {
+
+using namespace morivane::test;
+
+std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+fs::path pdfFolder() {
+    const passwd* pw = ::getpwuid(::geteuid());
+    return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
+}
+
+using PdfFiles = std::map<fs::path, fs::file_time_type>;
+PdfFiles pdfs() {
+    PdfFiles out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pdfFolder(), ec))
+        if (e.path().extension() == ".pdf") out[e.path()] = fs::last_write_time(e.path(), ec);
+    return out;
+}
+
+// The text of each page of the next PDF the printer makes; empty when none comes.
+std::vector<std::string> nextPdfPages(const PdfFiles& before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& [p, time] : pdfs()) {
+            if (before.count(p) && before.at(p) == time) continue;
+            const std::string info = output("pdfinfo '" + p.string() + "' 2>/dev/null");
+            const auto at = info.find("Pages:");
+            if (at == std::string::npos) continue;
+            std::vector<std::string> pages;
+            for (int n = 1, count = std::atoi(info.c_str() + at + 6); n <= count; ++n)
+                pages.push_back(output("pdftotext -layout -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
+                                       p.string() + "' -"));
+            fs::remove(p);
+            return pages;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return {};
+}
+
+TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
+    Book book;
+    book.info = {"Mori Shoji", "3", "FY2024"};
+    book.accounts.assign({{"K-100", "CASH", "資産", "", "", "10,000"},
+                          {"K-200", "LOAN", "負債", "", "", "0"},
+                          {"K-300", "IDLE", "資産", "", "", "0"}});
+    std::vector<JournalEntry> entries;
+    for (int i = 1; i <= 120; ++i) {
+        char date[16];
+        std::snprintf(date, sizeof date, "2024/%02d/%02d", 4 + i / 40, i % 28 + 1);
+        JournalEntry e{date, "CASH", "1,000", "LOAN", "1,000", "ROW-" + std::to_string(i), {}};
+        e.sortKey = std::string(date, 4) + std::string(date + 5, 2) + std::string(date + 8, 2) + "K-1";
+        entries.push_back(std::move(e));
+    }
+    book.journal.assign(std::move(entries));
+
+    // Each job is read as soon as it is printed: the printer may name the next one alike.
+    std::vector<std::vector<std::string>> jobs;
+    PdfFiles before = pdfs();
+    TempFolder cwd;
+    const auto startedIn = fs::current_path();
+    fs::current_path(cwd.path);
+    const auto refused = printAllLedgers(book, [&](int done, int) {
+        if (done == 0) return;
+        jobs.push_back(nextPdfPages(before));
+        before = pdfs();
+    });
+    fs::current_path(startedIn);
+    ASSERT_FALSE(refused) << refused->message;
+    ASSERT_EQ(jobs.size(), 3u);
+    const char* codes[] = {"K-100", "K-200", "K-300"};
+    const char* names[] = {"CASH", "LOAN", "IDLE"};
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        ASSERT_FALSE(jobs[k].empty()) << "no PDF for " << names[k];
+        for (const std::string& page : jobs[k]) {
+            EXPECT_NE(page.find(codes[k]), std::string::npos) << names[k] << " page:\n" << page;
+            EXPECT_NE(page.find("Mori Shoji"), std::string::npos) << names[k];
+        }
+        EXPECT_NE(jobs[k].front().find(names[k]), std::string::npos) << jobs[k].front();
+    }
+    // Both busy accounts run over more than one page; the idle one shows no rows of its own
+    // (the borders drawn for the accounts before it stay on the form, values only are cleared).
+    EXPECT_GE(jobs[0].size(), 2u);
+    EXPECT_NE(jobs[0].back().find("ROW-120"), std::string::npos);
+    EXPECT_NE(jobs[1].back().find("ROW-120"), std::string::npos);
+    EXPECT_NE(jobs[0].front().find("LOAN"), std::string::npos) << "the counter account of the cash ledger";
+    EXPECT_EQ(jobs[2].front().find("ROW-"), std::string::npos) << jobs[2].front();
+    EXPECT_TRUE(cwd.names().empty());
+    EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
+}  // namespace
+}  // namespace morivane
