@@ -29,6 +29,7 @@
 #include "ui/book_file_commands.h"
 #include "ui/book_file_dialog.h"
 #include "ui/book_session.h"
+#include "ui/cached_text_delegate.h"
 #include "ui/default_button_filter.h"
 #include "ui/journal_correction_dialog.h"
 #include "ui/journal_table_model.h"
@@ -301,6 +302,7 @@ QWidget* Form1::buildJournal(QWidget* parent) {
     ListView1->setModel(session_.journalModel());
     ListView1->setFont(fieldFont());
     useNarrowCells(ListView1);
+    ListView1->setItemDelegate(new CachedTextDelegate(ListView1));
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

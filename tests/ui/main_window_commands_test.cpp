@@ -228,5 +228,41 @@ TEST_F(MainWindowCommandsTest, JournalListShowsWholeDatesInItsColumnWidth) {
     EXPECT_EQ(option.fontMetrics.elidedText(option.text, Qt::ElideRight, room), u8("2025/12/28")) << room;
 }
 
+// Where a cell's text is drawn: the columns of ink darker than the background.
+std::pair<int, int> inkSpan(const QImage& image, const QRect& cell) {
+    int left = -1, right = -1;
+    for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+        for (int y = cell.top() + 1; y < cell.bottom() - 1; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+TEST_F(MainWindowCommandsTest, CellsAreDrawnWithTheirColumnsAlignments) {
+    Book book = smallBook();
+    book.journal.insert(journalEntry("2025/12/28", "現金", "売上高", "1,000", "売上", book.accounts));
+    openWindow(std::move(book));
+    QTableView* list = window->ListView1;
+    const QImage image = list->viewport()->grab().toImage();
+    struct Case { int column; const char* where; };
+    for (const Case& c : {Case{0, "left"}, Case{1, "centre"}, Case{2, "right"}, Case{5, "left"}}) {
+        const QRect cell = list->visualRect(list->model()->index(0, c.column));
+        const auto [left, right] = inkSpan(image, cell);
+        ASSERT_GE(left, 0) << "no text drawn in column " << c.column;
+        const std::string where = c.where;
+        const int off = where == "left"    ? left - cell.left()
+                        : where == "right" ? cell.right() - right
+                                           : std::abs((left + right) / 2 - cell.center().x());
+        EXPECT_LE(off, 5) << c.column << " " << where;
+    }
+    // The whole date is drawn: its ink reaches the cell's last digits.
+    const QRect date = list->visualRect(list->model()->index(0, 0));
+    EXPECT_GE(inkSpan(image, date).second - date.left(),
+              QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("2025/12/2")));
+}
+
 }  // namespace
 }  // namespace morivane::test
