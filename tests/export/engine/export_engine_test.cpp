@@ -189,8 +189,17 @@ TEST(OfficeExport, ExistingTargetIsReplacedAndOddNamesKept) {
     const std::string odd = "売上 #1 100%?.xls";
     saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), folder.path / odd);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"pl.xls", odd}));
+    // A template in a working directory of such a name is found and read.
+    const auto cwd = folder.path / "帳票 #1%";
+    fs::create_directory(cwd);
+    fs::copy_file(sourceTemplate("plfile.xls"), cwd / "plfile.xls");
+    const auto before = fs::current_path();
+    fs::current_path(cwd);
+    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), "from-here.xls");
+    fs::current_path(before);
     OfficeEngine reader;
     EXPECT_EQ(cellAt(reader.readWorkbook(folder.path / odd).at(0), 4, 1).shown, "森商事株式会社");
+    EXPECT_EQ(cellAt(reader.readWorkbook(cwd / "from-here.xls").at(0), 4, 1).shown, "森商事株式会社");
 }
 
 TEST(OfficeExport, UnwritableTargetsGiveTheirMessageAndLeaveNoFile) {
