@@ -1,13 +1,14 @@
 // The runs over every account through the real engine, with the time of each
 // step: the ledger workbook of 500 accounts with 200 posting rows each
 // (target: at most 45 s, the engine's start included) and the print of all
-// ledgers of 100 accounts (target: at most 60 s; needs a printer, e.g. the
-// test PDF printer of the print tests, else it is skipped).
+// ledgers of 100 accounts (target: at most 60 s) on the PDF printer of the
+// print tests, which leaves one PDF per account in ~/PDF.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -157,8 +158,42 @@ void BM_LedgerWorkbook(benchmark::State& state) {
 }
 BENCHMARK(BM_LedgerWorkbook)->Args({500, 200})->Args({50, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The private CUPS server of the print tests with its PDF printer, unless
+// CUPS_SERVER already names a server; stopped again at the end.
+struct PdfPrinter {
+    std::filesystem::path dir;
+    PdfPrinter() {
+        if (std::getenv("CUPS_SERVER")) return;
+        char name[] = "/tmp/morivane-bench-cups-XXXXXX";
+        dir = ::mkdtemp(name);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+        if (std::system((script() + " start '" + (dir / "server").string() + "' >/dev/null 2>&1").c_str()) == 0)
+            ::setenv("CUPS_SERVER", (dir / "server" / "cups.sock").c_str(), 1);
+    }
+    ~PdfPrinter() {
+        if (dir.empty()) return;
+        std::system((script() + " stop '" + (dir / "server").string() + "' >/dev/null 2>&1").c_str());
+        ::unsetenv("CUPS_SERVER");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        // The PDFs of this run only.
+        const char* home = std::getenv("HOME");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(home ? home : "/root") / "PDF", ec))
+            if (e.path().extension() == ".pdf" && std::filesystem::last_write_time(e.path(), ec) >= started)
+                std::filesystem::remove(e.path(), ec);
+    }
+    std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
+    static std::string script() {
+        return "'" + (std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "cups-test-server").string() +
+               "'";
+    }
+};
+
 void BM_PrintAllLedgers(benchmark::State& state) {
     const Book book = bookOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const PdfPrinter printer;
     StepTimes times;
     for (auto _ : state) {
         try {
