@@ -1,0 +1,66 @@
+// Form11, "Excel形式で保存": the file name of every output that saves a
+// workbook; its save runs the output ExportKind names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include "ui/drive_list.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace morivane {
+
+class FolderList;
+class Module2;
+
+class Form11 : public QDialog {
+    Q_OBJECT
+public:
+    // Loads in the folder of the current book, else in the current directory.
+    Form11(Module2& output, QWidget* owner);
+
+    // The loaded dialog (shown or hidden); nullptr when it is unloaded.
+    static Form11* current();
+    // Shows the loaded dialog in front, loading it first when needed.
+    static Form11* showFor(Module2& output, QWidget* owner);
+
+    Module2& output() const { return output_; }
+    // The folder File1 lists.
+    QString folder() const;
+    // Shows the folder in Dir1 and File1 and its drive in Drive1; false when
+    // it is not a folder.
+    bool showFolder(const QString& folder);
+    // Where the output saves: the folder, a separator and the name box's text.
+    std::string targetPath() const;
+
+    QComboBox* Drive1;
+    FolderList* Dir1;
+    QListWidget* File1;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QPushButton* Command1;  // 保存
+    QPushButton* Command3;  // キャンセル
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void driveChosen(int index);
+    void showDriveOf(const QString& folder);
+    void fillFiles(const QString& folder);
+    void save();
+
+    Module2& output_;
+    std::vector<Drive> drives_;
+};
+
+}  // namespace morivane

@@ -1,0 +1,175 @@
+// Form11: where it opens, what it lists, the name it saves under, and what
+// its buttons leave behind.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "export_fixture.h"
+#include "keyboard.h"
+#include "reports/ledger.h"
+#include "ui/folder_list.h"
+
+namespace morivane::test {
+namespace {
+
+class ExcelSaveDialogTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(elsewhere.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        Book book = bookWithEntries();
+        book.path = inFolder("帳簿.tmka");
+        session.replaceBook(std::move(book));
+    }
+    void TearDown() override {
+        QDir::setCurrent(previous);
+        ExportFixture::TearDown();
+    }
+    std::string inFolder(const char* name) const {
+        return QDir(folder.path()).filePath(QString::fromUtf8(name)).toStdString();
+    }
+    void touch(const char* name) const {
+        QFile f(QString::fromStdString(inFolder(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The ledger window with one row, its save dialog open.
+    void chooseFileForLedger() {
+        showReport<Form6>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
+        output.motochouexcel(kChooseFileMode);
+        ASSERT_NE(saveDialog(), nullptr);
+    }
+    static QStringList listed(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+
+    QTemporaryDir folder, elsewhere;
+    QString previous;
+};
+
+TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
+    touch("b.xls");
+    touch("a.xls");
+    touch("memo.txt");
+    touch("OLD.XLS");
+    QDir(folder.path()).mkdir(QStringLiteral("sub.xls"));
+    chooseFileForLedger();
+    Form11* d = saveDialog();
+    EXPECT_EQ(d->windowTitle(), u8("Excel形式で保存"));
+    EXPECT_EQ(d->size(), QSize(380, 281));
+    EXPECT_FALSE(d->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_NE(d->minimumSize(), d->maximumSize()) << "sizeable";
+    EXPECT_EQ(d->Label1->text(), u8("ファイル名"));
+    EXPECT_EQ(d->Command1->text(), u8("保存(&S)"));
+    EXPECT_EQ(d->Command3->text(), u8("キャンセル(&C)"));
+    EXPECT_TRUE(d->Command1->isDefault());
+    EXPECT_EQ(d->Text1->maxLength(), QLineEdit().maxLength()) << "no length limit";
+    EXPECT_EQ(d->folder(), folder.path());
+    EXPECT_EQ(d->Dir1->path(), folder.path());
+    EXPECT_EQ(listed(d->File1), (QStringList{u8("a.xls"), u8("b.xls")}));
+}
+
+TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
+    for (const std::string path : {std::string(), inFolder("gone/帳簿.tmka")}) {
+        session.setPath(path);
+        chooseFileForLedger();
+        EXPECT_EQ(saveDialog()->folder(), QDir::currentPath()) << path;
+        EXPECT_EQ(QDir::currentPath(), elsewhere.path());
+        delete saveDialog();
+    }
+}
+
+TEST_F(ExcelSaveDialogTest, NameGetsItsExtensionUnlessItEndsInExactlyDotXls) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"report", "report.xls"},
+        {"report.xls", "report.xls"},
+        {"REPORT.XLS", "REPORT.XLS.xls"},
+        {"元帳 4月", "元帳 4月.xls"},
+    };
+    for (const auto& [typed, saved] : cases) {
+        books.clear();
+        chooseFileForLedger();
+        Form11* d = saveDialog();
+        d->Text1->setText(u8(typed));
+        d->Command1->click();
+        ASSERT_EQ(books.size(), 1u) << typed;
+        EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder(saved)});
+        EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+        unloadClosedWindows();
+    }
+}
+
+TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedWithoutAQuestion) {
+    touch("a.xls");
+    touch("b.xls");
+    chooseFileForLedger();
+    Form11* d = saveDialog();
+    d->File1->setCurrentRow(1);
+    d->Text1->setText(u8("typed"));
+    EXPECT_EQ(d->targetPath(), inFolder("typed"));
+    d->Command1->click();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder("b.xls")});
+    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+    EXPECT_FALSE(messages.answersLeft());
+}
+
+TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
+    chooseFileForLedger();
+    saveAs(QString());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("ファイル名を入力してください。")});
+    EXPECT_EQ(started, 0);
+    unloadClosedWindows();
+    ASSERT_NE(saveDialog(), nullptr);
+    EXPECT_TRUE(saveDialog()->isVisible());
+    EXPECT_NE(Form6::current(), nullptr);
+}
+
+TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
+    for (const bool escape : {false, true}) {
+        chooseFileForLedger();
+        Form11* d = saveDialog();
+        if (escape) {
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else {
+            d->Command3->click();
+        }
+        unloadClosedWindows();
+        EXPECT_EQ(saveDialog(), nullptr) << escape;
+        ASSERT_NE(Form6::current(), nullptr);
+        EXPECT_FALSE(Form6::current()->isVisible());
+    }
+    EXPECT_EQ(started, 0);
+}
+
+TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogAndHandsOnItsTargetPath) {
+    std::vector<std::string> handedOver;
+    output.setLedgerWorkbookStep([&](Form11& d) {
+        EXPECT_FALSE(d.isVisible());
+        handedOver.push_back(d.targetPath());
+    });
+    output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+    saveAs(u8("総勘定元帳"));
+    EXPECT_EQ(handedOver, std::vector<std::string>{inFolder("総勘定元帳.xls")});
+    unloadClosedWindows();
+    ASSERT_NE(saveDialog(), nullptr) << "stays loaded for the workbook's own dialog";
+    EXPECT_FALSE(saveDialog()->isVisible());
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(messages.take().empty());
+}
+
+}  // namespace
+}  // namespace morivane::test

@@ -1,0 +1,79 @@
+// The report settings dialog over a book with the real print and save of
+// Module2 and Form11 on a recording engine that keeps every workbook it opened.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "export/recording_spreadsheet.h"
+#include "report_dialog_fixture.h"
+#include "ui/excel_save_dialog.h"
+#include "ui/report_output.h"
+
+namespace morivane::test {
+
+class ExportFixture : public ReportDialogFixture {
+protected:
+    struct Engine : SpreadsheetEngine {
+        ExportFixture& test;
+        RecordingEngine inner{{"Sheet1", "Sheet2"}};
+        explicit Engine(ExportFixture& t) : test(t) {
+            inner.failSaveWith = t.failSave;
+            inner.failPrintWith = t.failPrint;
+        }
+        std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& p) override {
+            auto book = inner.openTemplate(p);
+            test.books.push_back(inner.workbooks().back());
+            return book;
+        }
+    };
+
+    void SetUp() override {
+        setReportExporter(&output);
+        setExportKind(ExportKind::IncomeStatement);
+    }
+    void TearDown() override {
+        delete Form11::current();
+        ReportDialogFixture::TearDown();
+    }
+
+    // The rows of a report on its window, as a run would leave them.
+    template <class W>
+    W* showReport(ReportTable table) {
+        W* w = W::reuse(nullptr);
+        w->showTable(std::move(table));
+        return w;
+    }
+    Form11* saveDialog() const { return Form11::current(); }
+    // Types the name into the dialog and presses 保存.
+    void saveAs(const QString& name) {
+        ASSERT_NE(saveDialog(), nullptr);
+        saveDialog()->Text1->setText(name);
+        saveDialog()->Command1->click();
+    }
+    std::vector<MessageIcon> icons() const {
+        std::vector<MessageIcon> out;
+        for (const ShownMessage& m : messages.shown()) out.push_back(m.icon);
+        return out;
+    }
+
+    Module2 output{session, [this]() -> std::unique_ptr<SpreadsheetEngine> {
+                       ++started;
+                       if (failStart) throw SpreadsheetError(*failStart);
+                       return std::make_unique<Engine>(*this);
+                   }};
+    int started = 0;
+    std::optional<std::string> failStart, failSave, failPrint;
+    std::vector<std::shared_ptr<RecordedWorkbook>> books;
+};
+
+inline const QString kSaved = QString::fromUtf8("ファイルの保存に成功しました。");
+
+}  // namespace morivane::test

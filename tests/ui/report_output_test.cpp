@@ -1,0 +1,186 @@
+// PLexcel, BSexcel and motochouexcel from the report settings dialog and the
+// result windows: what is printed or saved, which windows go or stay, and
+// what a failure of the engine leaves.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "export_fixture.h"
+
+namespace morivane::test {
+namespace {
+
+class ReportOutputTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        Book book = bookWithEntries();
+        book.path = "/tmp/帳簿.tmka";
+        openDialog(std::move(book));
+    }
+    struct Report {
+        const char* item;
+        std::function<ReportWindow*()> window;
+        ExportKind kind;
+        const char* templateName;
+        std::size_t sheet;  // 0-based
+    };
+    const std::vector<Report> reports{
+        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, ExportKind::Ledger,
+         "tmkaprintfile.xls", 1},
+        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, ExportKind::IncomeStatement,
+         "plfile.xls", 0},
+        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, ExportKind::BalanceSheet,
+         "bsfile.xls", 0},
+    };
+};
+
+TEST_F(ReportOutputTest, PrintFillsTheTemplateSavesNothingAndUnloadsTheWindow) {
+    for (const Report& r : reports) {
+        for (const bool fromWindow : {false, true}) {
+            books.clear();
+            activateDialog();
+            (fromWindow ? dialog->Option3 : dialog->Option4)->click();
+            runReport(r.item);
+            ASSERT_NE(r.window(), nullptr);
+            if (fromWindow) r.window()->Command2->click();
+            unloadClosedWindows();
+            EXPECT_EQ(r.window(), nullptr) << r.item << fromWindow;
+            ASSERT_EQ(books.size(), 1u) << r.item;
+            EXPECT_EQ(books[0]->templatePath.filename(), r.templateName);
+            EXPECT_TRUE(books[0]->savedAs.empty());
+            ASSERT_EQ(books[0]->printed.size(), 1u);
+            EXPECT_EQ(books[0]->printed[0].shown(4, 1), session.book().info.companyName) << r.item;
+            EXPECT_TRUE(messages.take().empty());
+            EXPECT_EQ(saveDialog(), nullptr);
+        }
+    }
+}
+
+TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {
+    for (const Report& r : reports) {
+        for (const bool fromWindow : {false, true}) {
+            books.clear();
+            started = 0;
+            activateDialog();
+            (fromWindow ? dialog->Option3 : dialog->Option5)->click();
+            runReport(r.item);
+            ReportWindow* w = r.window();
+            ASSERT_NE(w, nullptr);
+            const ReportTable shown = w->table();
+            if (fromWindow) w->Command3->click();
+            EXPECT_EQ(exportKind(), r.kind);
+            EXPECT_FALSE(w->isVisible()) << r.item;
+            ASSERT_NE(saveDialog(), nullptr);
+            EXPECT_TRUE(saveDialog()->isVisible());
+            EXPECT_EQ(saveDialog()->folder(), u8("/tmp"));
+            EXPECT_EQ(started, 0) << "nothing runs before the save";
+
+            saveAs(u8("出力"));
+            ASSERT_EQ(books.size(), 1u);
+            EXPECT_EQ(books[0]->templatePath.filename(), r.templateName);
+            EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{"/tmp/出力.xls"});
+            EXPECT_TRUE(books[0]->printed.empty());
+            const RecordedSheet& sheet = books[0]->sheets.at(r.sheet);
+            EXPECT_EQ(sheet.shown(4, 1), session.book().info.companyName);
+            // The last list row lands on sheet row n + 5.
+            const int last = static_cast<int>(shown.rows.size()) + 5;
+            EXPECT_TRUE(sheet.hasHairline(last, 1)) << r.item;
+            EXPECT_FALSE(sheet.hasHairline(last + 1, 1)) << r.item;
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Information);
+            EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+            unloadClosedWindows();
+            EXPECT_EQ(r.window(), nullptr);
+            EXPECT_EQ(saveDialog(), nullptr);
+        }
+    }
+}
+
+TEST_F(ReportOutputTest, TheLastReportToOpenTheDialogIsTheOneSaved) {
+    activateDialog();
+    dialog->Option5->click();
+    runReport("現金");
+    Form11* first = saveDialog();
+    activateDialog();
+    runReport("損益計算書");
+    EXPECT_EQ(saveDialog(), first) << "the loaded dialog is reused";
+    EXPECT_EQ(exportKind(), ExportKind::IncomeStatement);
+    saveAs(u8("二つ目"));
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->templatePath.filename(), "plfile.xls");
+    unloadClosedWindows();
+    EXPECT_EQ(Form9::current(), nullptr);
+    ASSERT_NE(Form6::current(), nullptr) << "the first report stays loaded";
+    EXPECT_FALSE(Form6::current()->isVisible());
+}
+
+TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
+    struct Case {
+        const char* what;
+        std::optional<std::string>* failure;
+        bool save;
+    };
+    const Case cases[] = {
+        {"start, print", &failStart, false},
+        {"start, save", &failStart, true},
+        {"print", &failPrint, false},
+        {"save", &failSave, true},
+    };
+    for (const Case& c : cases) {
+        failStart = failPrint = failSave = std::nullopt;
+        *c.failure = std::string("エンジンの失敗: ") + c.what;
+        books.clear();
+        activateDialog();
+        (c.save ? dialog->Option5 : dialog->Option4)->click();
+        runReport("貸借対照表");
+        if (c.save) saveAs(u8("失敗"));
+        unloadClosedWindows();
+        ASSERT_EQ(messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages.take(), std::vector<QString>{QString::fromStdString(**c.failure)});
+        for (const auto& b : books) EXPECT_TRUE(b->savedAs.empty() && b->printed.empty()) << c.what;
+        ASSERT_NE(Form10::current(), nullptr) << c.what;
+        EXPECT_EQ(Form10::current()->isVisible(), !c.save) << c.what;
+        if (c.save) {
+            ASSERT_NE(saveDialog(), nullptr);
+            EXPECT_TRUE(saveDialog()->isVisible());
+            EXPECT_EQ(saveDialog()->Text1->text(), u8("失敗.xls"));
+        }
+
+        // The same windows do it once the engine works.
+        *c.failure = std::nullopt;
+        if (c.save)
+            saveDialog()->Command1->click();
+        else
+            Form10::current()->Command2->click();
+        EXPECT_EQ(messages.take(), c.save ? std::vector<QString>{kSaved} : std::vector<QString>{});
+        unloadClosedWindows();
+        EXPECT_EQ(Form10::current(), nullptr);
+        EXPECT_EQ(saveDialog(), nullptr);
+    }
+}
+
+TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
+    activateDialog();
+    dialog->Option5->click();
+    runReport("現金");
+    // Shown again by a run with 表示, then closed by the user.
+    activateDialog();
+    dialog->Option3->click();
+    runReport("現金");
+    ASSERT_TRUE(Form6::current()->isVisible());
+    Form6::current()->Command1->click();
+    unloadClosedWindows();
+    ASSERT_EQ(Form6::current(), nullptr);
+
+    saveAs(u8("空"));
+    EXPECT_EQ(started, 0);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
+    EXPECT_TRUE(saveDialog()->isVisible());
+}
+
+}  // namespace
+}  // namespace morivane::test
