@@ -37,6 +37,7 @@
 #include "ui/messenger.h"
 #include "ui/narrow_cell_style.h"
 #include "ui/new_book_wizard.h"
+#include "ui/report_output.h"
 #include "ui/twips.h"
 #include "ui/window_font.h"
 
@@ -73,8 +74,10 @@ QLabel* resultLabel(QWidget* parent) {
 
 }  // namespace
 
-Form1::Form1(BookSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+Form1::Form1(BookSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), reportOutput_(std::make_unique<Module2>(session)) {
     registerIcons();
+    setReportExporter(reportOutput_.get());
     setWindowTitle(QStringLiteral("Morivane"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morivane.svg")));
 
@@ -105,7 +108,7 @@ Form1::Form1(BookSession& session, QWidget* parent) : QMainWindow(parent), sessi
     new DefaultButtonFilter(central, Command5);
     new MenuShortcutPriority(this);
 
-    connect(&session_, &BookSession::bookReplaced, this, &Form1::fillAccountSelectors);
+    // Opening a book announces its accounts too, so the selectors refill once.
     connect(&session_, &BookSession::accountsChanged, this, &Form1::fillAccountSelectors);
     connect(&session_, &BookSession::infoChanged, this, &Form1::showInfo);
     connect(&session_, &BookSession::pathChanged, this, &Form1::showPath);
@@ -120,7 +123,7 @@ Form1::Form1(BookSession& session, QWidget* parent) : QMainWindow(parent), sessi
     }
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() { setReportExporter(nullptr); }
 
 void Form1::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
