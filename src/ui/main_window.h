@@ -2,6 +2,7 @@
 // query and the journal; it lives for the whole run.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ namespace morivane {
 class AccountSelector;
 class AmountField;
 class BookSession;
+class Module2;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
     ~Form1() override;
 
     BookSession& session() const { return session_; }
+    // The print and save of the report windows, installed as their exporter
+    // while the window lives.
+    Module2& reportOutput() const { return *reportOutput_; }
 
     // The window's load: today's date into the two date fields, then the book
     // named on the command line or else by the auto-load file of the current
@@ -112,6 +117,7 @@ private:
     void notAvailableYet();
 
     BookSession& session_;
+    std::unique_ptr<Module2> reportOutput_;
     bool quitConfirmed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "export_fixture.h"
+#include "ui_fixture.h"
 
 namespace morivane::test {
 namespace {
@@ -180,6 +181,34 @@ TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
     EXPECT_TRUE(saveDialog()->isVisible());
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class MainWindowOutputTest : public MainWindowFixture {
+protected:
+    void TearDown() override {
+        delete Form11::current();
+        delete Form6::current();
+        MainWindowFixture::TearDown();
+    }
+};
+
+TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughForm11) {
+    openWindow(smallBook());
+    Form6* w = Form6::reuse(window.get());
+    w->showTable({"現金", {}, {{"", "", "前期繰越", "10,000", "", "10,000"}}});
+    w->Command3->click();
+    EXPECT_TRUE(messages.take().empty());
+    ASSERT_NE(Form11::current(), nullptr);
+    EXPECT_TRUE(Form11::current()->isVisible());
+    EXPECT_EQ(&Form11::current()->output(), &window->reportOutput());
+    EXPECT_EQ(exportKind(), ExportKind::Ledger);
+    EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace
