@@ -26,7 +26,8 @@ constexpr std::string_view kUsageText =
     "  morivane-report ledger BOOK.tmka ACCOUNT [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report pl BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report bs BOOK.tmka [--to DATE] [--csv] [--save OUT.xls | --print]\n"
-    "  morivane-report ledgers BOOK.tmka [PERIOD] (--save OUT.xls | --print)\n"
+    "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT.xls\n"
+    "  morivane-report ledgers BOOK.tmka --print\n"
     "  morivane-report --version\n"
     "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n";
 

@@ -1,0 +1,118 @@
+// morivane-report ledgers: its command line and the refusals that come before
+// any engine starts (the runs themselves are tested through the engine).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "model/book_file.h"
+
+using namespace morivane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LedgersRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+LedgersRun ledgers(std::vector<std::string> args) {
+    args.insert(args.begin(), {"morivane-report", "ledgers"});
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = cli::runReportTool(args, {in, out, err});
+    return {status, out.str(), err.str()};
+}
+
+class LedgersCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morivane-ledgers-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string bookWith(std::vector<Account> accounts, bool withJournal) {
+        Book book;
+        book.info = {"森商事", "3月期末", "2004年度"};
+        book.accounts.assign(std::move(accounts));
+        if (withJournal)
+            book.journal.assign({{"2004/04/01", "現金", "1,000", "売上", "1,000", "売上入金", "20040401100"}});
+        const auto path = (dir_ / ("book" + std::to_string(++books_) + ".tmka")).string();
+        EXPECT_FALSE(writeBookFile(book, path));
+        return path;
+    }
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().extension() != ".tmka") out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    fs::path dir_;
+    int books_ = 0;
+};
+
+const std::vector<Account> kChart = {{"100", "現金", "資産", "", "", "0"}, {"400", "売上", "収益", "", "", "0"}};
+
+TEST_F(LedgersCommand, WrongCommandLinesShowTheUsage) {
+    const std::string book = bookWith(kChart, true);
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {book},
+        {book, "--save"},
+        {book, "--save", "a.xls", "--print"},
+        {book, "--print", "--print"},
+        {book, "--print", "--to", "2004/05/01"},
+        {book, "--from", "2004/04/01", "--save", "a.xls"},
+        {book, "--save", "a.xls", "--save", "b.xls"},
+        {book, book, "--print"},
+        {book, "--csv", "--print"},
+    };
+    for (const auto& args : wrong) {
+        const LedgersRun r = ledgers(args);
+        EXPECT_EQ(r.status, cli::kUsage) << args.size();
+        EXPECT_NE(r.err.find("ledgers BOOK.tmka --print"), std::string::npos);
+    }
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
+TEST_F(LedgersCommand, RefusalsComeWithTheWindowsMessagesAndWriteNothing) {
+    struct Case {
+        std::vector<Account> accounts;
+        bool journal;
+        std::vector<std::string> period;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kChart, false, {"--from", "x", "--to", "y"}, "仕訳がないので集計できません"},
+        {kChart, true, {"--from", "2004/4/31", "--to", "2004/05/01"}, "正しい日付を入力してください。"},
+        {kChart, true, {"--to", "tomorrow"}, "正しい日付を入力してください。"},
+        {kChart, true, {"--from", "2004/04/02", "--to", "2004/05/01"}, "集計対象がありません。"},
+        {kChart, true, {"--from", "2004/04/01", "--to", "2004/03/31"}, "日付を正しく設定してください。"},
+        {{{"100", "現金", "資産", "", "", "0"}, {"200", "a/b", "資産", "", "", "0"}}, true, {},
+         "科目「a/b」（コード「200」）はシート名にできません"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {bookWith(c.accounts, c.journal)};
+        args.insert(args.end(), c.period.begin(), c.period.end());
+        args.insert(args.end(), {"--save", (dir_ / "out").string()});
+        const LedgersRun r = ledgers(args);
+        EXPECT_EQ(r.status, cli::kFailed) << c.message;
+        EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const LedgersRun missing = ledgers({(dir_ / "none.tmka").string(), "--print"});
+    EXPECT_EQ(missing.status, cli::kFailed);
+    EXPECT_FALSE(missing.err.empty());
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
+}  // namespace
