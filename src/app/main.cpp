@@ -1,7 +1,6 @@
 // morivane: the bookkeeping program's windows.
 #include <QApplication>
 #include <QFileInfo>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTranslator>

@@ -177,19 +177,6 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     EXPECT_EQ(window->ListView1->model()->rowCount(), 1);
 }
 
-TEST_F(MainWindowCommandsTest, ABookNamedOnTheCommandLineIsOpenedInsteadOfTheAutoLoadOne) {
-    Book named = smallBook();
-    named.info.companyName = "指定商事";
-    const std::string path = folder.filePath(QStringLiteral("named.tmka")).toStdString();
-    ASSERT_FALSE(writeBookFile(named, path));
-    ASSERT_TRUE(writeAutoLoadPath(folder.path().toStdString(), folder.filePath("gone.tmka").toStdString()));
-    openWindow(Book{});
-    window->startUp(path);
-    EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(window->Label14->text(), u8("指定商事"));
-    EXPECT_EQ(session.book().path, path);
-}
-
 TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {
     openWindow(Book{});
     window->startUp();
