@@ -277,8 +277,11 @@ struct OfficeEngine::Impl {
         for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
             const std::string name = e.path().filename().string();
             if (name.rfind(prefix, 0) != 0) continue;
-            const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
-            if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+            // Named "morivane-office-<pid>-XXXXXX" by start().
+            char* end = nullptr;
+            const long owner = std::strtol(name.c_str() + prefix.size(), &end, 10);
+            if (owner <= 0 || end == name.c_str() + prefix.size() || *end != '-') continue;
+            if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
         }
     }
 

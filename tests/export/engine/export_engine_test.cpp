@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -270,10 +271,24 @@ TEST(OfficeEngineStart, NoEngineGivesItsMessageAndLeavesNothingRunning) {
 }
 
 TEST(OfficeEngineStart, ProfileRemovedAndProcessGoneAfterUse) {
+    // Profiles of a process that no longer runs go at the next start; others stay.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto tmp = fs::temp_directory_path();
+    const auto abandoned = tmp / ("morivane-office-" + std::to_string(gone) + "-test");
+    const auto ours = tmp / ("morivane-office-" + std::to_string(::getpid()) + "-test");
+    const auto foreign = tmp / ("morivane-office-x" + std::to_string(gone) + "-test");
+    for (const auto& d : {abandoned, ours, foreign}) fs::create_directories(d / "user");
     fs::path profile;
     pid_t pid = 0;
     {
         OfficeEngine engine;
+        EXPECT_FALSE(fs::exists(abandoned));
+        EXPECT_TRUE(fs::exists(ours));
+        EXPECT_TRUE(fs::exists(foreign));
+        fs::remove_all(ours);
+        fs::remove_all(foreign);
         profile = engine.profileFolder();
         pid = engine.processId();
         EXPECT_TRUE(fs::is_directory(profile));
