@@ -142,5 +142,22 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     if (!HasFailure()) fs::remove(pdf);  // a failed one stays for a look
 }
 
+TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
+    addRows(2);
+    const std::string server = std::getenv("CUPS_SERVER");
+    run("cupsreject -h " + quoted(fs::path(server)) + " PDF");
+    const auto before = pdfs();
+    std::string message;
+    try {
+        printReport(ExportKind::Ledger, {ledger, info, accounts});
+    } catch (const SpreadsheetError& e) {
+        message = e.what();
+    }
+    run("cupsaccept -h " + quoted(fs::path(server)) + " PDF");
+    EXPECT_EQ(message, "印刷できませんでした。プリンタの設定を確かめてください。");
+    EXPECT_EQ(pdfs(), before);
+    EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
 }  // namespace
 }  // namespace morivane
