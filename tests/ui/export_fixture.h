@@ -14,6 +14,7 @@
 
 #include "export/recording_spreadsheet.h"
 #include "report_dialog_fixture.h"
+#include "reports/ledger.h"
 #include "ui/excel_save_dialog.h"
 #include "ui/report_output.h"
 
