@@ -1,0 +1,200 @@
+// Form13 and the runs over every account from the windows, on the recording
+// engine: the dialog's states, its checks, what is saved or printed and which
+// windows go or stay.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "export_fixture.h"
+#include "model/date.h"
+#include "reports/ledger.h"
+#include "ui/ledger_batch_output.h"
+#include "ui/ledger_workbook_dialog.h"
+
+namespace morivane::test {
+namespace {
+
+class LedgerBatchWindows : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        Book book = bookWithEntries();
+        book.path = "/tmp/帳簿.tmka";
+        session.replaceBook(std::move(book));
+        output.setLedgerWorkbookStep([this](Form11&) { Form13::showFor(output, nullptr); });
+    }
+    void TearDown() override {
+        delete Form13::current();
+        ExportFixture::TearDown();
+    }
+    // The menu's way in: Form11 for ExportKind 3, a name saved there, Form13 in front.
+    Form13* openForm13() {
+        output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+        saveAs(u8("総勘定元帳"));
+        Form13* d = Form13::current();
+        if (!d) return nullptr;
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        return d;
+    }
+    static void choose(QRadioButton* option) { option->click(); }
+};
+
+TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
+    Form13* d = openForm13();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_NE(saveDialog(), nullptr) << "Form11 stays loaded for its path";
+    EXPECT_FALSE(saveDialog()->isVisible());
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(d->windowTitle(), u8("総勘定元帳保存"));
+    EXPECT_EQ(d->Command2->text(), u8("Eｘｃｅｌ保存(&S)"));
+    EXPECT_TRUE(d->Command2->isDefault());
+    EXPECT_EQ(d->Label2->text(), u8("から"));
+    EXPECT_EQ(d->Label1->text(), u8("まで"));
+    EXPECT_TRUE(d->Option8->isChecked());
+    const QString today = QString::fromStdString(todayText());
+    EXPECT_EQ(d->Text2->text(), today);
+    EXPECT_EQ(d->Text1->text(), today);
+
+    struct State {
+        QRadioButton* option;
+        bool fromEnabled, toEnabled;
+    };
+    for (const State& s : {State{d->Option7, true, true}, State{d->Option9, false, true},
+                           State{d->Option8, false, false}}) {
+        choose(s.option);
+        EXPECT_EQ(d->Text2->isEnabled(), s.fromEnabled) << s.option->text().toStdString();
+        EXPECT_EQ(d->Text1->isEnabled(), s.toEnabled) << s.option->text().toStdString();
+    }
+}
+
+TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
+    showReport<Form6>({"現金", ledgerColumns(), {}});  // a ledger the user left open
+    Form13* d = openForm13();
+    ASSERT_NE(d, nullptr);
+    choose(d->Option9);
+    d->Text1->setText(u8("2004/04/30"));
+    d->Command2->click();
+    unloadClosedWindows();
+
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{"/tmp/総勘定元帳.xls"});
+    ASSERT_EQ(books[0]->sheets.size(), 7u);
+    EXPECT_EQ(books[0]->sheets[1].name, "現金");
+    // 期首から 2004/04/30: the May payment is not on the cash sheet.
+    EXPECT_EQ(books[0]->sheets[1].shown(8, 4), "仕入");
+    EXPECT_FALSE(books[0]->sheets[1].at(9, 4));
+    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+    EXPECT_EQ(saveDialog(), nullptr);
+    EXPECT_EQ(Form6::current(), nullptr) << "the ledger window goes with the run";
+    ASSERT_EQ(Form13::current(), d) << "Form13 stays loaded";
+    EXPECT_FALSE(d->isVisible());
+
+    ASSERT_EQ(openForm13(), d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->Option9->isChecked());
+    EXPECT_EQ(d->Text1->text(), u8("2004/04/30"));
+    EXPECT_FALSE(d->Text2->isEnabled());
+}
+
+TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
+    struct Case {
+        const char *from, *to;
+        const char* message;
+        MessageIcon icon;
+        bool focusFrom, focusTo;
+    };
+    const Case cases[] = {
+        {"2004/13/01", "2004/04/30", "正しい日付を入力してください。", MessageIcon::None, true, false},
+        {"2004/04/01", "", "正しい日付を入力してください。", MessageIcon::None, false, true},
+        {"2004/06/01", "2004/06/30", "集計対象がありません。", MessageIcon::Error, false, false},
+        {"2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None, true, false},
+    };
+    Form13* d = openForm13();
+    ASSERT_NE(d, nullptr);
+    choose(d->Option7);
+    for (const Case& c : cases) {
+        d->Command1->setFocus();
+        d->Text2->setText(u8(c.from));
+        d->Text1->setText(u8(c.to));
+        d->Command2->click();
+        ASSERT_EQ(messages.shown().size(), 1u) << c.message;
+        EXPECT_EQ(messages.shown()[0].text, u8(c.message));
+        EXPECT_EQ(messages.shown()[0].icon, c.icon) << c.message;
+        messages.take();
+        EXPECT_EQ(d->Text2->hasFocus(), c.focusFrom) << c.message;
+        EXPECT_EQ(d->Text1->hasFocus(), c.focusTo) << c.message;
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(saveDialog(), nullptr);
+        EXPECT_EQ(started, 0) << c.message;
+    }
+
+    // An account name that cannot be a sheet name, told before anything starts.
+    Book book = bookWithEntries();
+    book.accounts.insert(account("9000", "仮払/立替", "資産"));
+    session.replaceBook(std::move(book));
+    choose(d->Option8);
+    d->Command2->click();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.shown()[0].text.contains(u8("科目「仮払/立替」")));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
+    Book book = smallBook();
+    session.replaceBook(std::move(book));
+    Form13* d = openForm13();
+    ASSERT_NE(d, nullptr);
+    choose(d->Option7);
+    d->Text2->setText(u8("not a date"));
+    d->Command2->click();
+    const auto shown = messages.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, u8("仕訳がないので集計できません"));
+    EXPECT_EQ(shown[0].icon, MessageIcon::Error);
+
+    d->Command1->click();
+    unloadClosedWindows();
+    EXPECT_EQ(Form13::current(), nullptr);
+    EXPECT_EQ(saveDialog(), nullptr);
+}
+
+TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
+    failSave = "保存できませんでした。";
+    Form13* d = openForm13();
+    ASSERT_NE(d, nullptr);
+    d->Command2->click();
+    unloadClosedWindows();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, u8("保存できませんでした。"));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    messages.take();
+    failSave.reset();
+    ASSERT_EQ(openForm13(), d);
+    d->Command2->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+}
+
+TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
+    showReport<Form6>({"現金", ledgerColumns(), {}});
+    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Done);
+    unloadClosedWindows();
+    ASSERT_EQ(books.size(), 1u);
+    ASSERT_EQ(books[0]->printed.size(), session.book().accounts.size());
+    EXPECT_EQ(books[0]->printed[5].shown(4, 5), "旅費交通費");
+    EXPECT_TRUE(books[0]->savedAs.empty());
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
+    EXPECT_EQ(Form6::current(), nullptr);
+
+    failPrint = "印刷できませんでした。";
+    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Failed);
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
+}
+
+}  // namespace
+}  // namespace morivane::test
