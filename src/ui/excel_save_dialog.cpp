@@ -16,6 +16,7 @@
 #include "export/report_export.h"
 #include "ui/book_session.h"
 #include "ui/folder_list.h"
+#include "ui/ledger_workbook_dialog.h"
 #include "ui/messenger.h"
 #include "ui/report_output.h"
 #include "ui/twips.h"
@@ -173,8 +174,12 @@ void Form11::save() {
     case ExportKind::BalanceSheet: output_.BSexcel(kSaveMode); break;
     case ExportKind::Ledger: output_.motochouexcel(kSaveMode); break;
     case ExportKind::LedgerWorkbook:
+        // Form13 reads the target path from here when it saves.
         hide();
-        if (output_.ledgerWorkbookStep()) output_.ledgerWorkbookStep()(*this);
+        if (output_.ledgerWorkbookStep())
+            output_.ledgerWorkbookStep()(*this);
+        else
+            Form13::showFor(output_, parentWidget());
         break;
     }
 }

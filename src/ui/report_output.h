@@ -49,7 +49,8 @@ public:
     Form11* openSaveDialog(ExportKind kind, QWidget* owner);
 
     // What Form11's save does for the ledger workbook once it has hidden
-    // itself (it stays loaded, its target path to be read).
+    // itself (it stays loaded, its target path to be read); by default it
+    // shows Form13.
     using LedgerWorkbookStep = std::function<void(Form11&)>;
     void setLedgerWorkbookStep(LedgerWorkbookStep step) { ledgerWorkbookStep_ = std::move(step); }
     const LedgerWorkbookStep& ledgerWorkbookStep() const { return ledgerWorkbookStep_; }

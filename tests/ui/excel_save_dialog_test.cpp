@@ -13,6 +13,7 @@
 #include "keyboard.h"
 #include "reports/ledger.h"
 #include "ui/folder_list.h"
+#include "ui/ledger_workbook_dialog.h"
 
 namespace morivane::test {
 namespace {
@@ -155,18 +156,15 @@ TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
     EXPECT_EQ(started, 0);
 }
 
-TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogAndHandsOnItsTargetPath) {
-    std::vector<std::string> handedOver;
-    output.setLedgerWorkbookStep([&](Form11& d) {
-        EXPECT_FALSE(d.isVisible());
-        handedOver.push_back(d.targetPath());
-    });
+TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {
     output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
     saveAs(u8("総勘定元帳"));
-    EXPECT_EQ(handedOver, std::vector<std::string>{inFolder("総勘定元帳.xls")});
     unloadClosedWindows();
+    ASSERT_NE(Form13::current(), nullptr);
+    EXPECT_TRUE(Form13::current()->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "stays loaded for the workbook's own dialog";
     EXPECT_FALSE(saveDialog()->isVisible());
+    EXPECT_EQ(saveDialog()->targetPath(), inFolder("総勘定元帳.xls"));
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(messages.take().empty());
 }

@@ -16,6 +16,7 @@
 #include "report_dialog_fixture.h"
 #include "reports/ledger.h"
 #include "ui/excel_save_dialog.h"
+#include "ui/ledger_workbook_dialog.h"
 #include "ui/report_output.h"
 
 namespace morivane::test {
@@ -41,6 +42,7 @@ protected:
         setExportKind(ExportKind::IncomeStatement);
     }
     void TearDown() override {
+        delete Form13::current();
         delete Form11::current();
         ReportDialogFixture::TearDown();
     }
