@@ -35,6 +35,8 @@ std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 class PrivateCups : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The PDF printer's backend runs only for a server started by root.
+        if (::geteuid() != 0) return;
         char name[] = "/tmp/morivane-cups-XXXXXX";
         dir_ = ::mkdtemp(name);
         // The printer's filters run as another user and must reach the spool inside.
@@ -46,6 +48,7 @@ public:
         ::setenv("CUPS_SERVER", server_.c_str(), 1);
     }
     void TearDown() override {
+        if (dir_.empty()) return;
         run(quoted(script()) + " stop " + quoted(dir_ / "server"));
         fs::remove_all(dir_);
     }
@@ -100,7 +103,10 @@ struct LedgerPrint : ::testing::Test {
     BookInfo info{"Mori Shoji", "3", "2024"};
     AccountList accounts;
     ReportTable ledger{"現金", {}, {}};
-    void SetUp() override { accounts.assign({{"K-111", "現金", "資産", "流動資産", "", "0"}}); }
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "the PDF printer needs a print server started by root";
+        accounts.assign({{"K-111", "現金", "資産", "流動資産", "", "0"}});
+    }
     void addRows(int n) {
         for (int i = 1; i <= n; ++i)
             ledger.rows.push_back({"2024/04/" + std::string(i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1),
@@ -145,7 +151,7 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
 TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     addRows(2);
     const std::string server = std::getenv("CUPS_SERVER");
-    run("cupsreject -h " + quoted(fs::path(server)) + " PDF");
+    run("/usr/sbin/cupsreject -h " + quoted(fs::path(server)) + " PDF");
     const auto before = pdfs();
     std::string message;
     try {
@@ -153,7 +159,7 @@ TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     } catch (const SpreadsheetError& e) {
         message = e.what();
     }
-    run("cupsaccept -h " + quoted(fs::path(server)) + " PDF");
+    run("/usr/sbin/cupsaccept -h " + quoted(fs::path(server)) + " PDF");
     EXPECT_EQ(message, "印刷できませんでした。プリンタの設定を確かめてください。");
     EXPECT_EQ(pdfs(), before);
     EXPECT_EQ(officesOfThisProcess(), 0);
