@@ -9,10 +9,18 @@ namespace {
 
 // Enough for every text of a few screens of rows; beyond it the cache starts over.
 constexpr qsizetype kCacheLimit = 4000;
+// Each side of a cell's text; the styles' own margin is wider.
+constexpr int kMargin = 2;
 
 }  // namespace
 
-CachedTextDelegate::CachedTextDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+CachedTextDelegate::CachedTextDelegate(int columnWithoutMargin, QObject* parent)
+    : QStyledItemDelegate(parent), columnWithoutMargin_(columnWithoutMargin) {}
+
+QRect CachedTextDelegate::textRoom(const QRect& cell, int column) const {
+    const int margin = column == columnWithoutMargin_ ? 0 : kMargin;
+    return cell.adjusted(margin, 0, -margin, 0);
+}
 
 const QStaticText& CachedTextDelegate::layout(const QString& text, const QFont& font, int width) const {
     Key key{text, font.key(), width};
@@ -40,10 +48,9 @@ void CachedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (text.isEmpty()) return;
 
-    opt.text = text;
-    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect room = box.adjusted(margin, 0, -margin, 0);
+    // The cells hold text alone (no icon, no check box), so the text has the
+    // whole cell less its margin.
+    const QRect room = textRoom(opt.rect, index.column());
     if (room.width() <= 0) return;
     const QStaticText& laid = layout(text, opt.font, room.width());
     const QSizeF size = laid.size();
@@ -60,7 +67,7 @@ void CachedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                             : QPalette::Inactive;
     painter->save();
-    painter->setClipRect(box);
+    painter->setClipRect(opt.rect);
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawStaticText(QPointF(x, y), laid);

@@ -35,7 +35,6 @@
 #include "ui/journal_table_model.h"
 #include "ui/menu_shortcut_priority.h"
 #include "ui/messenger.h"
-#include "ui/narrow_cell_style.h"
 #include "ui/new_book_wizard.h"
 #include "ui/report_output.h"
 #include "ui/twips.h"
@@ -304,8 +303,7 @@ QWidget* Form1::buildJournal(QWidget* parent) {
     layout->addWidget(ListView1);
     ListView1->setModel(session_.journalModel());
     ListView1->setFont(fieldFont());
-    useNarrowCells(ListView1);
-    ListView1->setItemDelegate(new CachedTextDelegate(ListView1));
+    ListView1->setItemDelegate(new CachedTextDelegate(0, ListView1));
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QStyleOptionViewItem>
 #include <QToolBar>
 
 #include "keyboard.h"
@@ -17,6 +16,7 @@
 #include "ui/account_selector.h"
 #include "ui/amount_field.h"
 #include "ui/auto_load.h"
+#include "ui/cached_text_delegate.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {
@@ -200,19 +200,13 @@ TEST_F(MainWindowCommandsTest, JournalListShowsWholeDatesInItsColumnWidth) {
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(list->showGrid());
-    // Laid out as the item delegate lays out the cell, the date is not elided.
-    const QModelIndex index = list->model()->index(0, 0);
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualRect(index).adjusted(0, 0, -1, -1);  // less the grid line
-    option.index = index;
-    option.text = index.data().toString();
-    option.features = QStyleOptionViewItem::HasDisplay;
-    option.font = list->font();
-    option.fontMetrics = QFontMetrics(list->font());
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-    const int room = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list).width() - 2 * margin;
-    EXPECT_EQ(option.fontMetrics.elidedText(option.text, Qt::ElideRight, room), u8("2025/12/28")) << room;
+    // The date has the whole cell, less the grid line, and is not elided.
+    auto* cells = qobject_cast<CachedTextDelegate*>(list->itemDelegate());
+    ASSERT_TRUE(cells);
+    const QRect cell = list->visualRect(list->model()->index(0, 0)).adjusted(0, 0, -1, -1);
+    const int room = cells->textRoom(cell, 0).width();
+    const QString date = list->model()->index(0, 0).data().toString();
+    EXPECT_EQ(QFontMetrics(list->font()).elidedText(date, Qt::ElideRight, room), date) << room;
 }
 
 // Where a cell's text is drawn: the columns of ink darker than the background.
