@@ -77,13 +77,17 @@ PdfFiles pdfs() {
     return out;
 }
 
-// The PDF the printer makes for the next job; empty when none comes.
-fs::path awaitNewPdf(const PdfFiles& before) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+// The PDF of our job: new or rewritten since before, complete, and showing
+// the marker (other print servers may share the folder). Empty when none comes.
+fs::path awaitNewPdf(const PdfFiles& before, const std::string& marker,
+                     std::chrono::seconds wait = std::chrono::seconds(90)) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& [p, time] : pdfs())
-            if ((!before.count(p) || before.at(p) != time) && run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") != std::string::npos)
-                return p;
+        for (const auto& [p, time] : pdfs()) {
+            if (before.count(p) && before.at(p) == time) continue;
+            if (run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") == std::string::npos) continue;
+            if (run("pdftotext -l 1 " + quoted(p) + " - 2>/dev/null").find(marker) != std::string::npos) return p;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return {};
@@ -100,7 +104,8 @@ std::string pageText(const fs::path& pdf, int page) {
 }
 
 struct LedgerPrint : ::testing::Test {
-    BookInfo info{"Mori Shoji", "3", "2024"};
+    // The company name tells this run's printouts from any other's.
+    BookInfo info{"Mori-" + std::to_string(::getpid()), "3", "2024"};
     AccountList accounts;
     ReportTable ledger{"現金", {}, {}};
     void SetUp() override {
@@ -122,11 +127,12 @@ TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
     fs::current_path(cwd.path);
     printReport(ExportKind::Ledger, {ledger, info, accounts});
     fs::current_path(startedIn);
-    const auto pdf = awaitNewPdf(before);
+    const auto pdf = awaitNewPdf(before, info.companyName);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << pdfFolder();
     EXPECT_EQ(pageCount(pdf), 1);
     const std::string text = pageText(pdf, 1);
-    for (const char* expected : {"K-111", "Mori Shoji", "2024", "ROW-1", "ROW-3", "1,234", "3,000"})
+    for (const std::string& expected : {std::string("K-111"), info.companyName, std::string("2024"), std::string("ROW-1"),
+                                        std::string("ROW-3"), std::string("1,234"), std::string("3,000")})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     EXPECT_TRUE(cwd.names().empty());
     EXPECT_EQ(officesOfThisProcess(), 0);
@@ -137,7 +143,7 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     addRows(150);
     const auto before = pdfs();
     printReport(ExportKind::Ledger, {ledger, info, accounts});
-    const auto pdf = awaitNewPdf(before);
+    const auto pdf = awaitNewPdf(before, info.companyName);
     ASSERT_FALSE(pdf.empty());
     const int pages = pageCount(pdf);
     EXPECT_GE(pages, 3);
@@ -161,7 +167,7 @@ TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     }
     run("/usr/sbin/cupsaccept -h " + quoted(fs::path(server)) + " PDF");
     EXPECT_EQ(message, "印刷できませんでした。プリンタの設定を確かめてください。");
-    EXPECT_EQ(pdfs(), before);
+    EXPECT_EQ(awaitNewPdf(before, info.companyName, std::chrono::seconds(3)), fs::path());
     EXPECT_EQ(officesOfThisProcess(), 0);
 }
 
