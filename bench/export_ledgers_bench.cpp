@@ -137,6 +137,16 @@ Book bookOf(int accounts, int rowsPerAccount) {
     return book;
 }
 
+// The checks and every account's ledger come before the engine starts: their
+// time is what passes before the first progress call, less the start and open.
+BatchProgress untilStarted(StepTimes& t) {
+    return [&t, begin = Clock::now()](int done, int) {
+        if (done == 0)
+            t.seconds["ledgers"] = std::chrono::duration<double>(Clock::now() - begin).count() - t.seconds["start"] -
+                                   t.seconds["open"];
+    };
+}
+
 void report(benchmark::State& state, const StepTimes& t) {
     for (const auto& [step, s] : t.seconds) state.counters[step + "_s"] = s;
 }
@@ -147,7 +157,7 @@ void BM_LedgerWorkbook(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("morivane-bench-" + std::to_string(::getpid()) + ".xls");
     StepTimes times;
     for (auto _ : state) {
-        const auto refused = saveLedgerWorkbook(book, {}, target, {}, [&] {
+        const auto refused = saveLedgerWorkbook(book, {}, target, untilStarted(times), [&] {
             return std::unique_ptr<SpreadsheetEngine>(std::make_unique<TimedEngine>(times));
         });
         if (refused) state.SkipWithError(refused->message.c_str());
@@ -197,7 +207,7 @@ void BM_PrintAllLedgers(benchmark::State& state) {
     StepTimes times;
     for (auto _ : state) {
         try {
-            printAllLedgers(book, {}, [&] {
+            printAllLedgers(book, untilStarted(times), [&] {
                 return std::unique_ptr<SpreadsheetEngine>(std::make_unique<TimedEngine>(times));
             });
         } catch (const SpreadsheetError& e) {
@@ -206,7 +216,7 @@ void BM_PrintAllLedgers(benchmark::State& state) {
     }
     report(state, times);
 }
-BENCHMARK(BM_PrintAllLedgers)->Args({100, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PrintAllLedgers)->Args({100, 200})->Args({20, 2})->Args({20, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace morivane

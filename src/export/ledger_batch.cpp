@@ -72,6 +72,93 @@ void checkTemplateSheetNames(Workbook& book, const AccountList& accounts) {
     }
 }
 
+// The header cells every account sheet shares (company name, fiscal year,
+// the formats of the header cells) are written once on the ledger form before
+// it is copied; on the copies the same calls would change nothing and are
+// left out. A call is left out only when it equals one the form received.
+class FormHeader {
+public:
+    struct Call {
+        enum class What { Write, Align, Format } what;
+        CellRange range;
+        int value = 0;
+        CellBlock block;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+
+    // The form receives the header of the first account: a ledger without rows.
+    void writeOn(Sheet& form, const ReportTable& first, const BookInfo& info, const AccountList& accounts) {
+        Recorder recorder(form, calls_);
+        writeLedgerLayout(recorder, ReportTable{first.frameCaption, first.columns, {}}, info, accounts);
+    }
+    // A sheet that passes on every call the form did not already receive.
+    class Filter;
+
+private:
+    // Passes every call on and keeps the writes and formats.
+    class Recorder : public Sheet {
+    public:
+        Recorder(Sheet& inner, std::vector<Call>& calls) : inner_(inner), calls_(calls) {}
+        std::string name() const override { return inner_.name(); }
+        void rename(const std::string& n) override { inner_.rename(n); }
+        void write(int r, int c, const CellBlock& b) override {
+            inner_.write(r, c, b);
+            calls_.push_back({Call::What::Write, {r, c, r, c}, 0, b});
+        }
+        void align(const CellRange& r, HorizontalAlignment a) override {
+            inner_.align(r, a);
+            calls_.push_back({Call::What::Align, r, static_cast<int>(a), {}});
+        }
+        void format(const CellRange& r, CellFormat f) override {
+            inner_.format(r, f);
+            calls_.push_back({Call::What::Format, r, static_cast<int>(f), {}});
+        }
+        void merge(const CellRange& r) override { inner_.merge(r); }
+        void drawBorders(const std::vector<CellRange>& r, BorderKind k) override { inner_.drawBorders(r, k); }
+        void clearRowsFrom(int r) override { inner_.clearRowsFrom(r); }
+        void addSheetLink(int r, int c, const std::string& t, const std::string& x) override {
+            inner_.addSheetLink(r, c, t, x);
+        }
+
+    private:
+        Sheet& inner_;
+        std::vector<Call>& calls_;
+    };
+
+    std::vector<Call> calls_;
+};
+
+class FormHeader::Filter : public Sheet {
+public:
+    Filter(Sheet& inner, const FormHeader& header) : inner_(inner), calls_(header.calls_) {}
+    std::string name() const override { return inner_.name(); }
+    void rename(const std::string& n) override { inner_.rename(n); }
+    void write(int r, int c, const CellBlock& b) override {
+        if (!received({Call::What::Write, {r, c, r, c}, 0, b})) inner_.write(r, c, b);
+    }
+    void align(const CellRange& r, HorizontalAlignment a) override {
+        if (!received({Call::What::Align, r, static_cast<int>(a), {}})) inner_.align(r, a);
+    }
+    void format(const CellRange& r, CellFormat f) override {
+        if (!received({Call::What::Format, r, static_cast<int>(f), {}})) inner_.format(r, f);
+    }
+    void merge(const CellRange& r) override { inner_.merge(r); }
+    void drawBorders(const std::vector<CellRange>& r, BorderKind k) override { inner_.drawBorders(r, k); }
+    void clearRowsFrom(int r) override { inner_.clearRowsFrom(r); }
+    void addSheetLink(int r, int c, const std::string& t, const std::string& x) override {
+        inner_.addSheetLink(r, c, t, x);
+    }
+
+private:
+    bool received(const Call& call) const {
+        for (const Call& c : calls_)
+            if (c == call) return true;
+        return false;
+    }
+    Sheet& inner_;
+    const std::vector<Call>& calls_;
+};
+
 }  // namespace
 
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress,
@@ -121,15 +208,20 @@ std::optional<BatchRefusal> saveLedgerWorkbook(const Book& book, const ReportPer
     checkTemplateSheetNames(*workbook, accounts);
     tell(progress, 0, tables.size());
 
-    // The form takes the first account's name before it is copied, so that a
-    // copy may carry the form's own name when an account is called so.
-    if (!tables.empty() && workbook->sheet(kLedgerForm).name() != accounts.at(0).name)
-        workbook->sheet(kLedgerForm).rename(accounts.at(0).name);
+    FormHeader header;
+    if (!tables.empty()) {
+        Sheet& form = workbook->sheet(kLedgerForm);
+        // The form takes the first account's name before it is copied, so that
+        // a copy may carry the form's own name when an account is called so.
+        if (form.name() != accounts.at(0).name) form.rename(accounts.at(0).name);
+        header.writeOn(form, tables[0], book.info, accounts);
+    }
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const int position = kLedgerForm + static_cast<int>(i);
-        // The copy is taken while the form is still empty: the next account's fresh sheet.
+        // The copy is taken before the rows are written: the next account's fresh sheet.
         if (i + 1 < tables.size()) workbook->copySheetAfter(position, accounts.at(i + 1).name);
-        writeLedgerLayout(workbook->sheet(position), tables[i], book.info, accounts);
+        FormHeader::Filter sheet(workbook->sheet(position), header);
+        writeLedgerLayout(sheet, tables[i], book.info, accounts);
         tell(progress, i + 1, tables.size());
     }
 
