@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kIndexSheet = 1;
 constexpr int kLedgerForm = 2;
-constexpr int kFirstDataRow = 6;
 constexpr int kFirstLinkRow = 4;
 
 BatchRefusal periodRefusal(const PeriodFailure& f) {
@@ -171,14 +170,19 @@ std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgres
 
     const auto templatePath = findTemplate(templateFileName(ExportKind::Ledger));
     const auto running = engine();
-    const auto workbook = running->openTemplate(templatePath);
-    Sheet& sheet = workbook->sheet(kLedgerForm);
+    // Each account is printed from a fresh copy of the form. Clearing the
+    // values of a reused sheet would keep the borders and closing lines of the
+    // accounts before: pages of empty ruled rows, and double lines under rows
+    // that are no totals. Opening the small template costs far less than a print.
+    auto workbook = running->openTemplate(templatePath);
+    workbook->sheet(kLedgerForm);  // a template without the form fails here, before any print
     tell(progress, 0, tables.size());
     for (std::size_t k = 0; k < tables.size(); ++k) {
-        // Values only: the borders drawn for earlier accounts stay, as on the form.
-        sheet.clearRowsFrom(kFirstDataRow);
+        if (!workbook) workbook = running->openTemplate(templatePath);
+        Sheet& sheet = workbook->sheet(kLedgerForm);
         writeLedgerLayout(sheet, tables[k], book.info, book.accounts);
         workbook->print(sheet);
+        workbook.reset();
         tell(progress, k + 1, tables.size());
     }
     return std::nullopt;

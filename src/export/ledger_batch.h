@@ -1,7 +1,7 @@
 // The two outputs over every account: the print of all ledgers and the ledger
 // workbook (an index sheet of links, then one ledger sheet per account). Each
 // computes every account's ledger and runs its checks before the engine
-// starts, then uses one engine and one opened template for the whole run.
+// starts, then uses one engine for the whole run.
 #pragma once
 
 #include <filesystem>
@@ -38,7 +38,9 @@ struct BatchRefusal {
 // the opening row whenever the opening balance is not 0, one print per
 // account (also an account without rows: its header cells alone). An empty
 // journal prints each account with its opening row alone; an empty chart
-// prints nothing. Failures of the engine are SpreadsheetErrors.
+// prints nothing. Each account is printed from a fresh copy of the ledger
+// form, so no lines of the account before stay on its pages. Failures of the
+// engine are SpreadsheetErrors.
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress = {},
                                             const EngineFactory& engine = officeEngineFactory());
 

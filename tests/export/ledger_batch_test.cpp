@@ -260,13 +260,16 @@ TEST(PrintAllLedgers, OnePrintPerAccountWithItsHeaderCells) {
     const Book book = makeBook(chart(), kPostings);
     ASSERT_FALSE(printAllLedgers(book, log.progressSink(), log.factory()));
     ASSERT_EQ(log.started, 1);
-    ASSERT_EQ(log.books.size(), 1u);
-    const RecordedWorkbook& run = *log.books[0];
-    EXPECT_TRUE(run.savedAs.empty());
-    ASSERT_EQ(run.printed.size(), book.accounts.size());
+    // One fresh form per account, each printed once and never saved.
+    ASSERT_EQ(log.books.size(), book.accounts.size());
+    for (const auto& b : log.books) {
+        EXPECT_EQ(b->templatePath.filename(), "tmkaprintfile.xls");
+        EXPECT_TRUE(b->savedAs.empty());
+        EXPECT_EQ(b->printed.size(), 1u);
+    }
     for (std::size_t k = 0; k < book.accounts.size(); ++k) {
         const Account& a = book.accounts.at(k);
-        const RecordedSheet& page = run.printed[k];
+        const RecordedSheet& page = log.books[k]->printed.at(0);
         EXPECT_EQ(page.name, "元帳");
         EXPECT_EQ(page.shown(4, 5), a.name);
         EXPECT_EQ(page.shown(4, 4), a.code);
@@ -276,7 +279,9 @@ TEST(PrintAllLedgers, OnePrintPerAccountWithItsHeaderCells) {
         const RecordedSheet single = singleLedgerSheet(book, a.name, all());
         EXPECT_EQ(page.cells, single.cells) << a.name;
     }
-    EXPECT_EQ(run.printed[3].cells.size(), 4u) << "the account without rows: its four header cells";
+    const RecordedSheet& idle = log.books[3]->printed.at(0);
+    EXPECT_EQ(idle.cells.size(), 4u) << "the account without rows: its four header cells";
+    EXPECT_TRUE(idle.borders(BorderKind::HairlineAll).empty()) << "no lines of the accounts before";
     EXPECT_EQ(log.progress, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
 }
 
@@ -285,7 +290,8 @@ TEST(PrintAllLedgers, EmptyJournalPrintsOpeningRowsEmptyChartNothing) {
         EngineLog log;
         const Book book = makeBook(chart(), {});
         ASSERT_FALSE(printAllLedgers(book, {}, log.factory()));
-        const auto& printed = log.books.at(0)->printed;
+        std::vector<RecordedSheet> printed;
+        for (const auto& b : log.books) printed.insert(printed.end(), b->printed.begin(), b->printed.end());
         ASSERT_EQ(printed.size(), 4u);
         EXPECT_EQ(printed[0].shown(6, 4), "前期繰越");
         EXPECT_EQ(printed[0].shown(6, 5), "10,000");

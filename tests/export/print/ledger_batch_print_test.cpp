@@ -103,12 +103,12 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
         }
         EXPECT_NE(jobs[k].front().find(names[k]), std::string::npos) << jobs[k].front();
     }
-    // Both busy accounts run over more than one page; the idle one shows no rows of its own
-    // (the borders drawn for the accounts before it stay on the form, values only are cleared).
+    // Both busy accounts run over more than one page; the idle one prints its header alone.
     EXPECT_GE(jobs[0].size(), 2u);
     EXPECT_NE(jobs[0].back().find("ROW-120"), std::string::npos);
     EXPECT_NE(jobs[1].back().find("ROW-120"), std::string::npos);
     EXPECT_NE(jobs[0].front().find("LOAN"), std::string::npos) << "the counter account of the cash ledger";
+    EXPECT_EQ(jobs[2].size(), 1u) << "no ruled rows left by the accounts before";
     EXPECT_EQ(jobs[2].front().find("ROW-"), std::string::npos) << jobs[2].front();
     EXPECT_TRUE(cwd.names().empty());
     EXPECT_EQ(officesOfThisProcess(), 0);
