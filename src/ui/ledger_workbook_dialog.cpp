@@ -37,7 +37,7 @@ Form13::Form13(Module2& output, QWidget* owner) : QDialog(owner), output_(output
     setObjectName(QStringLiteral("Form13"));
     setModal(false);
     setWindowTitle(u8("総勘定元帳保存"));
-    setFixedDialogFrame(this, 2895, 3720);
+    setFixedDialogFrame(this, 2895, 3450);
 
     auto place = [](QWidget* w, int left, int top, int width, int height) {
         w->setGeometry(twips(left), twips(top), twips(width), twips(height));
