@@ -1,16 +1,22 @@
 // ledgers: the ledger workbook of every account (--save) or the print of all
-// ledgers (--print), with the checks and messages of the windows.
+// ledgers (--print), with the checks and messages of the windows, and nothing
+// on either stream when it worked.
 #include <unistd.h>
 
 #include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "app/commands.h"
-#include "export/ledger_batch.h"
 #include "model/book_file.h"
+#include "reports/report_period.h"
+#ifdef MORIVANE_WITH_ENGINE
+#include "app/spreadsheet_engine_choice.h"
+#include "export/ledger_batch.h"
+#endif
 
 namespace morivane::cli {
 namespace {
@@ -58,6 +64,12 @@ std::optional<LedgersOptions> parse(Args args) {
     return o;
 }
 
+int fail(Streams io, std::string_view message) {
+    io.err << message << '\n';
+    return kFailed;
+}
+
+#ifdef MORIVANE_WITH_ENGINE
 ReportPeriod periodOf(const LedgersOptions& o) {
     if (o.from) return {ReportPeriod::Kind::AnyPeriod, *o.from, *o.to};
     if (o.to) return {ReportPeriod::Kind::FromStart, {}, *o.to};
@@ -70,6 +82,25 @@ BatchProgress progressOn(Streams io) {
     return [&err = io.err](int done, int total) { err << done << '/' << total << '\n' << std::flush; };
 }
 
+int run(const Book& book, const LedgersOptions& o, Streams io) {
+    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    try {
+        const auto refused =
+            o.print ? printAllLedgers(book, progressOn(io), spreadsheetEngine())
+                    : saveLedgerWorkbook(book, periodOf(o), withXlsExtension(*o.saveTo), progressOn(io),
+                                         spreadsheetEngine());
+        if (refused) return fail(io, refused->message);
+    } catch (const SpreadsheetError& e) {
+        return fail(io, e.what());
+    }
+    return kOk;
+}
+#else
+int run(const Book&, const LedgersOptions&, Streams io) {
+    return fail(io, "この版は表計算エンジンなしで作られたため、ledgers は使えません。");
+}
+#endif
+
 }  // namespace
 
 int runLedgers(Args args, Streams io) {
@@ -79,26 +110,8 @@ int runLedgers(Args args, Streams io) {
         return kUsage;
     }
     auto read = readBookFile(o->book);
-    if (auto* e = std::get_if<BookFileError>(&read)) {
-        io.err << e->message << '\n';
-        return kFailed;
-    }
-    const Book& book = std::get<Book>(read);
-    try {
-        const auto refused = o->print ? printAllLedgers(book, progressOn(io))
-                                      : saveLedgerWorkbook(book, periodOf(*o), withXlsExtension(*o->saveTo),
-                                                           progressOn(io));
-        if (refused) {
-            io.err << refused->message << '\n';
-            return kFailed;
-        }
-    } catch (const SpreadsheetError& e) {
-        io.err << e.what() << '\n';
-        return kFailed;
-    }
-    io.out << (o->print ? kAllPrintedMessage : kSaveSucceededMessage) << '\n';
-    io.out.flush();
-    return io.out ? kOk : kFailed;
+    if (auto* e = std::get_if<BookFileError>(&read)) return fail(io, e->message);
+    return run(std::get<Book>(read), *o, io);
 }
 
 }  // namespace morivane::cli

@@ -1,7 +1,9 @@
-// morivane-report ledgers: its command line and the refusals that come before
-// any engine starts (the runs themselves are tested through the engine).
+// morivane-report ledgers on a recording engine: its command line, the
+// refusals that come before any engine starts, and what the runs hand over.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#ifdef MORIVANE_WITH_ENGINE
 
 #include <filesystem>
 #include <sstream>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/spreadsheet_engine_choice.h"
+#include "export/recording_spreadsheet.h"
 #include "model/book_file.h"
 
 using namespace morivane;
@@ -36,8 +40,25 @@ protected:
         std::string tmpl = (fs::temp_directory_path() / "morivane-ledgers-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
+        cli::spreadsheetEngine() = [this]() -> std::unique_ptr<SpreadsheetEngine> {
+            struct Keeping : SpreadsheetEngine {
+                LedgersCommand& test;
+                RecordingEngine inner{{"目次", "元帳"}};
+                explicit Keeping(LedgersCommand& t) : test(t) {}
+                std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
+                    auto b = inner.openTemplate(p);
+                    test.books_.push_back(inner.workbooks().back());
+                    return b;
+                }
+            };
+            ++started_;
+            return std::make_unique<Keeping>(*this);
+        };
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        cli::spreadsheetEngine() = officeEngineFactory();
+        fs::remove_all(dir_);
+    }
 
     std::string bookWith(std::vector<Account> accounts, bool withJournal) {
         Book book;
@@ -45,7 +66,7 @@ protected:
         book.accounts.assign(std::move(accounts));
         if (withJournal)
             book.journal.assign({{"2004/04/01", "現金", "1,000", "売上", "1,000", "売上入金", "20040401100"}});
-        const auto path = (dir_ / ("book" + std::to_string(++books_) + ".tmka")).string();
+        const auto path = (dir_ / ("book" + std::to_string(++bookFiles_) + ".tmka")).string();
         EXPECT_FALSE(writeBookFile(book, path));
         return path;
     }
@@ -57,7 +78,9 @@ protected:
     }
 
     fs::path dir_;
-    int books_ = 0;
+    int bookFiles_ = 0;
+    int started_ = 0;
+    std::vector<std::shared_ptr<RecordedWorkbook>> books_;
 };
 
 const std::vector<Account> kChart = {{"100", "現金", "資産", "", "", "0"}, {"400", "売上", "収益", "", "", "0"}};
@@ -112,7 +135,45 @@ TEST_F(LedgersCommand, RefusalsComeWithTheWindowsMessagesAndWriteNothing) {
     const LedgersRun missing = ledgers({(dir_ / "none.tmka").string(), "--print"});
     EXPECT_EQ(missing.status, cli::kFailed);
     EXPECT_FALSE(missing.err.empty());
+    const LedgersRun unnamed = ledgers({bookWith(kChart, true), "--save", ""});
+    EXPECT_EQ(unnamed.status, cli::kFailed);
+    EXPECT_EQ(unnamed.err, "ファイル名を入力してください。\n");
+    EXPECT_EQ(started_, 0);
     EXPECT_TRUE(filesInFolder().empty());
 }
 
+TEST_F(LedgersCommand, RunsAreSilentAndShowNoProgressOffATerminal) {
+    const std::string book = bookWith(kChart, true);
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t workbooks;
+        const char* savedAs;  // empty: printed
+    };
+    const Case cases[] = {
+        {{book, "--save", (dir_ / "元帳").string()}, 1, "元帳.xls"},
+        {{book, "--to", "2004/04/30", "--save", (dir_ / "REPORT.XLS").string()}, 1, "REPORT.XLS.xls"},
+        {{book, "--print"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        books_.clear();
+        const LedgersRun r = ledgers(c.args);
+        EXPECT_EQ(r.status, cli::kOk) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "") << "no n/N lines when standard error is no terminal";
+        ASSERT_EQ(books_.size(), c.workbooks);
+        if (*c.savedAs) {
+            EXPECT_EQ(books_[0]->savedAs, std::vector<fs::path>{dir_ / c.savedAs});
+            ASSERT_EQ(books_[0]->sheets.size(), 3u);
+            EXPECT_EQ(books_[0]->sheets[2].name, "売上");
+        } else {
+            for (std::size_t k = 0; k < kChart.size(); ++k) {
+                ASSERT_EQ(books_[k]->printed.size(), 1u);
+                EXPECT_EQ(books_[k]->printed[0].shown(4, 5), kChart[k].name);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+#endif  // MORIVANE_WITH_ENGINE
