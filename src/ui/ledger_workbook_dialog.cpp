@@ -155,6 +155,9 @@ void Form13::cancel() {
 
 void Form13::closeEvent(QCloseEvent* event) {
     if (loaded() == this) loaded() = nullptr;
+    // The title bar's close button cancels too: the hidden Form11 would stay behind.
+    if (event->spontaneous())
+        if (Form11* files = Form11::current(); files && !files->isVisible()) files->close();
     event->accept();
 }
 
