@@ -37,6 +37,7 @@
 #include "ui/messenger.h"
 #include "ui/new_book_wizard.h"
 #include "ui/report_output.h"
+#include "ui/report_settings_dialog.h"
 #include "ui/twips.h"
 #include "ui/window_font.h"
 
@@ -367,7 +368,7 @@ void Form1::newBook() {
 void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::Open, this); }
 void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
 void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
-void Form1::showReportSettings() { notAvailableYet(); }
+void Form1::showReportSettings() { Form12::openOrRaise(session_, this); }
 void Form1::exportLedgerWorkbook() { notAvailableYet(); }
 void Form1::printAllLedgers() { notAvailableYet(); }
 void Form1::editBasicInfo() { showBasicInfoWindow(session_, BasicInfoMode::Settings, this); }

@@ -326,5 +326,27 @@ TEST_F(ReportSettingsTest, OpeningAgainBringsTheSameDialogCancelUnloadsIt) {
     EXPECT_EQ(Form12::current(), nullptr);
 }
 
+class ReportMenuTest : public MainWindowFixture {
+protected:
+    void TearDown() override {
+        delete Form12::current();
+        MainWindowFixture::TearDown();
+    }
+};
+
+TEST_F(ReportMenuTest, CtrlPOpensTheDialogOnceAndBringsItBack) {
+    openWindow(smallBook());
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    Form12* first = Form12::current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(messages.take().empty()) << "no placeholder message";
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->hyoujiAction->trigger();
+    EXPECT_EQ(Form12::current(), first);
+}
+
 }  // namespace
 }  // namespace morivane::test
