@@ -33,6 +33,8 @@
 #include "ui/default_button_filter.h"
 #include "ui/journal_correction_dialog.h"
 #include "ui/journal_table_model.h"
+#include "ui/ledger_batch_output.h"
+#include "ui/ledger_workbook_dialog.h"
 #include "ui/menu_shortcut_priority.h"
 #include "ui/messenger.h"
 #include "ui/new_book_wizard.h"
@@ -352,10 +354,6 @@ void Form1::startUp(const std::string& bookPath) {
     if (!path.empty()) openBookAt(session_, path, this);
 }
 
-void Form1::notAvailableYet() {
-    messenger().tell(this, u8("この機能はまだ使用できません。"), MessageIcon::Information);
-}
-
 void Form1::newBook() {
     if (!messenger().ask(this, u8("編集中のデータが破棄されますが新規作成しますか？"), MessageIcon::Question, false))
         return;
@@ -369,8 +367,17 @@ void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::
 void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
 void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
 void Form1::showReportSettings() { Form12::openOrRaise(session_, this); }
-void Form1::exportLedgerWorkbook() { notAvailableYet(); }
-void Form1::printAllLedgers() { notAvailableYet(); }
+void Form1::exportLedgerWorkbook() {
+    // Form11's save for ExportKind 3 goes on to Form13, which saves the workbook.
+    Module2& output = reportOutput();
+    output.setLedgerWorkbookStep([&output, this](Form11&) { Form13::showFor(output, this); });
+    output.openSaveDialog(ExportKind::LedgerWorkbook, this);
+}
+
+void Form1::printAllLedgers() {
+    if (!messenger().ask(this, QString::fromUtf8(kPrintAllQuestion), MessageIcon::Warning, false)) return;
+    zenkamokuinsatsu(session_, this, reportOutput().engine());
+}
 void Form1::editBasicInfo() { showBasicInfoWindow(session_, BasicInfoMode::Settings, this); }
 void Form1::editAccounts() { showAccountEditor(session_, AccountEditorMode::Settings, this); }
 void Form1::showAbout() { showAboutBox(this); }

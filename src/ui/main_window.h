@@ -114,7 +114,6 @@ private:
     void fillAccountSelectors();
     // Asks the quit question; on Yes writes the auto-load file.
     bool confirmQuit();
-    void notAvailableYet();
 
     BookSession& session_;
     std::unique_ptr<Module2> reportOutput_;

@@ -184,16 +184,85 @@ TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
     showReport<Form6>({"現金", ledgerColumns(), {}});
     EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Done);
     unloadClosedWindows();
-    ASSERT_EQ(books.size(), 1u);
-    ASSERT_EQ(books[0]->printed.size(), session.book().accounts.size());
-    EXPECT_EQ(books[0]->printed[5].shown(4, 5), "旅費交通費");
-    EXPECT_TRUE(books[0]->savedAs.empty());
+    ASSERT_EQ(books.size(), session.book().accounts.size()) << "a fresh form for every account";
+    ASSERT_EQ(books[5]->printed.size(), 1u);
+    EXPECT_EQ(books[5]->printed[0].shown(4, 5), "旅費交通費");
+    EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
     EXPECT_EQ(Form6::current(), nullptr);
 
     failPrint = "印刷できませんでした。";
     EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Failed);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
+}
+
+// The main window's two menu items, through Form1's own output.
+class LedgerBatchMenus : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        openWindow(bookWithEntries());
+        window->reportOutput().setEngine([this]() -> std::unique_ptr<SpreadsheetEngine> {
+            struct Keeping : SpreadsheetEngine {
+                LedgerBatchMenus& test;
+                RecordingEngine inner{{"目次", "元帳"}};
+                explicit Keeping(LedgerBatchMenus& t) : test(t) {}
+                std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& p) override {
+                    auto b = inner.openTemplate(p);
+                    test.books.push_back(inner.workbooks().back());
+                    return b;
+                }
+            };
+            return std::make_unique<Keeping>(*this);
+        });
+    }
+    void TearDown() override {
+        delete Form13::current();
+        delete Form11::current();
+        MainWindowFixture::TearDown();
+    }
+    std::vector<std::shared_ptr<RecordedWorkbook>> books;
+};
+
+TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
+    messages.answer(false);
+    window->allinsatsuAction->trigger();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const ShownMessage question = messages.shown()[0];
+    EXPECT_TRUE(question.question);
+    EXPECT_FALSE(question.yesIsDefault);
+    EXPECT_EQ(question.icon, MessageIcon::Warning);
+    EXPECT_EQ(question.text, QString::fromUtf8(kPrintAllQuestion));
+    EXPECT_TRUE(books.empty());
+    messages.take();
+
+    messages.answer(true);
+    window->allinsatsuAction->trigger();
+    EXPECT_EQ(books.size(), session.book().accounts.size());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].text, u8("すべて印刷しました。"));
+    EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
+}
+
+TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughForm11ThenForm13) {
+    setExportKind(ExportKind::Ledger);
+    window->sokanjouexcelAction->trigger();
+    EXPECT_EQ(exportKind(), ExportKind::LedgerWorkbook);
+    Form11* files = Form11::current();
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->isVisible());
+    files->Text1->setText(u8("元帳"));
+    files->Command1->click();
+    Form13* period = Form13::current();
+    ASSERT_NE(period, nullptr);
+    EXPECT_TRUE(period->isVisible());
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_TRUE(books.empty());
+    period->Command2->click();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->savedAs,
+              std::vector<std::filesystem::path>{QDir(folder.path()).filePath(u8("元帳.xls")).toStdString()});
+    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
 }  // namespace
