@@ -34,7 +34,6 @@
 #include "ui/journal_correction_dialog.h"
 #include "ui/journal_table_model.h"
 #include "ui/ledger_batch_output.h"
-#include "ui/ledger_workbook_dialog.h"
 #include "ui/menu_shortcut_priority.h"
 #include "ui/messenger.h"
 #include "ui/new_book_wizard.h"
@@ -367,12 +366,8 @@ void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::
 void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
 void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
 void Form1::showReportSettings() { Form12::openOrRaise(session_, this); }
-void Form1::exportLedgerWorkbook() {
-    // Form11's save for ExportKind 3 goes on to Form13, which saves the workbook.
-    Module2& output = reportOutput();
-    output.setLedgerWorkbookStep([&output, this](Form11&) { Form13::showFor(output, this); });
-    output.openSaveDialog(ExportKind::LedgerWorkbook, this);
-}
+// Form11's save for ExportKind 3 goes on to Form13, which saves the workbook.
+void Form1::exportLedgerWorkbook() { reportOutput().openSaveDialog(ExportKind::LedgerWorkbook, this); }
 
 void Form1::printAllLedgers() {
     if (!messenger().ask(this, QString::fromUtf8(kPrintAllQuestion), MessageIcon::Warning, false)) return;

@@ -23,7 +23,6 @@ protected:
         Book book = bookWithEntries();
         book.path = "/tmp/帳簿.tmka";
         session.replaceBook(std::move(book));
-        output.setLedgerWorkbookStep([this](Form11&) { Form13::showFor(output, nullptr); });
     }
     void TearDown() override {
         delete Form13::current();

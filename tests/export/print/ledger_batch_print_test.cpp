@@ -42,8 +42,9 @@ PdfFiles pdfs() {
     return out;
 }
 
-// The text of each page of the next PDF the printer makes; empty when none comes.
-std::vector<std::string> nextPdfPages(const PdfFiles& before) {
+// The text of each page of the next PDF the printer makes with the marker in
+// it (other print servers may share the folder); empty when none comes.
+std::vector<std::string> nextPdfPages(const PdfFiles& before, const std::string& marker) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < deadline) {
         for (const auto& [p, time] : pdfs()) {
@@ -55,6 +56,7 @@ std::vector<std::string> nextPdfPages(const PdfFiles& before) {
             for (int n = 1, count = std::atoi(info.c_str() + at + 6); n <= count; ++n)
                 pages.push_back(output("pdftotext -layout -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
                                        p.string() + "' -"));
+            if (pages.empty() || pages.front().find(marker) == std::string::npos) continue;
             fs::remove(p);
             return pages;
         }
@@ -65,7 +67,8 @@ std::vector<std::string> nextPdfPages(const PdfFiles& before) {
 
 TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
     Book book;
-    book.info = {"Mori Shoji", "3", "FY2024"};
+    const std::string company = "Mori-" + std::to_string(::getpid());
+    book.info = {company, "3", "FY2024"};
     book.accounts.assign({{"K-100", "CASH", "資産", "", "", "10,000"},
                           {"K-200", "LOAN", "負債", "", "", "0"},
                           {"K-300", "IDLE", "資産", "", "", "0"}});
@@ -87,7 +90,7 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
     fs::current_path(cwd.path);
     const auto refused = printAllLedgers(book, [&](int done, int) {
         if (done == 0) return;
-        jobs.push_back(nextPdfPages(before));
+        jobs.push_back(nextPdfPages(before, company));
         before = pdfs();
     });
     fs::current_path(startedIn);
@@ -99,7 +102,7 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
         ASSERT_FALSE(jobs[k].empty()) << "no PDF for " << names[k];
         for (const std::string& page : jobs[k]) {
             EXPECT_NE(page.find(codes[k]), std::string::npos) << names[k] << " page:\n" << page;
-            EXPECT_NE(page.find("Mori Shoji"), std::string::npos) << names[k];
+            EXPECT_NE(page.find(company), std::string::npos) << names[k];
         }
         EXPECT_NE(jobs[k].front().find(names[k]), std::string::npos) << jobs[k].front();
     }
