@@ -8,6 +8,7 @@
 #include "export/sheet_names.h"
 #include "export/template_location.h"
 #include "reports/ledger.h"
+#include "reports/posting_index.h"
 
 namespace morivane {
 namespace {
@@ -30,8 +31,12 @@ std::variant<std::vector<ReportTable>, BatchRefusal> everyLedger(const Book& boo
                                                                  const LedgerOptions& options) {
     std::vector<ReportTable> tables;
     tables.reserve(book.accounts.size());
+    // One walk finds every account's rows, so the run stays linear in the journal.
+    const PostingIndex postings(book.journal);
+    LedgerOptions indexed = options;
+    indexed.postings = &postings;
     for (std::size_t i = 0; i < book.accounts.size(); ++i) {
-        auto table = ledger(book, book.accounts.at(i), range, options);
+        auto table = ledger(book, book.accounts.at(i), range, indexed);
         if (auto* e = std::get_if<ReportError>(&table)) return ledgerRefusal(*e);
         tables.push_back(std::move(std::get<ReportTable>(table)));
     }
