@@ -14,6 +14,7 @@
 #include "ui/amount_field.h"
 #include "ui/book_session.h"
 #include "ui/fixed_dialog.h"
+#include "ui/journal_entry_checks.h"
 #include "ui/messenger.h"
 #include "ui/window_font.h"
 
@@ -111,41 +112,13 @@ void Form7::changeEntry() {
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
     if (!entryStillThere()) return;
 
-    const QString date = Text1->text();
-    const QString debit = Combo1->currentText();
-    const QString debitAmount = Text2->text();
-    const QString credit = Combo2->currentText();
-    const QString creditAmount = Text3->text();
-    const QString description = Text4->text();
-    Messenger& m = messenger();
-    if (date.isEmpty() || debit.isEmpty() || debitAmount.isEmpty() || credit.isEmpty() ||
-        creditAmount.isEmpty() || description.isEmpty()) {
-        m.tell(this, u8("すべての項目を入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (!Amount::isNumber(debitAmount.toStdString()) || !Amount::isNumber(creditAmount.toStdString())) {
-        m.tell(this, u8("金額は半角数字で入力してください。"), MessageIcon::None);
-        return;
-    }
-    const auto day = Date::parse(date.toStdString());
-    if (!day) {
-        m.tell(this, u8("正しい日付を入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (debitAmount != creditAmount) {
-        m.tell(this, u8("借方と貸方の金額が異なります。"), MessageIcon::Error);
-        return;
-    }
-
-    JournalEntry e;
-    e.date = day->slashed();
-    e.debitAccount = debit.toStdString();
-    e.debitAmount = debitAmount.toStdString();
-    e.creditAccount = credit.toStdString();
-    e.creditAmount = creditAmount.toStdString();
-    e.description = description.toStdString();
-    e.sortKey = buildSortKey(day->compact(), e.debitAccount, session_.book().accounts);
-    session_.replaceEntry(*entry_, std::move(e));
+    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
+                           Combo2->currentText(), Text3->text(), Text4->text()};
+    if (!checkAllFilled(this, typed)) return;
+    // Unlike a new entry, a change takes the account names as typed.
+    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
+    if (!e) return;
+    session_.replaceEntry(*entry_, std::move(*e));
     close();
 }
 

@@ -35,6 +35,7 @@
 #include "ui/journal_table_model.h"
 #include "ui/ledger_batch_output.h"
 #include "ui/menu_shortcut_priority.h"
+#include "ui/journal_entry_checks.h"
 #include "ui/messenger.h"
 #include "ui/new_book_wizard.h"
 #include "ui/report_output.h"
@@ -382,55 +383,26 @@ void Form1::addEntry() {
     // format it as leaving it would, so equal amounts compare equal.
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
 
-    const QString date = Text1->text();
-    const QString debit = Combo1->currentText();
-    const QString debitAmount = Text2->text();
-    const QString credit = Combo2->currentText();
-    const QString creditAmount = Text3->text();
-    const QString description = Text4->text();
+    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
+                           Combo2->currentText(), Text3->text(), Text4->text()};
+    if (!checkAllFilled(this, typed)) return;
     Messenger& m = messenger();
-
-    if (date.isEmpty() || debit.isEmpty() || debitAmount.isEmpty() || credit.isEmpty() ||
-        creditAmount.isEmpty() || description.isEmpty()) {
-        m.tell(this, u8("すべての項目を入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (Combo1->indexOfExact(debit) < 0) {
+    if (Combo1->indexOfExact(typed.debitAccount) < 0) {
         Combo1->setEditText(QString());
-        m.tell(this, debit + u8(kNotInList), MessageIcon::Error);
+        m.tell(this, typed.debitAccount + u8(kNotInList), MessageIcon::Error);
         return;
     }
-    if (Combo2->indexOfExact(credit) < 0) {
-        Combo1->setEditText(debit);
+    if (Combo2->indexOfExact(typed.creditAccount) < 0) {
+        Combo1->setEditText(typed.debitAccount);
         Combo2->setEditText(QString());
-        m.tell(this, credit + u8(kNotInList), MessageIcon::Error);
+        m.tell(this, typed.creditAccount + u8(kNotInList), MessageIcon::Error);
         return;
     }
-    Combo1->setEditText(debit);
-    Combo2->setEditText(credit);
-    if (!Amount::isNumber(debitAmount.toStdString()) || !Amount::isNumber(creditAmount.toStdString())) {
-        m.tell(this, u8("金額は半角数字で入力してください。"), MessageIcon::None);
-        return;
-    }
-    const auto day = Date::parse(date.toStdString());
-    if (!day) {
-        m.tell(this, u8("正しい日付を入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (debitAmount != creditAmount) {
-        m.tell(this, u8("借方と貸方の金額が異なります。"), MessageIcon::Error);
-        return;
-    }
-
-    JournalEntry e;
-    e.date = day->slashed();
-    e.debitAccount = debit.toStdString();
-    e.debitAmount = debitAmount.toStdString();
-    e.creditAccount = credit.toStdString();
-    e.creditAmount = creditAmount.toStdString();
-    e.description = description.toStdString();
-    e.sortKey = buildSortKey(day->compact(), e.debitAccount, session_.book().accounts);
-    const std::size_t row = session_.addEntry(std::move(e));
+    Combo1->setEditText(typed.debitAccount);
+    Combo2->setEditText(typed.creditAccount);
+    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
+    if (!e) return;
+    const std::size_t row = session_.addEntry(std::move(*e));
     ListView1->scrollTo(session_.journalModel()->index(static_cast<int>(row), 0));
 
     Text2->clear();
