@@ -80,7 +80,7 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
 }
 
 TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
-    for (const std::string path : {std::string(), inFolder("gone/帳簿.tmka")}) {
+    for (const std::string& path : {std::string(), inFolder("gone/帳簿.tmka")}) {
         session.setPath(path);
         chooseFileForLedger();
         EXPECT_EQ(saveDialog()->folder(), QDir::currentPath()) << path;

@@ -38,7 +38,9 @@ TEST_F(StartBookTest, NamedBookReplacesTheAutoLoadBook) {
         window->startUp(c.path);
         EXPECT_EQ(messages.take(), c.messages);
         EXPECT_EQ(session.book().path, c.expectedPath);
-        if (c.expectedPath == namedPath) EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
+        if (c.expectedPath == namedPath) {
+            EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
+        }
     }
 }
 
