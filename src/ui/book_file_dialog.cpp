@@ -10,11 +10,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "ui/book_file_commands.h"
 #include "ui/book_session.h"
+#include "ui/drive_list.h"
 #include "ui/fixed_dialog.h"
+#include "ui/file_browser.h"
 #include "ui/folder_list.h"
 #include "ui/messenger.h"
 #include "ui/twips.h"
@@ -47,7 +48,7 @@ Form14::Form14(BookSession& session, QWidget* parent)
       Command2(new QPushButton(QStringLiteral("開く(&O)"), this)),
       Command3(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       session_(session),
-      drives_(listDrives()) {
+      files_(new FileBrowser(this, Drive1, Dir1, File1, QStringLiteral("*") + kExtension)) {
     setFixedDialogFrame(this, 5850, 4395);
 
     Label1->setGeometry(twipsRect(120, 120, 2700, 255));
@@ -67,23 +68,11 @@ Form14::Form14(BookSession& session, QWidget* parent)
     Text1->setFocus();
 
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Drive1->setEditable(false);
-    for (const Drive& d : drives_)
-        Drive1->addItem(QString::fromStdString(d.caption), QString::fromStdString(d.root));
-
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form14::driveChosen);
-    connect(Dir1, &FolderList::pathChanged, this, [this](const QString& folder) {
-        fillFiles(folder);
-        showDriveOf(folder);
-    });
     connect(Command1, &QPushButton::clicked, this, &Form14::saveClicked);
     connect(Command2, &QPushButton::clicked, this, &Form14::openClicked);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 
-    // The lists start in the folder of the current book, else where the
-    // process stands; a folder that has gone since counts as no folder.
-    const QString bookFolder = QString::fromStdString(folderPart(session_.book().path));
-    if (bookFolder.isEmpty() || !showFolder(bookFolder)) showFolder(QDir::currentPath());
+    files_->showBookFolderOrCurrent(QString::fromStdString(folderPart(session_.book().path)));
 
     setMode(BookFileDialogMode::Open);
 }
@@ -99,38 +88,9 @@ void Form14::setMode(BookFileDialogMode mode) {
     Command2->setDefault(!saveIsDefault);
 }
 
-QString Form14::folder() const { return Dir1->path(); }
+QString Form14::folder() const { return files_->folder(); }
 
-bool Form14::showFolder(const QString& folder) {
-    if (!Dir1->setPath(folder)) return false;
-    // Unchanged folders are listed again too: files may have come or gone.
-    fillFiles(Dir1->path());
-    showDriveOf(Dir1->path());
-    return true;
-}
-
-void Form14::showDriveOf(const QString& folder) {
-    const QSignalBlocker quiet(Drive1);
-    Drive1->setCurrentIndex(static_cast<int>(driveIndexOf(drives_, folder.toStdString())));
-}
-
-void Form14::driveChosen(int index) {
-    const QString root = Drive1->itemData(index).toString();
-    if (!driveReadable(root.toStdString()) || !Dir1->setPath(root)) {
-        showDriveOf(Dir1->path());
-        messenger().tell(this, QStringLiteral("エラーが発生しました。デバイスを確認してください。"),
-                         MessageIcon::Error);
-    }
-}
-
-void Form14::fillFiles(const QString& folder) {
-    File1->clear();
-    // As a file list shows them: by name, letter case aside.
-    const QStringList names = QDir(folder).entryList(
-        {QStringLiteral("*") + kExtension}, QDir::Files | QDir::CaseSensitive,
-        QDir::Name | QDir::IgnoreCase);
-    File1->addItems(names);
-}
+bool Form14::showFolder(const QString& folder) { return files_->showFolder(folder); }
 
 void Form14::completeExtension() {
     if (!Text1->text().endsWith(kExtension, Qt::CaseSensitive)) Text1->setText(Text1->text() + kExtension);

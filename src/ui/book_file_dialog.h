@@ -4,9 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-#include <vector>
 
-#include "ui/drive_list.h"
 
 class QComboBox;
 class QLabel;
@@ -17,6 +15,7 @@ class QPushButton;
 namespace morivane {
 
 class BookSession;
+class FileBrowser;
 class FolderList;
 
 enum class BookFileDialogMode {
@@ -54,9 +53,6 @@ protected:
     void reject() override;
 
 private:
-    void driveChosen(int index);
-    void showDriveOf(const QString& folder);
-    void fillFiles(const QString& folder);
     void openClicked();
     void saveClicked();
     // The name field with ".tmka" appended unless it ends with it exactly.
@@ -64,7 +60,7 @@ private:
 
     BookSession& session_;
     BookFileDialogMode mode_ = BookFileDialogMode::Open;
-    std::vector<Drive> drives_;
+    FileBrowser* files_;
 };
 
 // Shows the book file dialog in the mode; the one already open for the book is

@@ -11,10 +11,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "export/report_export.h"
 #include "ui/book_session.h"
+#include "ui/drive_list.h"
+#include "ui/file_browser.h"
 #include "ui/folder_list.h"
 #include "ui/ledger_workbook_dialog.h"
 #include "ui/messenger.h"
@@ -44,7 +45,7 @@ Form11::Form11(Module2& output, QWidget* owner)
       Command1(new QPushButton(QStringLiteral("保存(&S)"), this)),
       Command3(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       output_(output),
-      drives_(listDrives()) {
+      files_(new FileBrowser(this, Drive1, Dir1, File1, QStringLiteral("*.xls"))) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Excel形式で保存"));
     setModal(false);
@@ -90,22 +91,12 @@ Form11::Form11(Module2& output, QWidget* owner)
     setTabOrder(Command1, Command3);
 
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Drive1->setEditable(false);
-    for (const Drive& d : drives_)
-        Drive1->addItem(QString::fromStdString(d.caption), QString::fromStdString(d.root));
-
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Form11::driveChosen);
-    connect(Dir1, &FolderList::pathChanged, this, [this](const QString& folder) {
-        fillFiles(folder);
-        showDriveOf(folder);
-    });
     connect(Command1, &QPushButton::clicked, this, &Form11::save);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 
     // The book file's folder, else where the process stands; a folder that
     // has gone since counts as none.
-    const QString bookFolder = QString::fromStdString(folderPart(output_.session().book().path));
-    if (bookFolder.isEmpty() || !showFolder(bookFolder)) showFolder(QDir::currentPath());
+    files_->showBookFolderOrCurrent(QString::fromStdString(folderPart(output_.session().book().path)));
     Text1->setFocus();
 }
 
@@ -128,37 +119,11 @@ Form11* Form11::showFor(Module2& output, QWidget* owner) {
     return dialog;
 }
 
-QString Form11::folder() const { return Dir1->path(); }
+QString Form11::folder() const { return files_->folder(); }
 
-bool Form11::showFolder(const QString& folder) {
-    if (!Dir1->setPath(folder)) return false;
-    fillFiles(Dir1->path());
-    showDriveOf(Dir1->path());
-    return true;
-}
+bool Form11::showFolder(const QString& folder) { return files_->showFolder(folder); }
 
 std::string Form11::targetPath() const { return joinPath(folder().toStdString(), Text1->text().toStdString()); }
-
-void Form11::showDriveOf(const QString& folder) {
-    const QSignalBlocker quiet(Drive1);
-    Drive1->setCurrentIndex(static_cast<int>(driveIndexOf(drives_, folder.toStdString())));
-}
-
-void Form11::driveChosen(int index) {
-    const QString root = Drive1->itemData(index).toString();
-    if (!driveReadable(root.toStdString()) || !Dir1->setPath(root)) {
-        showDriveOf(Dir1->path());
-        messenger().tell(this, QStringLiteral("エラーが発生しました。デバイスを確認してください。"),
-                         MessageIcon::Error);
-    }
-}
-
-void Form11::fillFiles(const QString& folder) {
-    File1->clear();
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.xls")}, QDir::Files | QDir::CaseSensitive,
-                                                     QDir::Name | QDir::IgnoreCase);
-    File1->addItems(names);
-}
 
 void Form11::save() {
     const auto selected = File1->selectedItems();

@@ -3,12 +3,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <QDialog>
 #include <QString>
 
-#include "ui/drive_list.h"
 
 class QComboBox;
 class QLabel;
@@ -18,6 +16,7 @@ class QPushButton;
 
 namespace morivane {
 
+class FileBrowser;
 class FolderList;
 class Module2;
 
@@ -54,13 +53,10 @@ protected:
     void reject() override;
 
 private:
-    void driveChosen(int index);
-    void showDriveOf(const QString& folder);
-    void fillFiles(const QString& folder);
     void save();
 
     Module2& output_;
-    std::vector<Drive> drives_;
+    FileBrowser* files_;
 };
 
 }  // namespace morivane
