@@ -46,38 +46,26 @@ Form13::Form13(Module2& output, QWidget* owner) : QDialog(owner), output_(output
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
-    Frame5 = named(new QGroupBox(u8("期間設定"), this), "Frame5");
-    place(Frame5, 120, 120, 2655, 2655);
-    Option8 = named(new QRadioButton(u8("すべて(&A)"), Frame5), "Option8");
-    place(Option8, 240, 330, 2300, 300);
-    Option7 = named(new QRadioButton(u8("任意の期間(&N)"), Frame5), "Option7");
-    place(Option7, 240, 690, 2300, 300);
-    Option9 = named(new QRadioButton(u8("期首から任意の日まで(&T)"), Frame5), "Option9");
-    place(Option9, 240, 1050, 2300, 300);
-    Text2 = named(new QLineEdit(Frame5), "Text2");
-    place(Text2, 360, 1560, 1560, 330);
-    Label2 = named(new QLabel(u8("から"), Frame5), "Label2");
-    place(Label2, 2010, 1605, 540, 240);
-    Text1 = named(new QLineEdit(Frame5), "Text1");
-    place(Text1, 360, 2040, 1560, 330);
-    Label1 = named(new QLabel(u8("まで"), Frame5), "Label1");
-    place(Label1, 2010, 2085, 540, 240);
+    periodFrame_ = PeriodFrame::build(this, 120, 120);
+    Frame5 = periodFrame_.Frame5;
+    Option8 = periodFrame_.Option8;
+    Option7 = periodFrame_.Option7;
+    Option9 = periodFrame_.Option9;
+    Text2 = periodFrame_.Text2;
+    Label2 = periodFrame_.Label2;
+    Text1 = periodFrame_.Text1;
+    Label1 = periodFrame_.Label1;
     Command2 = named(new QPushButton(u8("Eｘｃｅｌ保存(&S)"), this), "Command2");
     place(Command2, 120, 2880, 1290, 450);
     Command2->setDefault(true);
     Command1 = named(new QPushButton(u8("キャンセル(&C)"), this), "Command1");
     place(Command1, 1485, 2880, 1290, 450);
 
-    Option8->setChecked(true);
     const QString today = qs(todayText());
     Text2->setText(today);
     Text1->setText(today);
     applyPeriodOption();
 
-    for (QRadioButton* option : {Option8, Option7, Option9})
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) applyPeriodOption();
-        });
     connect(Command2, &QPushButton::clicked, this, &Form13::soukanjouhozon);
     connect(Command1, &QPushButton::clicked, this, &Form13::cancel);
 }
@@ -101,20 +89,9 @@ Form13* Form13::showFor(Module2& output, QWidget* owner) {
     return dialog;
 }
 
-ReportPeriod Form13::period() const {
-    ReportPeriod p;
-    p.kind = Option7->isChecked()   ? ReportPeriod::Kind::AnyPeriod
-             : Option9->isChecked() ? ReportPeriod::Kind::FromStart
-                                    : ReportPeriod::Kind::All;
-    p.fromText = Text2->text().toStdString();
-    p.toText = Text1->text().toStdString();
-    return p;
-}
+ReportPeriod Form13::period() const { return periodFrame_.period(); }
 
-void Form13::applyPeriodOption() {
-    Text2->setEnabled(Option7->isChecked());
-    Text1->setEnabled(Option7->isChecked() || Option9->isChecked());
-}
+void Form13::applyPeriodOption() { periodFrame_.applyOption(); }
 
 void Form13::soukanjouhozon() {
     Messenger& m = messenger();

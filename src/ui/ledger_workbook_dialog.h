@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "reports/report_period.h"
+#include "ui/period_frame.h"
 
 class QGroupBox;
 class QLabel;
@@ -47,6 +48,8 @@ protected:
 
 private:
     void applyPeriodOption();
+
+    PeriodFrame periodFrame_;
     void soukanjouhozon();
     void cancel();
 

@@ -110,21 +110,13 @@ void Form12::buildControls() {
     place(Option5, 2220, 390, 960, 300);
     Option3->setChecked(true);
 
-    Frame5 = named(new QGroupBox(u8("期間設定"), this), "Frame5");
-    place(Frame5, 3480, 120, 2655, 2655);
-    Option8 = named(new QRadioButton(u8("すべて(&A)"), Frame5), "Option8");
-    place(Option8, 240, 330, 2300, 300);
-    Option7 = named(new QRadioButton(u8("任意の期間(&N)"), Frame5), "Option7");
-    place(Option7, 240, 690, 2300, 300);
-    Option9 = named(new QRadioButton(u8("期首から任意の日まで(&T)"), Frame5), "Option9");
-    place(Option9, 240, 1050, 2300, 300);
-    Option8->setChecked(true);
-    Text2 = named(new QLineEdit(Frame5), "Text2");
-    place(Text2, 360, 1560, 1560, 330);
-    place(new QLabel(u8("から"), Frame5), 2010, 1605, 540, 240);
-    Text1 = named(new QLineEdit(Frame5), "Text1");
-    place(Text1, 360, 2040, 1560, 330);
-    place(new QLabel(u8("まで"), Frame5), 2010, 2085, 540, 240);
+    periodFrame_ = PeriodFrame::build(this, 3480, 120);
+    Frame5 = periodFrame_.Frame5;
+    Option8 = periodFrame_.Option8;
+    Option7 = periodFrame_.Option7;
+    Option9 = periodFrame_.Option9;
+    Text2 = periodFrame_.Text2;
+    Text1 = periodFrame_.Text1;
 
     Label3 = named(new QLabel(u8("注意：この財務諸表では経過勘定の計算は一切行いません！"), this), "Label3");
     place(Label3, 120, 2880, 6000, 240);
@@ -137,10 +129,6 @@ void Form12::buildControls() {
     Command1 = named(new QPushButton(u8("キャンセル(&C)"), this), "Command1");
     place(Command1, 3480, 3510, 2655, 450);
 
-    for (QRadioButton* option : {Option8, Option7, Option9})
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) applyPeriodOption();
-        });
     connect(Command2, &QPushButton::clicked, this, &Form12::run);
     // Esc rejects the dialog, which closes and unloads it like the button.
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,10 +161,7 @@ void Form12::fillStatements() {
     Combo4->setCurrentIndex(0);
 }
 
-void Form12::applyPeriodOption() {
-    Text2->setEnabled(Option7->isChecked());
-    Text1->setEnabled(Option7->isChecked() || Option9->isChecked());
-}
+void Form12::applyPeriodOption() { periodFrame_.applyOption(); }
 
 void Form12::applyItemRule() {
     // The balance sheet has an as-at date only; it takes no from-date.
@@ -257,15 +242,7 @@ void Form12::run() {
         soukanjou(item);
 }
 
-ReportPeriod Form12::period() const {
-    ReportPeriod p;
-    p.kind = Option7->isChecked()   ? ReportPeriod::Kind::AnyPeriod
-             : Option9->isChecked() ? ReportPeriod::Kind::FromStart
-                                    : ReportPeriod::Kind::All;
-    p.fromText = Text2->text().toStdString();
-    p.toText = Text1->text().toStdString();
-    return p;
-}
+ReportPeriod Form12::period() const { return periodFrame_.period(); }
 
 ReportOutput Form12::output() const {
     if (Option4->isChecked()) return ReportOutput::Print;

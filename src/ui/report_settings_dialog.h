@@ -11,6 +11,7 @@
 
 #include "reports/report_period.h"
 #include "reports/report_table.h"
+#include "ui/period_frame.h"
 
 class QComboBox;
 class QGroupBox;
@@ -73,6 +74,8 @@ private:
     void fillAccounts();
     void fillStatements();
     void applyPeriodOption();
+
+    PeriodFrame periodFrame_;
     void applyItemRule();
     // False (after the message, with the focus back in the box) when the box
     // holds no date.
