@@ -11,36 +11,13 @@
 #include <thread>
 
 #include "../engine/engine_support.h"
+#include "pdf_printer.h"
 #include "export/ledger_batch.h"
 
 namespace morivane {
 namespace {
 
 using namespace morivane::test;
-
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-fs::path pdfFolder() {
-    const passwd* pw = ::getpwuid(::geteuid());
-    return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
-}
-
-using PdfFiles = std::map<fs::path, fs::file_time_type>;
-PdfFiles pdfs() {
-    PdfFiles out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(pdfFolder(), ec))
-        if (e.path().extension() == ".pdf") out[e.path()] = fs::last_write_time(e.path(), ec);
-    return out;
-}
 
 // The text of each page of the next PDF the printer makes with the marker in
 // it (other print servers may share the folder); empty when none comes.
@@ -49,13 +26,8 @@ std::vector<std::string> nextPdfPages(const PdfFiles& before, const std::string&
     while (std::chrono::steady_clock::now() < deadline) {
         for (const auto& [p, time] : pdfs()) {
             if (before.count(p) && before.at(p) == time) continue;
-            const std::string info = output("pdfinfo '" + p.string() + "' 2>/dev/null");
-            const auto at = info.find("Pages:");
-            if (at == std::string::npos) continue;
             std::vector<std::string> pages;
-            for (int n = 1, count = std::atoi(info.c_str() + at + 6); n <= count; ++n)
-                pages.push_back(output("pdftotext -layout -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
-                                       p.string() + "' -"));
+            for (int n = 1, count = pageCount(p); n <= count; ++n) pages.push_back(pageText(p, n));
             if (pages.empty() || pages.front().find(marker) == std::string::npos) continue;
             fs::remove(p);
             return pages;

@@ -11,24 +11,13 @@
 #include <thread>
 
 #include "../engine/engine_support.h"
+#include "pdf_printer.h"
 #include "export/report_export.h"
 
 namespace morivane {
 namespace {
 
 using namespace morivane::test;
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A CUPS server of our own with the PDF printer as default, for the whole
 // test program; always stopped again.
@@ -42,14 +31,14 @@ public:
         // The printer's filters run as another user and must reach the spool inside.
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-        const std::string socket = run(quoted(script()) + " start " + quoted(dir_ / "server") + " 2>&1");
+        const std::string socket = commandOutput(quoted(script()) + " start " + quoted(dir_ / "server") + " 2>&1");
         server_ = dir_ / "server" / "cups.sock";
         ASSERT_TRUE(fs::exists(server_)) << socket;
         ::setenv("CUPS_SERVER", server_.c_str(), 1);
     }
     void TearDown() override {
         if (dir_.empty()) return;
-        run(quoted(script()) + " stop " + quoted(dir_ / "server"));
+        commandOutput(quoted(script()) + " stop " + quoted(dir_ / "server"));
         fs::remove_all(dir_);
     }
 
@@ -61,22 +50,6 @@ private:
 
 const auto* const cups = ::testing::AddGlobalTestEnvironment(new PrivateCups);
 
-fs::path pdfFolder() {
-    const passwd* pw = ::getpwuid(::geteuid());
-    return fs::path(pw ? pw->pw_dir : "/root") / "PDF";
-}
-
-// The printer names its files after the job, so a file may come again under
-// an old name: its time tells it apart.
-using PdfFiles = std::map<fs::path, fs::file_time_type>;
-PdfFiles pdfs() {
-    PdfFiles out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(pdfFolder(), ec))
-        if (e.path().extension() == ".pdf") out[e.path()] = fs::last_write_time(e.path(), ec);
-    return out;
-}
-
 // The PDF of our job: new or rewritten since before, complete, and showing
 // the marker (other print servers may share the folder). Empty when none comes.
 fs::path awaitNewPdf(const PdfFiles& before, const std::string& marker,
@@ -85,22 +58,12 @@ fs::path awaitNewPdf(const PdfFiles& before, const std::string& marker,
     while (std::chrono::steady_clock::now() < deadline) {
         for (const auto& [p, time] : pdfs()) {
             if (before.count(p) && before.at(p) == time) continue;
-            if (run("pdfinfo " + quoted(p) + " 2>/dev/null").find("Pages:") == std::string::npos) continue;
-            if (run("pdftotext -l 1 " + quoted(p) + " - 2>/dev/null").find(marker) != std::string::npos) return p;
+            if (pageCount(p) == 0) continue;
+            if (pageText(p, 1).find(marker) != std::string::npos) return p;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return {};
-}
-
-int pageCount(const fs::path& pdf) {
-    const std::string info = run("pdfinfo " + quoted(pdf));
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
-std::string pageText(const fs::path& pdf, int page) {
-    return run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + quoted(pdf) + " -");
 }
 
 struct LedgerPrint : ::testing::Test {
@@ -157,7 +120,7 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
 TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     addRows(2);
     const std::string server = std::getenv("CUPS_SERVER");
-    run("/usr/sbin/cupsreject -h " + quoted(fs::path(server)) + " PDF");
+    commandOutput("/usr/sbin/cupsreject -h " + quoted(fs::path(server)) + " PDF");
     const auto before = pdfs();
     std::string message;
     try {
@@ -165,7 +128,7 @@ TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     } catch (const SpreadsheetError& e) {
         message = e.what();
     }
-    run("/usr/sbin/cupsaccept -h " + quoted(fs::path(server)) + " PDF");
+    commandOutput("/usr/sbin/cupsaccept -h " + quoted(fs::path(server)) + " PDF");
     EXPECT_EQ(message, "印刷できませんでした。プリンタの設定を確かめてください。");
     EXPECT_EQ(awaitNewPdf(before, info.companyName, std::chrono::seconds(3)), fs::path());
     EXPECT_EQ(officesOfThisProcess(), 0);
