@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "window_bench_main.h"
+
 #include "model/book_file.h"
 #include "ui/account_selector.h"
 #include "ui/amount_field.h"
@@ -25,14 +27,6 @@
 namespace {
 
 using namespace morivane;
-
-class SilentMessenger : public Messenger {
-public:
-    void tell(QWidget*, const QString& text, MessageIcon) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-    }
-    bool ask(QWidget*, const QString&, MessageIcon, bool) override { return false; }
-};
 
 Book longBook(std::size_t entries) {
     Book book;
@@ -119,16 +113,3 @@ void BM_AddOneEntryTo100kJournal(benchmark::State& state) {
 BENCHMARK(BM_AddOneEntryTo100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    installFontSubstitutes();
-    SilentMessenger quiet;
-    setMessenger(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    setMessenger(nullptr);
-    return 0;
-}

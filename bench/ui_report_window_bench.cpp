@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "window_bench_main.h"
+
 #include "reports/ledger.h"
 #include "ui/book_session.h"
 #include "ui/ledger_window.h"
@@ -24,14 +26,6 @@ namespace {
 using namespace morivane;
 
 constexpr int kLedgerRows = 20000;
-
-class SilentMessenger : public Messenger {
-public:
-    void tell(QWidget*, const QString& text, MessageIcon) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-    }
-    bool ask(QWidget*, const QString&, MessageIcon, bool) override { return false; }
-};
 
 // 現金 posts in every entry, across the twelve months of one year: with the
 // three closing rows of eleven months and the opening row, 20,000 rows.
@@ -119,16 +113,3 @@ void BM_LedgerWindowShowsComputedRows(benchmark::State& state) {
 BENCHMARK(BM_LedgerWindowShowsComputedRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    installFontSubstitutes();
-    SilentMessenger quiet;
-    setMessenger(&quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    setMessenger(nullptr);
-    return 0;
-}

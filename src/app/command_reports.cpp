@@ -220,26 +220,25 @@ int runLedger(Args args, Streams io) {
     return deliver(ReportKind::Ledger, ledger(book, name, std::get<PeriodRange>(range)), book, *o, io);
 }
 
-int runPl(Args args, Streams io) {
-    const auto o = parseOptions(args, 1, true);
+namespace {
+
+// pl and bs: the book, its period, then the statement over it.
+int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
+                 ReportResult<ReportTable> (*statement)(const Book&, const PeriodRange&)) {
+    const auto o = parseOptions(args, 1, acceptsFrom);
     if (!o) return usage(io);
     auto read = readBook(o->positional[0]);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
     const auto range = resolvePeriod(book.journal, periodOf(*o));
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliver(ReportKind::IncomeStatement, incomeStatement(book, std::get<PeriodRange>(range)), book, *o, io);
+    return deliver(kind, statement(book, std::get<PeriodRange>(range)), book, *o, io);
 }
 
-int runBs(Args args, Streams io) {
-    const auto o = parseOptions(args, 1, false);
-    if (!o) return usage(io);
-    auto read = readBook(o->positional[0]);
-    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
-    const auto range = resolvePeriod(book.journal, periodOf(*o));
-    if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliver(ReportKind::BalanceSheet, balanceSheet(book, std::get<PeriodRange>(range)), book, *o, io);
-}
+}  // namespace
+
+int runPl(Args args, Streams io) { return runStatement(args, io, true, ReportKind::IncomeStatement, incomeStatement); }
+
+int runBs(Args args, Streams io) { return runStatement(args, io, false, ReportKind::BalanceSheet, balanceSheet); }
 
 }  // namespace morivane::cli
