@@ -17,12 +17,12 @@
 #include "window_bench_main.h"
 
 #include "model/book_file.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
-#include "ui/book_session.h"
-#include "ui/main_window.h"
-#include "ui/messenger.h"
-#include "ui/window_font.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/books/book_session.h"
+#include "ui/journal/main_window.h"
+#include "ui/widgets/messenger.h"
+#include "ui/widgets/window_font.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "window_bench_main.h"
 
 #include "reports/ledger.h"
-#include "ui/book_session.h"
-#include "ui/ledger_window.h"
-#include "ui/messenger.h"
-#include "ui/report_settings_dialog.h"
-#include "ui/window_font.h"
+#include "ui/books/book_session.h"
+#include "ui/reports/ledger_window.h"
+#include "ui/widgets/messenger.h"
+#include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/window_font.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/messenger.h"
-#include "ui/window_font.h"
+#include "ui/widgets/messenger.h"
+#include "ui/widgets/window_font.h"
 
 namespace morivane::bench {
 

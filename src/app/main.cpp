@@ -5,9 +5,9 @@
 #include <QSessionManager>
 #include <QTranslator>
 
-#include "ui/book_session.h"
-#include "ui/main_window.h"
-#include "ui/window_font.h"
+#include "ui/books/book_session.h"
+#include "ui/journal/main_window.h"
+#include "ui/widgets/window_font.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

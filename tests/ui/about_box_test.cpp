@@ -13,8 +13,8 @@
 #include "fake_registry.h"
 #include "scripted_messenger.h"
 #include "ui_fixture.h"
-#include "ui/about_box.h"
-#include "ui/program_starter.h"
+#include "ui/about/about_box.h"
+#include "ui/platform/program_starter.h"
 #include "version.h"
 
 namespace morivane {

@@ -7,10 +7,10 @@
 
 #include "book_windows.h"
 #include "keyboard.h"
-#include "ui/account_change_dialog.h"
-#include "ui/account_editor.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
+#include "ui/accounts/account_change_dialog.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

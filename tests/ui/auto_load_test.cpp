@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "book_windows.h"
-#include "ui/account_selector.h"
-#include "ui/auto_load.h"
-#include "ui/book_file_commands.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/books/auto_load.h"
+#include "ui/books/book_file_commands.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "keyboard.h"
-#include "ui/account_selector.h"
+#include "ui/accounts/account_selector.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

@@ -9,10 +9,10 @@
 #include "book_windows.h"
 #include "keyboard.h"
 #include "model/book_file.h"
-#include "ui/account_selector.h"
-#include "ui/book_file_commands.h"
-#include "ui/book_file_dialog.h"
-#include "ui/folder_list.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/books/book_file_commands.h"
+#include "ui/books/book_file_dialog.h"
+#include "ui/books/folder_list.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

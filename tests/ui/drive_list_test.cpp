@@ -1,7 +1,7 @@
 // Drives and the path rules of the book file dialog.
 #include <gtest/gtest.h>
 
-#include "ui/drive_list.h"
+#include "ui/books/drive_list.h"
 
 namespace morivane {
 namespace {

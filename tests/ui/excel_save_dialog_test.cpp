@@ -12,8 +12,8 @@
 #include "export_fixture.h"
 #include "keyboard.h"
 #include "reports/ledger.h"
-#include "ui/folder_list.h"
-#include "ui/ledger_workbook_dialog.h"
+#include "ui/books/folder_list.h"
+#include "ui/output/ledger_workbook_dialog.h"
 
 namespace morivane::test {
 namespace {

@@ -15,9 +15,9 @@
 #include "export/recording_spreadsheet.h"
 #include "report_dialog_fixture.h"
 #include "reports/ledger.h"
-#include "ui/excel_save_dialog.h"
-#include "ui/ledger_workbook_dialog.h"
-#include "ui/report_output.h"
+#include "ui/output/excel_save_dialog.h"
+#include "ui/output/ledger_workbook_dialog.h"
+#include "ui/output/report_output.h"
 
 namespace morivane::test {
 

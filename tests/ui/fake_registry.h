@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/registry.h"
+#include "ui/platform/registry.h"
 
 namespace morivane::test {
 

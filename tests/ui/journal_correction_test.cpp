@@ -5,9 +5,9 @@
 #include <QTableView>
 
 #include "keyboard.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
-#include "ui/journal_correction_dialog.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/journal/journal_correction_dialog.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "keyboard.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

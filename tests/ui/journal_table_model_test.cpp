@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/book_session.h"
-#include "ui/journal_table_model.h"
+#include "ui/books/book_session.h"
+#include "ui/journal/journal_table_model.h"
 
 namespace morivane {
 namespace {

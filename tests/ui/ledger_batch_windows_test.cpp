@@ -10,8 +10,8 @@
 #include "export_fixture.h"
 #include "model/date.h"
 #include "reports/ledger.h"
-#include "ui/ledger_batch_output.h"
-#include "ui/ledger_workbook_dialog.h"
+#include "ui/output/ledger_batch_output.h"
+#include "ui/output/ledger_workbook_dialog.h"
 
 namespace morivane::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/window_font.h"
+#include "ui/widgets/window_font.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -13,10 +13,10 @@
 #include "keyboard.h"
 #include "model/book_file.h"
 #include "model/date.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
-#include "ui/auto_load.h"
-#include "ui/cached_text_delegate.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/books/auto_load.h"
+#include "ui/journal/cached_text_delegate.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "ui/progress_window.h"
+#include "ui/output/progress_window.h"
 
 namespace morivane {
 namespace {

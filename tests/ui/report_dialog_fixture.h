@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "scripted_messenger.h"
-#include "ui/balance_sheet_window.h"
-#include "ui/book_session.h"
-#include "ui/income_statement_window.h"
-#include "ui/ledger_window.h"
-#include "ui/report_export_hook.h"
-#include "ui/report_settings_dialog.h"
+#include "ui/reports/balance_sheet_window.h"
+#include "ui/books/book_session.h"
+#include "ui/reports/income_statement_window.h"
+#include "ui/reports/ledger_window.h"
+#include "ui/output/report_export_hook.h"
+#include "ui/reports/report_settings_dialog.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

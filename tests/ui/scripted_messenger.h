@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ui/messenger.h"
+#include "ui/widgets/messenger.h"
 
 namespace morivane::test {
 

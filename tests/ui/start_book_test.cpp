@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "model/book_file.h"
-#include "ui/auto_load.h"
+#include "ui/books/auto_load.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

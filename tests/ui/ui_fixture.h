@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "scripted_messenger.h"
-#include "ui/book_session.h"
-#include "ui/main_window.h"
+#include "ui/books/book_session.h"
+#include "ui/journal/main_window.h"
 
 namespace morivane::test {
 

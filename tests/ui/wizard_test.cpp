@@ -9,13 +9,13 @@
 
 #include "book_windows.h"
 #include "keyboard.h"
-#include "ui/account_editor.h"
-#include "ui/account_selector.h"
-#include "ui/amount_field.h"
-#include "ui/basic_info_window.h"
-#include "ui/book_file_commands.h"
-#include "ui/book_file_dialog.h"
-#include "ui/new_book_wizard.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/books/basic_info_window.h"
+#include "ui/books/book_file_commands.h"
+#include "ui/books/book_file_dialog.h"
+#include "ui/books/new_book_wizard.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {

@@ -1,0 +1,98 @@
+// Opening, saving and overwrite-saving the book, with the user's questions.
+#include "ui/books/book_file_commands.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <variant>
+
+#include "model/book_file.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/books/basic_info_window.h"
+#include "ui/books/book_file_dialog.h"
+#include "ui/books/book_session.h"
+#include "ui/widgets/messenger.h"
+
+namespace morivane {
+
+namespace {
+
+bool refuseTooManyAccounts(const BookSession& session, QWidget* parent) {
+    if (session.book().accounts.size() <= kMaxSavedAccounts) return false;
+    messenger().tell(parent, QStringLiteral("勘定科目数が多いので削除してから保存してください。"),
+                     MessageIcon::None);
+    return true;
+}
+
+// Writes the book; on failure the earlier file stays as it was.
+bool writeBook(const BookSession& session, const std::string& path, QWidget* parent) {
+    const auto error = writeBookFile(session.book(), path);
+    if (!error) return true;
+    QString text = QStringLiteral("保存に失敗しました。");
+    // A text the file cannot hold is the user's to mend, so it is named.
+    if (error->kind == BookFileError::Kind::Unencodable) {
+        for (const std::string& said : {error->message, error->detail}) {
+            const QString line = QString::fromStdString(said);
+            if (!line.isEmpty() && line != text) text += QLatin1Char('\n') + line;
+        }
+    }
+    messenger().tell(parent, text, MessageIcon::Error);
+    return false;
+}
+
+void tellSaved(QWidget* parent) {
+    messenger().tell(parent, QStringLiteral("保存に成功しました。"), MessageIcon::Information);
+}
+
+}  // namespace
+
+bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) {
+    if (session.book().inUse() &&
+        !messenger().ask(parent, QStringLiteral("編集中のファイルの内容が破棄されますがよろしいでしょうか？"),
+                         MessageIcon::Question, false))
+        return false;
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        messenger().tell(parent, QStringLiteral("ファイルが存在しません。ファイル名を確認してください。"),
+                         MessageIcon::Error);
+        return false;
+    }
+    auto read = readBookFile(path);
+    if (auto* error = std::get_if<BookFileError>(&read)) {
+        const bool gone = error->kind == BookFileError::Kind::NotFound;
+        messenger().tell(parent,
+                         gone ? QStringLiteral("ファイルが存在しません。ファイル名を確認してください。")
+                              : QStringLiteral("ファイルを開けませんでした。"),
+                         MessageIcon::Error);
+        return false;
+    }
+    Book book = std::move(std::get<Book>(read));
+    book.path = path;
+    // Windows still editing copies of the discarded book would write them
+    // into this one when closed.
+    closeAccountEditor(session);
+    closeBasicInfoWindow(session);
+    session.replaceBook(std::move(book));
+    return true;
+}
+
+bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent) {
+    if (refuseTooManyAccounts(session, parent)) return false;
+    if (!writeBook(session, path, parent)) return false;
+    session.setPath(path);
+    tellSaved(parent);
+    return true;
+}
+
+void overwriteSave(BookSession& session, QWidget* parent) {
+    if (session.book().path.empty()) {
+        showBookFileDialog(session, BookFileDialogMode::SaveFromOverwriteSave, parent);
+        return;
+    }
+    if (!messenger().ask(parent, QStringLiteral("上書き保存しますよろしいでしょうか？"), MessageIcon::Question,
+                         true))
+        return;
+    if (refuseTooManyAccounts(session, parent)) return;
+    if (writeBook(session, session.book().path, parent)) tellSaved(parent);
+}
+
+}  // namespace morivane

@@ -1,0 +1,47 @@
+// The drive list, folder list and file list of a file dialog working together:
+// the folder shown, its files by pattern, and its drive.
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "ui/books/drive_list.h"
+
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+namespace morivane {
+
+class FolderList;
+
+class FileBrowser : public QObject {
+    Q_OBJECT
+public:
+    // The lists belong to the dialog; pattern is like "*.tmka" (letter case counts).
+    FileBrowser(QWidget* dialog, QComboBox* drives, FolderList* folders, QListWidget* files, QString pattern);
+
+    QString folder() const;
+    // Shows the folder in the folder and file lists and its drive in the
+    // drive list; false when it is not a folder.
+    bool showFolder(const QString& folder);
+    // The book file's folder, else the current directory (also when the book's
+    // folder has gone).
+    void showBookFolderOrCurrent(const QString& bookFolder);
+
+private:
+    void driveChosen(int index);
+    void showDriveOf(const QString& folder);
+    void fillFiles(const QString& folder);
+
+    QWidget* dialog_;
+    QComboBox* drives_;
+    FolderList* folders_;
+    QListWidget* files_;
+    QString pattern_;
+    std::vector<Drive> driveList_;
+};
+
+}  // namespace morivane

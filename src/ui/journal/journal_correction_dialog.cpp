@@ -1,0 +1,134 @@
+#include "ui/journal/journal_correction_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/amount.h"
+#include "model/date.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/books/book_session.h"
+#include "ui/widgets/fixed_dialog.h"
+#include "ui/journal/journal_entry_checks.h"
+#include "ui/widgets/messenger.h"
+#include "ui/widgets/window_font.h"
+
+namespace morivane {
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
+    : QDialog(parent), session_(session), entry_(entry) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(u8("仕訳訂正"));
+
+    auto* frame = new QGroupBox(u8("仕訳訂正"), this);
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(10, 6, 10, 8);
+    grid->setVerticalSpacing(5);
+    Text1 = new QLineEdit(frame);
+    Text1->setMaxLength(10);
+    Text1->setFont(fieldFont());
+    Combo1 = new AccountSelector(frame);
+    Text2 = new AmountField(frame);
+    Text2->setFont(fieldFont());
+    Combo2 = new AccountSelector(frame);
+    Text3 = new AmountField(frame);
+    Text3->setFont(fieldFont());
+    Text4 = new QLineEdit(frame);
+    Text4->setMaxLength(30);
+    Text4->setFont(fieldFont());
+    const char* labels[] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用"};
+    QWidget* fields[] = {Text1, Combo1, Text2, Combo2, Text3, Text4};
+    for (int r = 0; r < 6; ++r) {
+        grid->addWidget(new QLabel(u8(labels[r]), frame), r, 0);
+        grid->addWidget(fields[r], r, 1, 1, r == 0 ? 1 : 2);
+    }
+    grid->addWidget(new QLabel(u8("例：2004/01/10"), frame), 0, 2);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(1, 1);
+
+    Command1 = new QPushButton(u8("変更(&H)"), this);
+    Command2 = new QPushButton(u8("削除(&D)"), this);
+    Command3 = new QPushButton(u8("キャンセル(&C)"), this);
+    Command1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    setFixedDialogFrame(this, 5370, 4170);
+
+    connect(Command1, &QPushButton::clicked, this, &Form7::changeEntry);
+    connect(Command2, &QPushButton::clicked, this, &Form7::deleteEntry);
+    // Esc rejects the dialog, which closes it like this button.
+    connect(Command3, &QPushButton::clicked, this, &Form7::reject);
+    // Another book has other entries whose identities may repeat this one's.
+    connect(&session_, &BookSession::bookReplaced, this, [this] { entry_.reset(); });
+
+    loadEntry();
+}
+
+void Form7::loadEntry() {
+    const JournalEntry* e = session_.book().journal.find(*entry_);
+    if (!e) return;
+    Text1->setText(qs(e->date));
+    Text2->setText(qs(e->debitAmount));
+    Text3->setText(qs(e->creditAmount));
+    Text4->setText(qs(e->description));
+    Combo1->fillFrom(session_.book().accounts);
+    Combo2->fillFrom(session_.book().accounts);
+    Combo1->insertItem(0, qs(e->debitAccount));
+    Combo2->insertItem(0, qs(e->creditAccount));
+    Combo1->setCurrentIndex(0);
+    Combo2->setCurrentIndex(0);
+}
+
+bool Form7::entryStillThere() {
+    if (entry_ && session_.book().journal.find(*entry_)) return true;
+    messenger().tell(this, u8("この仕訳はすでに削除されているため、変更も削除もできません。"), MessageIcon::Warning);
+    close();
+    return false;
+}
+
+void Form7::changeEntry() {
+    // As in the main window: Enter leaves the focus in the amount field.
+    if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
+    if (!entryStillThere()) return;
+
+    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
+                           Combo2->currentText(), Text3->text(), Text4->text()};
+    if (!checkAllFilled(this, typed)) return;
+    // Unlike a new entry, a change takes the account names as typed.
+    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
+    if (!e) return;
+    session_.replaceEntry(*entry_, std::move(*e));
+    close();
+}
+
+void Form7::deleteEntry() {
+    if (!entryStillThere()) return;
+    if (!messenger().ask(this, u8("選択項目を削除してもよろしいでしょうか"), MessageIcon::Question, true)) return;
+    // The question may have been open while the book changed underneath.
+    if (!entryStillThere()) return;
+    session_.removeEntry(*entry_);
+    close();
+}
+
+}  // namespace morivane

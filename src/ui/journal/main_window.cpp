@@ -1,0 +1,481 @@
+#include "ui/journal/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+
+#include "model/date.h"
+#include "reports/balance_query.h"
+#include "ui/about/about_box.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui/books/auto_load.h"
+#include "ui/books/basic_info_window.h"
+#include "ui/books/book_file_commands.h"
+#include "ui/books/book_file_dialog.h"
+#include "ui/books/book_session.h"
+#include "ui/journal/cached_text_delegate.h"
+#include "ui/widgets/default_button_filter.h"
+#include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/journal_table_model.h"
+#include "ui/output/ledger_batch_output.h"
+#include "ui/widgets/menu_shortcut_priority.h"
+#include "ui/journal/journal_entry_checks.h"
+#include "ui/widgets/messenger.h"
+#include "ui/books/new_book_wizard.h"
+#include "ui/output/report_output.h"
+#include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/twips.h"
+#include "ui/widgets/window_font.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerIcons() {
+    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(about);  // the program's own icon
+}
+
+namespace morivane {
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kNotInList =
+    "は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。";
+
+QLabel* fieldLabel(const char* text, QWidget* parent) { return new QLabel(u8(text), parent); }
+
+QLineEdit* textField(int maxLength, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(maxLength);
+    edit->setFont(fieldFont());
+    return edit;
+}
+
+QLabel* resultLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(fieldFont());
+    return label;
+}
+
+}  // namespace
+
+Form1::Form1(BookSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), reportOutput_(std::make_unique<Module2>(session)) {
+    registerIcons();
+    setReportExporter(reportOutput_.get());
+    setWindowTitle(QStringLiteral("Morivane"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/morivane.svg")));
+
+    buildMenus();
+    buildToolbar();
+
+    // The layout is fixed: every group has its place on a page of its own size.
+    auto* central = new QWidget(this);
+    auto* basic = buildBasicInfo(central);
+    auto* entry = buildEntry(central);
+    auto* balance = buildBalance(central);
+    auto* journal = buildJournal(central);
+    Label23 = new QLabel(central);
+    Label23->setObjectName(QStringLiteral("Label23"));
+
+    basic->setGeometry(8, 2, 330, 100);
+    entry->setGeometry(8, 106, 330, 262);
+    balance->setGeometry(8, 372, 330, 196);
+    journal->setGeometry(342, 2, 664, 566);
+    Label23->setGeometry(8, 572, 992, 18);
+    setCentralWidget(central);
+    setStatusBar(new QStatusBar(this));
+    statusBar()->setSizeGripEnabled(false);
+
+    // 15240 x 10350 twips for the whole window, frame included.
+    resize(twips(15240) - 8, twips(10350) - 30);
+
+    new DefaultButtonFilter(central, Command5);
+    new MenuShortcutPriority(this);
+
+    // Opening a book announces its accounts too, so the selectors refill once.
+    connect(&session_, &BookSession::accountsChanged, this, &Form1::fillAccountSelectors);
+    connect(&session_, &BookSession::infoChanged, this, &Form1::showInfo);
+    connect(&session_, &BookSession::pathChanged, this, &Form1::showPath);
+    showInfo();
+    showPath();
+    fillAccountSelectors();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+Form1::~Form1() { setReportExporter(nullptr); }
+
+void Form1::buildMenus() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
+                       auto slot) {
+        auto* a = new QAction(u8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, slot);
+        menu->addAction(a);
+        return a;
+    };
+    auto menu = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(u8(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+
+    QMenu* file = menu("file", "ファイル(&F)");
+    newAction = item(file, "new", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::newBook);
+    openAction = item(file, "open", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &Form1::openBookDialog);
+    file->addSeparator()->setObjectName(QStringLiteral("kugiri0"));
+    uwagakiAction = item(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::overwriteSave);
+    namehozonAction = item(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &Form1::saveAs);
+    file->addSeparator()->setObjectName(QStringLiteral("kugiri1"));
+    endAction = item(file, "end", "終了", QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::close);
+
+    QMenu* insatsu = menu("insatsu", "表示・印刷・Excel保存(&P)");
+    hyoujiAction = item(insatsu, "hyouji", "表示・印刷・Excel保存", QKeySequence(Qt::CTRL | Qt::Key_P),
+                        &Form1::showReportSettings);
+    sokanjouexcelAction = item(insatsu, "sokanjouexcel", "総勘定元帳をExcel形式で保存",
+                               QKeySequence(Qt::CTRL | Qt::Key_E), &Form1::exportLedgerWorkbook);
+    insatsu->addSeparator()->setObjectName(QStringLiteral("kugiri3"));
+    allinsatsuAction = item(insatsu, "allinsatsu", "全科目を全ページ印刷", QKeySequence(), &Form1::printAllLedgers);
+
+    QMenu* option = menu("option", "設定(&O)");
+    kisoAction = item(option, "kiso", "基礎情報設定", QKeySequence(Qt::CTRL | Qt::Key_B), &Form1::editBasicInfo);
+    kamokuAction = item(option, "kamoku", "勘定科目設定", QKeySequence(Qt::CTRL | Qt::Key_K), &Form1::editAccounts);
+
+    QMenu* help = menu("help", "ヘルプ(&H)");
+    varsionAction = item(help, "varsion", "バージョン情報", QKeySequence(Qt::CTRL | Qt::Key_V), &Form1::showAbout);
+}
+
+void Form1::buildToolbar() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setIconSize(QSize(20, 20));
+    Toolbar1->setFixedHeight(twips(420));
+    Toolbar1->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+
+    auto button = [this](const char* key, const char* icon, auto slot) {
+        auto* a = new QAction(QIcon(QString::fromLatin1(icon)), u8(key), this);
+        a->setObjectName(u8(key));
+        a->setData(u8(key));
+        a->setToolTip(u8(key));
+        connect(a, &QAction::triggered, this, slot);
+        Toolbar1->addAction(a);
+        return a;
+    };
+    toolbarSaveAction = button("上書き保存", ":/icons/overwrite-save.svg", &Form1::overwriteSave);
+    toolbarOpenAction = button("ファイルを開く", ":/icons/open-book.svg", &Form1::openBookDialog);
+}
+
+QWidget* Form1::buildBasicInfo(QWidget* parent) {
+    auto* box = new QGroupBox(u8("基礎情報"), parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setVerticalSpacing(4);
+    Label18 = resultLabel(box);
+    Label14 = resultLabel(box);
+    Label16 = resultLabel(box);
+    grid->addWidget(fieldLabel("年度", box), 0, 0);
+    grid->addWidget(Label18, 0, 1);
+    grid->addWidget(fieldLabel("会社名", box), 1, 0);
+    grid->addWidget(Label14, 1, 1);
+    grid->addWidget(fieldLabel("決算期", box), 2, 0);
+    grid->addWidget(Label16, 2, 1);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* Form1::buildEntry(QWidget* parent) {
+    auto* box = new QGroupBox(u8("仕訳入力"), parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 6, 10, 8);
+    grid->setVerticalSpacing(6);
+    Text1 = textField(10, box);
+    Combo1 = new AccountSelector(box);
+    Text2 = new AmountField(box);
+    Text2->setFont(fieldFont());
+    Combo2 = new AccountSelector(box);
+    Text3 = new AmountField(box);
+    Text3->setFont(fieldFont());
+    Text4 = textField(30, box);
+    Command5 = new QPushButton(u8("追加(&A)"), box);
+    Command6 = new QPushButton(u8("選択項目編集(&C)"), box);
+    Command5->setDefault(true);
+
+    grid->addWidget(fieldLabel("日付", box), 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(fieldLabel("例：2004/01/10", box), 0, 2);
+    grid->addWidget(fieldLabel("借方", box), 1, 0);
+    grid->addWidget(Combo1, 1, 1, 1, 2);
+    grid->addWidget(fieldLabel("借方金額", box), 2, 0);
+    grid->addWidget(Text2, 2, 1, 1, 2);
+    grid->addWidget(fieldLabel("貸方", box), 3, 0);
+    grid->addWidget(Combo2, 3, 1, 1, 2);
+    grid->addWidget(fieldLabel("貸方金額", box), 4, 0);
+    grid->addWidget(Text3, 4, 1, 1, 2);
+    grid->addWidget(fieldLabel("適用", box), 5, 0);
+    grid->addWidget(Text4, 5, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command5);
+    buttons->addWidget(Command6);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(1, 1);
+
+    connect(Command5, &QPushButton::clicked, this, &Form1::addEntry);
+    connect(Command6, &QPushButton::clicked, this, &Form1::editSelectedEntry);
+    return box;
+}
+
+QWidget* Form1::buildBalance(QWidget* parent) {
+    auto* box = new QGroupBox(u8("総勘定元帳残高表示"), parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(10, 6, 10, 8);
+    grid->setVerticalSpacing(6);
+    Combo3 = new AccountSelector(box);
+    Text5 = textField(10, box);
+    Command1 = new QPushButton(u8("表示(&H)"), box);
+    grid->addWidget(fieldLabel("勘定科目", box), 0, 0);
+    grid->addWidget(Combo3, 0, 1, 1, 2);
+    grid->addWidget(fieldLabel("日付", box), 1, 0);
+    grid->addWidget(Text5, 1, 1);
+    grid->addWidget(fieldLabel("例：2004/01/10", box), 1, 2);
+    auto* run = new QHBoxLayout;
+    run->addStretch(1);
+    run->addWidget(Command1);
+    grid->addLayout(run, 2, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, 64);
+    grid->setColumnStretch(1, 1);
+
+    auto* result = new QGroupBox(u8("表示結果"), box);
+    auto* rgrid = new QGridLayout(result);
+    rgrid->setContentsMargins(8, 4, 8, 6);
+    rgrid->setVerticalSpacing(4);
+    Label12 = resultLabel(result);
+    Label11 = resultLabel(result);
+    Label9 = resultLabel(result);
+    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rgrid->addWidget(fieldLabel("勘定科目・・・・・・・", result), 0, 0);
+    rgrid->addWidget(Label12, 0, 1);
+    rgrid->addWidget(Label11, 1, 0, Qt::AlignRight);
+    rgrid->addWidget(fieldLabel("時点の残高", result), 1, 1);
+    rgrid->addWidget(fieldLabel("・・・", result), 2, 0, Qt::AlignRight);
+    rgrid->addWidget(Label9, 2, 1);
+    rgrid->setColumnStretch(1, 1);
+    grid->addWidget(result, 3, 0, 1, 3);
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::queryBalance);
+    return box;
+}
+
+QWidget* Form1::buildJournal(QWidget* parent) {
+    auto* frame = new QGroupBox(u8("仕訳帳"), parent);
+    auto* layout = new QHBoxLayout(frame);
+    // Room for every column beside the vertical scroll bar.
+    layout->setContentsMargins(2, 2, 2, 3);
+    ListView1 = new QTableView(frame);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    layout->addWidget(ListView1);
+    ListView1->setModel(session_.journalModel());
+    ListView1->setFont(fieldFont());
+    ListView1->setItemDelegate(new CachedTextDelegate(0, ListView1));
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setCornerButtonEnabled(false);
+    ListView1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListView1->verticalHeader()->hide();
+    // Fixed row heights keep a journal of any length cheap to lay out.
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fieldFont()).height() + 5);
+    QHeaderView* header = ListView1->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(1);
+    for (int c = 0; c < JournalEntry::kColumns; ++c)
+        header->resizeSection(c, JournalTableModel::columnWidthPixels(c));
+    connect(ListView1, &QTableView::doubleClicked, this, &Form1::editSelectedEntry);
+    return frame;
+}
+
+void Form1::showInfo() {
+    const BookInfo& info = session_.book().info;
+    Label14->setText(qs(info.companyName));
+    Label16->setText(qs(info.closingPeriod));
+    Label18->setText(qs(info.fiscalYear));
+}
+
+void Form1::showPath() { Label23->setText(qs(session_.book().path)); }
+
+void Form1::fillAccountSelectors() {
+    const AccountList& accounts = session_.book().accounts;
+    Combo1->fillFrom(accounts);
+    Combo2->fillFrom(accounts);
+    Combo3->fillFrom(accounts);
+}
+
+void Form1::startUp(const std::string& bookPath) {
+    const QString today = qs(todayText());
+    Text1->setText(today);
+    Text5->setText(today);
+    const std::string path =
+        bookPath.empty() ? readAutoLoadPath(QDir::currentPath().toStdString()) : bookPath;
+    if (!path.empty()) openBookAt(session_, path, this);
+}
+
+void Form1::newBook() {
+    if (!messenger().ask(this, u8("編集中のデータが破棄されますが新規作成しますか？"), MessageIcon::Question, false))
+        return;
+    session_.replaceBook(Book{});
+    Label12->clear();
+    Label9->clear();
+    showNewBookWizard(session_, this);
+}
+
+void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::Open, this); }
+void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
+void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
+void Form1::showReportSettings() { Form12::openOrRaise(session_, this); }
+// Form11's save for ExportKind 3 goes on to Form13, which saves the workbook.
+void Form1::exportLedgerWorkbook() { reportOutput().openSaveDialog(ExportKind::LedgerWorkbook, this); }
+
+void Form1::printAllLedgers() {
+    if (!messenger().ask(this, QString::fromUtf8(kPrintAllQuestion), MessageIcon::Warning, false)) return;
+    zenkamokuinsatsu(session_, this, reportOutput().engine());
+}
+void Form1::editBasicInfo() { showBasicInfoWindow(session_, BasicInfoMode::Settings, this); }
+void Form1::editAccounts() { showAccountEditor(session_, AccountEditorMode::Settings, this); }
+void Form1::showAbout() { showAboutBox(this); }
+
+void Form1::addEntry() {
+    // Enter presses this button without the focus leaving the amount field:
+    // format it as leaving it would, so equal amounts compare equal.
+    if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
+
+    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
+                           Combo2->currentText(), Text3->text(), Text4->text()};
+    if (!checkAllFilled(this, typed)) return;
+    Messenger& m = messenger();
+    if (Combo1->indexOfExact(typed.debitAccount) < 0) {
+        Combo1->setEditText(QString());
+        m.tell(this, typed.debitAccount + u8(kNotInList), MessageIcon::Error);
+        return;
+    }
+    if (Combo2->indexOfExact(typed.creditAccount) < 0) {
+        Combo1->setEditText(typed.debitAccount);
+        Combo2->setEditText(QString());
+        m.tell(this, typed.creditAccount + u8(kNotInList), MessageIcon::Error);
+        return;
+    }
+    Combo1->setEditText(typed.debitAccount);
+    Combo2->setEditText(typed.creditAccount);
+    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
+    if (!e) return;
+    const std::size_t row = session_.addEntry(std::move(*e));
+    ListView1->scrollTo(session_.journalModel()->index(static_cast<int>(row), 0));
+
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::editSelectedEntry() {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    const auto id = rows.isEmpty() ? std::nullopt : session_.journalModel()->idAt(rows.front().row());
+    if (!id) {
+        messenger().tell(this, u8("リストから変更したいアイテムを選択してください。"), MessageIcon::None);
+        return;
+    }
+    auto* dialog = new Form7(session_, *id, this);
+    dialog->show();
+}
+
+void Form1::queryBalance() {
+    const QString name = Combo3->currentText();
+    if (Combo3->indexOfExact(name) < 0) {
+        Combo3->setEditText(QString());
+        messenger().tell(this, name + u8("は勘定科目のリストにありません。"), MessageIcon::Error);
+        return;
+    }
+    Combo3->setEditText(name);
+    const auto day = Date::parse(Text5->text().toStdString());
+    if (!day) {
+        messenger().tell(this, u8("正しい日付を入力してください。"), MessageIcon::None);
+        Text5->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Label12->setText(name);
+    const auto balance = balanceAt(session_.book(), name.toStdString(), *day);
+    Label11->setText(Text5->text());
+    if (const auto* error = std::get_if<ReportError>(&balance)) {
+        // A book made elsewhere may hold a value no figure can come from.
+        Label9->clear();
+        messenger().tell(this, qs(error->message), MessageIcon::Error);
+        return;
+    }
+    Label9->setText(qs(std::get<Amount>(balance).format()));
+}
+
+bool Form1::confirmQuit() {
+    if (!messenger().ask(this, u8("終了してよろしいでしょうか"), MessageIcon::Question, true)) return false;
+    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!quitConfirmed_ && !confirmQuit()) {
+        event->ignore();
+        return;
+    }
+    quitConfirmed_ = true;
+    event->accept();
+    // The program ends at once: no other window runs its own closing steps.
+    QCoreApplication::exit(0);
+}
+
+void Form1::commitSession(QSessionManager& manager) {
+    if (quitConfirmed_) return;
+    if (!manager.allowsInteraction()) return;
+    const bool yes = confirmQuit();
+    manager.release();
+    if (!yes) {
+        manager.cancel();
+        return;
+    }
+    quitConfirmed_ = true;
+    QCoreApplication::exit(0);
+}
+
+}  // namespace morivane

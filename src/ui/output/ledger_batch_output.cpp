@@ -1,0 +1,91 @@
+#include "ui/output/ledger_batch_output.h"
+
+#include <memory>
+
+#include <QString>
+
+#include "ui/books/book_session.h"
+#include "ui/reports/ledger_window.h"
+#include "ui/widgets/messenger.h"
+#include "ui/output/progress_window.h"
+
+namespace morivane {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Form16 from the engine's start to the end of the run; the ledger window is
+// hidden meanwhile and closed at the end, as these runs use it as theirs.
+class Progress {
+public:
+    Progress(QWidget* owner, bool setMaxWhenEmpty) : owner_(owner), setMaxWhenEmpty_(setMaxWhenEmpty) {}
+    ~Progress() { finish(); }
+
+    BatchProgress sink(const std::function<void()>& started = {}) {
+        return [this, started](int done, int total) {
+            if (done == 0) {
+                if (started) started();
+                if (Form6* ledger = Form6::current()) ledger->hide();
+                window_ = std::make_unique<Form16>(owner_);
+                if (total > 0 || setMaxWhenEmpty_) window_->setMax(total);
+            } else if (window_) {
+                window_->setValue(done);
+            }
+        };
+    }
+    void finish() {
+        if (!window_) return;
+        window_.reset();
+        if (Form6* ledger = Form6::current()) ledger->close();
+    }
+
+private:
+    QWidget* owner_;
+    bool setMaxWhenEmpty_;
+    std::unique_ptr<Form16> window_;
+};
+
+}  // namespace
+
+BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const EngineFactory& engine) {
+    Messenger& m = messenger();
+    std::optional<BatchRefusal> refused;
+    try {
+        // An empty chart sets the bar's range to 0.
+        Progress progress(owner, true);
+        refused = printAllLedgers(session.book(), progress.sink(), engine);
+    } catch (const SpreadsheetError& e) {
+        m.tell(owner, QString::fromUtf8(e.what()), MessageIcon::Error);
+        return BatchOutcome::Failed;
+    }
+    if (refused) {
+        m.tell(owner, qs(refused->message), MessageIcon::Error);
+        return BatchOutcome::Refused;
+    }
+    m.tell(owner, qs(kAllPrintedMessage), MessageIcon::Information);
+    return BatchOutcome::Done;
+}
+
+WorkbookRun soukanjouhozon(BookSession& session, const ReportPeriod& period, const std::string& target,
+                           QWidget* owner, const EngineFactory& engine, const std::function<void()>& started) {
+    WorkbookRun run;
+    std::optional<BatchRefusal> refused;
+    try {
+        // An empty chart leaves the bar as it is.
+        Progress progress(owner, false);
+        refused = saveLedgerWorkbook(session.book(), period, target, progress.sink(started), engine);
+    } catch (const SpreadsheetError& e) {
+        messenger().tell(owner, QString::fromUtf8(e.what()), MessageIcon::Error);
+        run.outcome = BatchOutcome::Failed;
+        return run;
+    }
+    if (refused) {
+        run.refusal = *refused;
+        return run;
+    }
+    messenger().tell(owner, qs(kSaveSucceededMessage), MessageIcon::Information);
+    run.outcome = BatchOutcome::Done;
+    return run;
+}
+
+}  // namespace morivane

@@ -1,0 +1,63 @@
+// What the three result windows share: a frame with the report's caption
+// around a report-style list, the two spreadsheet buttons and 閉じる.
+#pragma once
+
+#include <vector>
+
+#include <QDialog>
+#include <QPointer>
+
+#include "reports/report_table.h"
+#include "ui/output/report_export_hook.h"
+
+class QGroupBox;
+class QPushButton;
+class QTableView;
+
+namespace morivane {
+
+class ReportTableModel;
+
+class ReportWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the report: frame caption, columns with their widths, rows; and
+    // shows the window in front.
+    void showTable(ReportTable table);
+    // An empty list under the report's columns, shown in front; the frame
+    // caption stays.
+    void showEmpty();
+    void setFrameCaption(const QString& caption);
+    // The rows as listed, for the spreadsheet output.
+    const ReportTable& table() const;
+    ReportKind kind() const { return kind_; }
+
+    QGroupBox* Frame1;
+    QTableView* ListView1;
+    QPushButton* Command2;  // Excelで印刷
+    QPushButton* Command3;  // Excelで保存
+    QPushButton* Command1;  // 閉じる
+
+protected:
+    // The window's size in twips; the frame fills it above a row of buttons
+    // at the bottom right.
+    ReportWindow(ReportKind kind, const QString& caption, int widthTwips, int heightTwips,
+                 std::vector<ReportColumn> columns, QWidget* owner);
+
+    // The window left open or hidden by an earlier run, else a new one.
+    template <class W>
+    static W* reuse(QPointer<W>& slot, QWidget* owner) {
+        if (!slot) slot = new W(owner);
+        return slot;
+    }
+
+private:
+    void applyColumnWidths();
+    void bringToFront();
+
+    ReportKind kind_;
+    std::vector<ReportColumn> columns_;
+    ReportTableModel* model_;
+};
+
+}  // namespace morivane

@@ -1,0 +1,40 @@
+#include "ui/widgets/menu_shortcut_priority.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace morivane {
+
+MenuShortcutPriority::MenuShortcutPriority(QWidget* window) : QObject(window), window_(window) {
+    // A text field asks for its editing keys through ShortcutOverride before
+    // any shortcut is tried; only an application filter sees that first.
+    qApp->installEventFilter(this);
+}
+
+bool MenuShortcutPriority::isEnabledShortcut(const QKeyEvent& key) const {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key.key())));
+    for (const QAction* action : window_->findChildren<QAction*>()) {
+        if (!action->isEnabled()) continue;
+        for (const QKeySequence& s : action->shortcuts())
+            if (s == pressed) return true;
+    }
+    return false;
+}
+
+bool MenuShortcutPriority::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !window_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!isEnabledShortcut(*key)) return false;
+    // Left unaccepted, the key goes on to the shortcut map and the menu.
+    event->ignore();
+    return true;
+}
+
+}  // namespace morivane
