@@ -1,6 +1,7 @@
 // Any bytes given to the book reader: it must never crash, overrun or allocate
 // beyond what the bytes hold, and a book it accepts must survive a save and a
-// second read unchanged.
+// second read unchanged. The same bytes, taken as a description, must come
+// back whole from a save when they fit the description's two places.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <variant>
 
 #include "model/book_file.h"
+#include "model/cp932.h"
+#include "model/long_description.h"
 
 namespace {
 
@@ -15,10 +18,37 @@ bool sameRows(const morivane::Book& a, const morivane::Book& b) {
     return a.info == b.info && a.accounts.rows() == b.accounts.rows() && a.journal.rows() == b.journal.rows();
 }
 
+// A description of the input's first bytes, saved and read back: whole up to
+// the bytes its two places hold, cut at a character boundary beyond them.
+void descriptionRoundTrip(std::string_view bytes) {
+    const std::string text = morivane::cp932ToUtf8(bytes.substr(0, 80));
+    const auto encoded = morivane::utf8ToCp932(text);
+    if (!encoded) return;  // invalid bytes became U+FFFD, which the writer refuses
+    morivane::Book book;
+    morivane::JournalEntry e;
+    e.date = "2004/01/10";
+    e.description = text;
+    e.sortKey = "20040110";
+    book.journal.insert(e);
+    const auto saved = morivane::bookFileBytes(book);
+    const auto reread = morivane::readBookBytes(std::get<std::string>(saved));
+    const std::string back = morivane::utf8ToCp932(std::get<morivane::Book>(reread).journal.at(0).description).value();
+    const std::size_t head = morivane::cp932CutWithin(*encoded, morivane::kDescriptionWidth);
+    std::string expected = encoded->substr(0, head);
+    if (encoded->size() > morivane::kDescriptionWidth) {
+        const std::string rest = encoded->substr(head);
+        expected += rest.substr(0, morivane::cp932CutWithin(rest, morivane::kMaxContinuedBytes));
+    } else {
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();  // blanks pad the field
+    }
+    if (back != expected) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    descriptionRoundTrip(bytes);
     auto read = morivane::readBookBytes(bytes);
     const auto* book = std::get_if<morivane::Book>(&read);
     if (!book) return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/cp932.h"
+#include "model/long_description.h"
 
 namespace morivane {
 namespace {
@@ -37,6 +38,8 @@ constexpr Field kField4{91, 20};
 constexpr Field kField5{111, 30};
 constexpr Field kField6{141, 11};
 constexpr Field kField7{152, 100};
+static_assert(kField5.offset == kDescriptionOffset && kField5.width == kDescriptionWidth);
+static_assert(kField7.offset == kContinuationOffset && kField7.width >= kContinuationWidth);
 
 // Header record.
 constexpr Field kClosingPeriod = kField1;
@@ -151,6 +154,7 @@ BookRows readRows(std::string_view bytes, const Counts& c) {
         const std::string_view r = record(bytes, kFirstEntryRecord + j);
         JournalEntry& e = rows.entries.emplace_back();
         for (int col = 0; col < JournalEntry::kColumns; ++col) e.column(col) = textField(r, kEntryFields[col]);
+        if (auto whole = continuedDescription(r)) e.description = cp932ToUtf8(*whole);
     }
     return rows;
 }
@@ -204,12 +208,7 @@ private:
 
 void putBytes(std::string& out, std::uint64_t recordNumber, Field f, std::string_view cp932) {
     // Cut at the width without splitting a pair; the rest stays blank.
-    std::size_t n = cp932.size() <= f.width ? cp932.size() : 0;
-    while (n < cp932.size()) {
-        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(cp932[n])) ? 2 : 1;
-        if (n + len > f.width || n + len > cp932.size()) break;
-        n += len;
-    }
+    const std::size_t n = cp932CutWithin(cp932, f.width);
     const std::size_t at = static_cast<std::size_t>((recordNumber - 1) * kRecordLength) + f.offset;
     out.replace(at, n, cp932.substr(0, n));
 }
@@ -361,6 +360,9 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
             if (auto e = putText(out, number, kEntryFields[col], en.column(col),
                                  [&] { return entryPlace(position, en, col); }))
                 return std::move(*e);
+        // Never more bytes than characters in UTF-8, so most descriptions need no second look.
+        if (en.description.size() > kDescriptionWidth)
+            putContinuation(out.data() + (number - 1) * kRecordLength, *utf8ToCp932(en.description));
         ++number;
         ++position;
     }

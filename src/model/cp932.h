@@ -21,4 +21,17 @@ constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// How many of the bytes fit in the width without splitting a double-byte
+// character; a lead byte with nothing after it is left out.
+constexpr std::size_t cp932CutWithin(std::string_view bytes, std::size_t width) {
+    if (bytes.size() <= width) return bytes.size();
+    std::size_t n = 0;
+    while (n < bytes.size()) {
+        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>(bytes[n])) ? 2 : 1;
+        if (n + len > width || n + len > bytes.size()) break;
+        n += len;
+    }
+    return n;
+}
+
 }  // namespace morivane

@@ -211,9 +211,9 @@ TEST_F(BookFileTest, CountsWithBlanksAndTextsWithoutTrailingBlanks) {
     EXPECT_EQ(b.journal.at(0).date, "2004/01/10\t");
 }
 
-TEST_F(BookFileTest, LongTextsAreCutAtACharacterBoundary) {
+TEST_F(BookFileTest, LongDescriptionsKeepTheirFirstBytesWhereThePlainFormatHasThem) {
     const struct {
-        std::string written, readBack;
+        std::string written, plainField;
     } cases[] = {
         {repeat("あ", 20), repeat("あ", 15)},
         {"a" + repeat("あ", 15), "a" + repeat("あ", 14)},
@@ -226,10 +226,10 @@ TEST_F(BookFileTest, LongTextsAreCutAtACharacterBoundary) {
         b.journal.insert(entry("2004/01/10", c.written, "20040110"));
         const Book back = saveAndRead(b);
         ASSERT_EQ(back.journal.size(), 1u);
-        EXPECT_EQ(back.journal.at(0).description, c.readBack);
+        EXPECT_EQ(back.journal.at(0).description, c.written);
         // The byte left over by an odd cut is a blank, not half a character.
         EXPECT_EQ(contents(path()).substr(1000 * kRecordLength + 111, 30),
-                  *utf8ToCp932(c.readBack) + std::string(30 - utf8ToCp932(c.readBack)->size(), ' '));
+                  *utf8ToCp932(c.plainField) + std::string(30 - utf8ToCp932(c.plainField)->size(), ' '));
     }
 }
 
