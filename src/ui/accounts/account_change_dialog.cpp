@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "model/amount.h"
+#include "model/account_checks.h"
 #include "model/classification.h"
 #include "ui/accounts/account_editor.h"
 #include "ui/widgets/amount_field.h"
@@ -22,7 +22,6 @@ namespace morivane {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& q) { return q.toStdString(); }
 
 void showOne(QComboBox* list, const std::string& text) {
     list->clear();
@@ -104,20 +103,16 @@ Form8::Form8(Form2& editor, RowId row)
 
 void Form8::changeClicked() {
     Text1->reformat();
-    if (Text1->text().isEmpty() || Text3->text().isEmpty() || Text4->text().isEmpty() ||
-        Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
-        messenger().tell(this, QStringLiteral("未入力があります。すべて入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (!Amount::isNumber(s(Text3->text())) || !Amount::isNumber(s(Text1->text()))) {
-        messenger().tell(this, QStringLiteral("コードは半角数字のみを使って入力してください。"),
+    const auto checked = checkChangedAccount(typedAccount(Text3, Text4, Combo1, Combo2, Combo3, Text1));
+    if (checked.fault) {
+        messenger().tell(this,
+                         checked.fault->check == AccountCheck::AllFilled
+                             ? QStringLiteral("未入力があります。すべて入力してください。")
+                             : QStringLiteral("コードは半角数字のみを使って入力してください。"),
                          MessageIcon::None);
         return;
     }
-    Account account{s(Text3->text()), s(Text4->text()), s(Combo1->currentText()), s(Combo2->currentText()),
-                    s(Combo3->currentText()), s(Text1->text())};
-    if (openingBalanceFixedAtZero(account.class1)) account.openingBalance = std::string(1, '0');
-    if (!editor_.replaceAccount(row_, std::move(account)))
+    if (!editor_.replaceAccount(row_, checked.account))
         messenger().tell(this, QStringLiteral("この勘定科目は一覧から削除されているため変更できません。"),
                          MessageIcon::Error);
     close();

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "model/amount.h"
-#include "model/classification.h"
+#include "model/account_checks.h"
 #include "ui/accounts/account_change_dialog.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/books/basic_info_window.h"
@@ -33,7 +32,6 @@ QPointer<Form2>& editorWindow() {
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& q) { return q.toStdString(); }
 
 QLineEdit* numberField(QWidget* parent, int maxLength) {
     auto* field = new QLineEdit(parent);
@@ -196,32 +194,19 @@ void Form2::fillSubsections() { fillSubsectionList(Combo2, Combo3); }
 void Form2::addClicked() {
     // Enter presses 追加 without leaving the field: read it as leaving would.
     Text1->reformat();
-    const QString code = Text3->text();
-    const QString name = Text4->text();
-    if (Text1->text().isEmpty() || code.isEmpty() || name.isEmpty() || Combo1->currentText().isEmpty() ||
-        Combo2->currentText().isEmpty()) {
-        messenger().tell(this, QStringLiteral("未入力があります。すべて入力してください。"), MessageIcon::None);
-        return;
-    }
-    if (!Amount::isNumber(s(code)) || !Amount::isNumber(s(Text1->text()))) {
-        messenger().tell(this, QStringLiteral("コードと金額は半角数字のみを使って入力してください。"),
+    auto checked = checkNewAccount(typedAccount(Text3, Text4, Combo1, Combo2, Combo3, Text1), working_);
+    if (checked.fault) {
+        static const char* const kMessages[] = {
+            "未入力があります。すべて入力してください。",
+            "コードと金額は半角数字のみを使って入力してください。",
+            "同じコードならびに勘定科目名は使えません。",
+        };
+        messenger().tell(this, QString::fromUtf8(kMessages[static_cast<int>(checked.fault->check)]),
                          MessageIcon::None);
         return;
     }
-    for (const Account& a : working_) {
-        if (a.code == s(code) || a.name == s(name)) {
-            messenger().tell(this, QStringLiteral("同じコードならびに勘定科目名は使えません。"),
-                             MessageIcon::None);
-            return;
-        }
-    }
-    Account account{s(code), s(name), s(Combo1->currentText()), s(Combo2->currentText()),
-                    s(Combo3->currentText()), s(Text1->text())};
-    // Revenue and expense open at zero even when the category was chosen
-    // without leaving its field.
-    if (openingBalanceFixedAtZero(account.class1)) account.openingBalance = std::string(1, '0');
     const auto selected = selectedRow();
-    working_.insert(std::move(account));
+    working_.insert(std::move(checked.account));
     showWorkingList();
     if (selected) selectRow(*selected);
 
@@ -255,12 +240,10 @@ void Form2::deleteClicked() {
     if (!messenger().ask(this, q(name) + QStringLiteral("を削除してもよろしいでしょうか"), MessageIcon::None,
                          true))
         return;
-    for (const JournalEntry& e : session_.book().journal) {
-        if (e.debitAccount == name || e.creditAccount == name) {
-            messenger().tell(this, q(name) + QStringLiteral("は仕訳で使用されているので削除できません"),
-                             MessageIcon::Error);
-            return;
-        }
+    if (accountInUse(name, session_.book().journal)) {
+        messenger().tell(this, q(name) + QStringLiteral("は仕訳で使用されているので削除できません"),
+                         MessageIcon::Error);
+        return;
     }
     working_.remove(*row);
     showWorkingList();

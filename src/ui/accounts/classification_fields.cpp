@@ -42,4 +42,11 @@ void fillSubsectionList(const QComboBox* section, QComboBox* subsection) {
     fill(subsection, subsectionsOf(section->currentText().toStdString()), true);
 }
 
+Account typedAccount(const QLineEdit* code, const QLineEdit* name, const QComboBox* category,
+                     const QComboBox* section, const QComboBox* subsection, const QLineEdit* openingBalance) {
+    return Account{code->text().toStdString(),         name->text().toStdString(),
+                   category->currentText().toStdString(), section->currentText().toStdString(),
+                   subsection->currentText().toStdString(), openingBalance->text().toStdString()};
+}
+
 }  // namespace morivane

@@ -3,6 +3,8 @@
 // balance they fix at "0" for revenue and expense accounts.
 #pragma once
 
+#include "model/book_rows.h"
+
 class QComboBox;
 class QLineEdit;
 
@@ -16,5 +18,9 @@ void fillCategoryList(QComboBox* category);
 void fillSectionList(const QComboBox* category, QComboBox* section, QLineEdit* openingBalance);
 // The subsections of the chosen section with the first chosen, or none.
 void fillSubsectionList(const QComboBox* section, QComboBox* subsection);
+
+// The account as its fields hold it, for the account checks.
+Account typedAccount(const QLineEdit* code, const QLineEdit* name, const QComboBox* category,
+                     const QComboBox* section, const QComboBox* subsection, const QLineEdit* openingBalance);
 
 }  // namespace morivane

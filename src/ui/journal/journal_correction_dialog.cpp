@@ -112,13 +112,14 @@ void Form7::changeEntry() {
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
     if (!entryStillThere()) return;
 
-    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
-                           Combo2->currentText(), Text3->text(), Text4->text()};
-    if (!checkAllFilled(this, typed)) return;
+    const TypedEntry typed = EntryForm{Text1, Combo1, Text2, Combo2, Text3, Text4}.typed();
     // Unlike a new entry, a change takes the account names as typed.
-    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
-    if (!e) return;
-    session_.replaceEntry(*entry_, std::move(*e));
+    auto checked = checkEntry(typed, session_.book().accounts, AccountNames::AsTyped);
+    if (checked.fault) {
+        tellEntryFault(this, typed, *checked.fault);
+        return;
+    }
+    session_.replaceEntry(*entry_, std::move(checked.entry));
     close();
 }
 

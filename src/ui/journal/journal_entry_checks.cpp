@@ -1,44 +1,56 @@
 #include "ui/journal/journal_entry_checks.h"
 
-#include "model/amount.h"
-#include "model/date.h"
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "ui/widgets/messenger.h"
 
 namespace morivane {
 
-bool checkAllFilled(QWidget* parent, const TypedEntry& t) {
-    if (!t.date.isEmpty() && !t.debitAccount.isEmpty() && !t.debitAmount.isEmpty() &&
-        !t.creditAccount.isEmpty() && !t.creditAmount.isEmpty() && !t.description.isEmpty())
-        return true;
-    messenger().tell(parent, QStringLiteral("すべての項目を入力してください。"), MessageIcon::None);
-    return false;
+TypedEntry EntryForm::typed() const {
+    return TypedEntry{date->text().toStdString(),          debitAccount->currentText().toStdString(),
+                      debitAmount->text().toStdString(),   creditAccount->currentText().toStdString(),
+                      creditAmount->text().toStdString(),  description->text().toStdString()};
 }
 
-std::optional<JournalEntry> checkedJournalEntry(QWidget* parent, const TypedEntry& t,
-                                                const AccountList& accounts) {
+QWidget* EntryForm::field(EntryField f) const {
+    switch (f) {
+    case EntryField::Date: return date;
+    case EntryField::DebitAccount: return debitAccount;
+    case EntryField::DebitAmount: return debitAmount;
+    case EntryField::CreditAccount: return creditAccount;
+    case EntryField::CreditAmount: return creditAmount;
+    case EntryField::Description: return description;
+    }
+    return date;
+}
+
+QString notInListMessage(const std::string& accountName) {
+    return QString::fromStdString(accountName) +
+           QStringLiteral("は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。");
+}
+
+void tellEntryFault(QWidget* parent, const TypedEntry& typed, const EntryFault& fault) {
     Messenger& m = messenger();
-    if (!Amount::isNumber(t.debitAmount.toStdString()) || !Amount::isNumber(t.creditAmount.toStdString())) {
+    switch (fault.check) {
+    case EntryCheck::AllFilled:
+        m.tell(parent, QStringLiteral("すべての項目を入力してください。"), MessageIcon::None);
+        return;
+    case EntryCheck::AccountKnown:
+        m.tell(parent,
+               notInListMessage(fault.field == EntryField::DebitAccount ? typed.debitAccount : typed.creditAccount),
+               MessageIcon::Error);
+        return;
+    case EntryCheck::AmountIsNumber:
         m.tell(parent, QStringLiteral("金額は半角数字で入力してください。"), MessageIcon::None);
-        return std::nullopt;
-    }
-    const auto day = Date::parse(t.date.toStdString());
-    if (!day) {
+        return;
+    case EntryCheck::DateValid:
         m.tell(parent, QStringLiteral("正しい日付を入力してください。"), MessageIcon::None);
-        return std::nullopt;
-    }
-    if (t.debitAmount != t.creditAmount) {
+        return;
+    case EntryCheck::AmountsEqual:
         m.tell(parent, QStringLiteral("借方と貸方の金額が異なります。"), MessageIcon::Error);
-        return std::nullopt;
+        return;
     }
-    JournalEntry e;
-    e.date = day->slashed();
-    e.debitAccount = t.debitAccount.toStdString();
-    e.debitAmount = t.debitAmount.toStdString();
-    e.creditAccount = t.creditAccount.toStdString();
-    e.creditAmount = t.creditAmount.toStdString();
-    e.description = t.description.toStdString();
-    e.sortKey = buildSortKey(day->compact(), e.debitAccount, accounts);
-    return e;
 }
 
 }  // namespace morivane

@@ -1,31 +1,34 @@
-// The checks typed entry fields pass before an entry is stored: the same in
-// the main window and in the correction dialog.
+// The entry fields of the main window and the correction dialog, read for
+// the entry checks, and the message each failed check is told with.
 #pragma once
 
 #include <QString>
-#include <optional>
 
-#include "model/book.h"
+#include "model/entry_checks.h"
 
+class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace morivane {
 
-struct TypedEntry {
-    QString date;
-    QString debitAccount;
-    QString debitAmount;
-    QString creditAccount;
-    QString creditAmount;
-    QString description;
+// The six fields of an entry form, in the order they are shown.
+struct EntryForm {
+    QLineEdit* date;
+    QComboBox* debitAccount;
+    QLineEdit* debitAmount;
+    QComboBox* creditAccount;
+    QLineEdit* creditAmount;
+    QLineEdit* description;
+
+    TypedEntry typed() const;
+    QWidget* field(EntryField f) const;
 };
 
-// "すべての項目を入力してください。" when a field is empty; false after the message.
-bool checkAllFilled(QWidget* parent, const TypedEntry& typed);
+// "…は勘定科目のリストにありません。…" after the account's name.
+QString notInListMessage(const std::string& accountName);
 
-// The amount, date and equal-amount checks in their order, each failure told
-// with its message; otherwise the entry to store, with its sort key.
-std::optional<JournalEntry> checkedJournalEntry(QWidget* parent, const TypedEntry& typed,
-                                                const AccountList& accounts);
+// Tells the failed check's message, with its icon.
+void tellEntryFault(QWidget* parent, const TypedEntry& typed, const EntryFault& fault);
 
 }  // namespace morivane

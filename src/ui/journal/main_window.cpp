@@ -56,9 +56,6 @@ namespace {
 QString u8(const char* text) { return QString::fromUtf8(text); }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-const char* const kNotInList =
-    "は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。";
-
 QLabel* fieldLabel(const char* text, QWidget* parent) { return new QLabel(u8(text), parent); }
 
 QLineEdit* textField(int maxLength, QWidget* parent) {
@@ -383,26 +380,21 @@ void Form1::addEntry() {
     // format it as leaving it would, so equal amounts compare equal.
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
 
-    const TypedEntry typed{Text1->text(), Combo1->currentText(), Text2->text(),
-                           Combo2->currentText(), Text3->text(), Text4->text()};
-    if (!checkAllFilled(this, typed)) return;
-    Messenger& m = messenger();
-    if (Combo1->indexOfExact(typed.debitAccount) < 0) {
-        Combo1->setEditText(QString());
-        m.tell(this, typed.debitAccount + u8(kNotInList), MessageIcon::Error);
+    const TypedEntry typed = EntryForm{Text1, Combo1, Text2, Combo2, Text3, Text4}.typed();
+    auto checked = checkEntry(typed, session_.book().accounts, AccountNames::MustBeKnown);
+    const auto& fault = checked.fault;
+    if (!fault || fault->check != EntryCheck::AllFilled) {
+        // An unknown name is cleared from its list; the debit side is checked first.
+        const auto unknown = [&](EntryField f) { return fault && fault->check == EntryCheck::AccountKnown && fault->field == f; };
+        Combo1->setEditText(unknown(EntryField::DebitAccount) ? QString() : qs(typed.debitAccount));
+        if (!unknown(EntryField::DebitAccount))
+            Combo2->setEditText(unknown(EntryField::CreditAccount) ? QString() : qs(typed.creditAccount));
+    }
+    if (fault) {
+        tellEntryFault(this, typed, *fault);
         return;
     }
-    if (Combo2->indexOfExact(typed.creditAccount) < 0) {
-        Combo1->setEditText(typed.debitAccount);
-        Combo2->setEditText(QString());
-        m.tell(this, typed.creditAccount + u8(kNotInList), MessageIcon::Error);
-        return;
-    }
-    Combo1->setEditText(typed.debitAccount);
-    Combo2->setEditText(typed.creditAccount);
-    auto e = checkedJournalEntry(this, typed, session_.book().accounts);
-    if (!e) return;
-    const std::size_t row = session_.addEntry(std::move(*e));
+    const std::size_t row = session_.addEntry(std::move(checked.entry));
     ListView1->scrollTo(session_.journalModel()->index(static_cast<int>(row), 0));
 
     Text2->clear();
