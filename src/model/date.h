@@ -13,8 +13,10 @@ struct Date {
     int month = 0;
     int day = 0;
 
-    // Accepts yyyy/m/d, yyyy-m-d and yyyy年m月d日 (leading zeros optional),
-    // a four-digit year and real calendar days only.
+    // Accepts yyyy/m/d, yyyy-m-d, yyyy年m月d日 (leading zeros optional) and
+    // yyyymmdd with a four-digit year, and the era forms R7/5/20, R7.5.20,
+    // 令和7年5月20日, 令和元年5月1日 (H and 平成 the same) within their era;
+    // real calendar days only.
     static std::optional<Date> parse(std::string_view text);
     static bool isValid(int year, int month, int day);
     static int daysInMonth(int year, int month);

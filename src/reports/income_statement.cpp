@@ -63,8 +63,14 @@ private:
 };
 
 std::string periodLine(const Book& book, const PeriodRange& range) {
-    const std::string& from =
-        range.period.kind == ReportPeriod::Kind::AnyPeriod ? range.period.fromText : book.journal.at(0).date;
+    std::string from = book.journal.at(0).date;
+    if (range.period.kind == ReportPeriod::Kind::AnyPeriod) {
+        // The from-date as typed; yyyymmdd and the era forms as the book writes dates.
+        const std::string& typed = range.period.fromText;
+        const bool digitsOnly = typed.find_first_not_of("0123456789") == std::string::npos;
+        const bool western = !typed.empty() && typed[0] >= '0' && typed[0] <= '9' && !digitsOnly;
+        from = western || !range.fromDate ? typed : range.fromDate->slashed();
+    }
     return "自" + from + "至" + range.endDate.slashed() + "（単位：円）";
 }
 

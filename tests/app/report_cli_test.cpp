@@ -120,9 +120,11 @@ TEST_F(ReportCliTest, ReportsPrintTheCaptionAndEveryRowWithAllItsCells) {
     EXPECT_EQ(line, "\t\t\t現金\t12,000\t12,000");
     EXPECT_EQ(bs.out.back(), '\n');
 
-    const ToolRun balance = tool({"balance", book_, "現金", "2004/4/15"});
-    EXPECT_EQ(balance.status, cli::kOk) << balance.err;
-    EXPECT_EQ(balance.out, "12,000\n");
+    for (const char* day : {"2004/4/15", "20040415", "H16/4/15", "平成16年4月15日"}) {
+        const ToolRun balance = tool({"balance", book_, "現金", day});
+        EXPECT_EQ(balance.status, cli::kOk) << day << balance.err;
+        EXPECT_EQ(balance.out, "12,000\n") << day;
+    }
 }
 
 TEST_F(ReportCliTest, CsvQuotesWhatNeedsItAfterAByteOrderMark) {
@@ -164,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"balance: the name first", {"balance", "BOOK", "現金 ", "x"}, "現金 は勘定科目のリストにありません。"},
         MessageCase{"balance: then the date", {"balance", "BOOK", "現金", "2004/02/30"}, "正しい日付を入力してください。"},
+        MessageCase{"balance: half-width digits only", {"balance", "BOOK", "現金", "２００４/4/15"}, "正しい日付を入力してください。"},
+        MessageCase{"balance: an era date outside its era", {"balance", "BOOK", "現金", "H31/5/1"}, "正しい日付を入力してください。"},
         MessageCase{"ledger: the name first", {"ledger", "BOOK", "げんきん", "--to", "x"}, "げんきんはリストにありません。"},
         MessageCase{"ledger: statements are no account here", {"ledger", "BOOK", "損益計算書"},
                     "損益計算書はリストにありません。"},

@@ -155,6 +155,25 @@ TEST(IncomeStatement, AccountsSharingANameEachCountItsEntries) {
     EXPECT_EQ(rows[4], (std::vector<std::string>{"売上総利益", "", "", "1,000"}));
 }
 
+// The from-date stays as typed in the Western forms; the others read as the book writes dates.
+TEST(IncomeStatement, PeriodLineShowsTheFromDate) {
+    const Book book = makeBook({{"100", "現金", "資産", "流動資産", "", "0"}}, {{"2004/12/31", "現金", "現金", "1"}});
+    const struct {
+        const char* typed;
+        const char* caption;
+    } cases[] = {
+        {"2004/8/1", "自2004/8/1至2004/12/31（単位：円）"},
+        {"2004年8月1日", "自2004年8月1日至2004/12/31（単位：円）"},
+        {"20040801", "自2004/08/01至2004/12/31（単位：円）"},
+        {"H16.8.1", "自2004/08/01至2004/12/31（単位：円）"},
+        {"平成16年8月1日", "自2004/08/01至2004/12/31（単位：円）"},
+    };
+    for (const auto& c : cases) {
+        const auto range = std::get<PeriodRange>(resolvePeriod(book.journal, anyPeriod(c.typed, "2004/12/31")));
+        EXPECT_EQ(std::get<ReportTable>(incomeStatement(book, range)).frameCaption, c.caption) << c.typed;
+    }
+}
+
 TEST(IncomeStatement, OpeningBalancesAndBalanceSheetEntriesAreNotRead) {
     // A broken opening balance and amount on accounts it does not report.
     const Book book = makeBook({{"100", "現金", "資産", "流動資産", "", "壊れた"}, {"200", "預金", "資産", "流動資産", "", "0"},

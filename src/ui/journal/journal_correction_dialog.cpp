@@ -38,7 +38,7 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     grid->setContentsMargins(10, 6, 10, 8);
     grid->setVerticalSpacing(5);
     Text1 = new QLineEdit(frame);
-    Text1->setMaxLength(10);
+    Text1->setMaxLength(11);  // 平成31年12月31日
     Text1->setFont(fieldFont());
     Combo1 = new AccountSelector(frame);
     Text2 = new AmountField(frame);

@@ -214,7 +214,7 @@ QWidget* Form1::buildEntry(QWidget* parent) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(10, 6, 10, 8);
     grid->setVerticalSpacing(6);
-    Text1 = textField(10, box);
+    Text1 = textField(11, box);  // 平成31年12月31日
     Combo1 = new AccountSelector(box);
     Text2 = new AmountField(box);
     Text2->setFont(fieldFont());
@@ -258,7 +258,7 @@ QWidget* Form1::buildBalance(QWidget* parent) {
     grid->setContentsMargins(10, 6, 10, 8);
     grid->setVerticalSpacing(6);
     Combo3 = new AccountSelector(box);
-    Text5 = textField(10, box);
+    Text5 = textField(11, box);
     Command1 = new QPushButton(u8("表示(&H)"), box);
     grid->addWidget(fieldLabel("勘定科目", box), 0, 0);
     grid->addWidget(Combo3, 0, 1, 1, 2);
