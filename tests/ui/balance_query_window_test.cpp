@@ -34,6 +34,7 @@ TEST_F(BalanceQueryTest, BalancesSignedByCategoryUpToTheDay) {
     const Case cases[] = {
         {"現金", "2004/03/31", "10,000"},  // before the first entry: the opening balance
         {"現金", "2004/4/1", "13,000"},
+        {"現金", "H16.4.1", "13,000"},
         {"現金", "2004/04/02", "12,000"},
         {"売上高", "2004/04/03", "3,500"},  // the entry on both sides cancels out
         {"買掛金", "2004/12/31", "3,000"},

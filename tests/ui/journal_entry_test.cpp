@@ -72,13 +72,54 @@ TEST_F(JournalEntryTest, KeyboardAloneAddsEntriesAtTheirPlaces) {
 TEST_F(JournalEntryTest, AmountFieldsReformatWhenLeft) {
     struct Case { const char* typed; const char* shown; };
     for (const Case& c : {Case{"1234567", "1,234,567"}, Case{"12.4", "12"}, Case{"-5000", "-5,000"},
-                          Case{"abc", "abc"}, Case{"", ""}, Case{"１０００", "１０００"}}) {
+                          Case{"abc", "abc"}, Case{"", ""}}) {
         for (AmountField* field : {window->Text2, window->Text3}) {
             fill(field, u8(c.typed));
             EXPECT_EQ(field->text(), u8(c.typed)) << "reformatted while typing";
             press(Qt::Key_Tab);
             EXPECT_EQ(field->text(), u8(c.shown)) << c.typed;
         }
+    }
+}
+
+// With the input method left on: digits and signs arrive half-width, other characters stay.
+TEST_F(JournalEntryTest, FullWidthDigitsAndSignsArriveHalfWidth) {
+    struct Case { const char* typed; const char* whileTyping; const char* shown; };
+    for (const Case& c : {Case{"１２３４５６７", "1234567", "1,234,567"}, Case{"－５，０００．６", "-5,000.6", "-5,001"},
+                          Case{"１千円", "1千円", "1千円"}, Case{"１／２", "1/2", "1/2"}}) {
+        for (AmountField* field : {window->Text2, window->Text3}) {
+            fill(field, u8(c.typed));
+            EXPECT_EQ(field->text(), u8(c.whileTyping)) << c.typed;
+            press(Qt::Key_Tab);
+            EXPECT_EQ(field->text(), u8(c.shown)) << c.typed;
+        }
+    }
+}
+
+// Every date form is stored as the book writes dates, typed half- or full-width.
+TEST_F(JournalEntryTest, DatesInEveryFormAreStoredSlashed) {
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: not a date
+    } cases[] = {
+        {"20250520", "2025/05/20"},          {"R7/5/20", "2025/05/20"},
+        {"R7.5.20", "2025/05/20"},           {"令和7年5月20日", "2025/05/20"},
+        {"令和元年5月1日", "2019/05/01"},    {"H31/4/30", "2019/04/30"},
+        {"平成16年12月31日", "2004/12/31"},  {"２０２５／５／２０", "2025/05/20"},
+        {"令和７年５月２０日", "2025/05/20"}, {"平成31年12月31日", nullptr},
+        {"R1/4/30", nullptr},                {"2025.05.20", nullptr},
+    };
+    for (const auto& c : cases) {
+        session.replaceBook(smallBook());
+        fillAll(c.typed, "現金", "1", "売上高", "1", "d");
+        window->Command5->click();
+        if (!c.stored) {
+            EXPECT_EQ(messages.take(), std::vector<QString>{u8("正しい日付を入力してください。")}) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(messages.take().empty()) << c.typed;
+        ASSERT_EQ(session.book().journal.size(), 1u) << c.typed;
+        EXPECT_EQ(session.book().journal.at(0).date, c.stored) << c.typed;
     }
 }
 
@@ -124,7 +165,7 @@ TEST_F(JournalEntryTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
          "ｹﾞﾝｷﾝ\x01", MessageIcon::Error, "", "売上高"},
         {"credit unknown", {"xx", "現金", "abc", "売上", "2", "d"},
          "売上\x01", MessageIcon::Error, "現金", ""},
-        {"amount not a number before a bad date", {"xx", "現金", "1,000", "売上高", "1０00", "d"},
+        {"amount not a number before a bad date", {"xx", "現金", "1,000", "売上高", "1千", "d"},
          "金額は半角数字で入力してください。", MessageIcon::None, "現金", "売上高"},
         {"bad date before unequal amounts", {"2025/02/30", "現金", "1", "売上高", "2", "d"},
          "正しい日付を入力してください。", MessageIcon::None, "現金", "売上高"},

@@ -170,7 +170,8 @@ TEST_F(ReportSettingsTest, DateBoxKeepsTheFocusUntilItHoldsADate) {
     dialog->Option7->click();
     struct Case { const char* text; bool refused; };
     const Case cases[] = {{"2004/4/1", false}, {"2004/04/31", true}, {"", true}, {"2004/13/01", true},
-                          {"2005/02/28", false}};
+                          {"2005/02/28", false}, {"R7.5.20", false}, {"平成16年4月1日", false}, {"２００４０４０１", false},
+                          {"H31/5/1", true}};
     for (const Case& c : cases) {
         focusOn(dialog->Text2);
         dialog->Text2->setText(u8(c.text));

@@ -12,6 +12,7 @@
 #include "model/date.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
+#include "ui/widgets/half_width_digits.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/journal/journal_entry_checks.h"
@@ -39,6 +40,7 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     grid->setVerticalSpacing(5);
     Text1 = new QLineEdit(frame);
     Text1->setMaxLength(11);  // 平成31年12月31日
+    takeFullWidthDigits(Text1);
     Text1->setFont(fieldFont());
     Combo1 = new AccountSelector(frame);
     Text2 = new AmountField(frame);

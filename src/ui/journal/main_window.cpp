@@ -24,6 +24,7 @@
 #include "ui/accounts/account_editor.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
+#include "ui/widgets/half_width_digits.h"
 #include "ui/books/auto_load.h"
 #include "ui/books/basic_info_window.h"
 #include "ui/books/book_file_commands.h"
@@ -215,6 +216,7 @@ QWidget* Form1::buildEntry(QWidget* parent) {
     grid->setContentsMargins(10, 6, 10, 8);
     grid->setVerticalSpacing(6);
     Text1 = textField(11, box);  // 平成31年12月31日
+    takeFullWidthDigits(Text1);
     Combo1 = new AccountSelector(box);
     Text2 = new AmountField(box);
     Text2->setFont(fieldFont());
@@ -259,6 +261,7 @@ QWidget* Form1::buildBalance(QWidget* parent) {
     grid->setVerticalSpacing(6);
     Combo3 = new AccountSelector(box);
     Text5 = textField(11, box);
+    takeFullWidthDigits(Text5);
     Command1 = new QPushButton(u8("表示(&H)"), box);
     grid->addWidget(fieldLabel("勘定科目", box), 0, 0);
     grid->addWidget(Combo3, 0, 1, 1, 2);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "ui/widgets/half_width_digits.h"
 #include "ui/widgets/twips.h"
 
 namespace morivane {
@@ -30,6 +31,8 @@ PeriodFrame PeriodFrame::build(QWidget* dialog, int leftTwips, int topTwips) {
     f.Label2 = placed(new QLabel(QStringLiteral("から"), f.Frame5), "Label2", 2010, 1605, 540, 240);
     f.Text1 = placed(new QLineEdit(f.Frame5), "Text1", 360, 2040, 1560, 330);
     f.Label1 = placed(new QLabel(QStringLiteral("まで"), f.Frame5), "Label1", 2010, 2085, 540, 240);
+    takeFullWidthDigits(f.Text1);
+    takeFullWidthDigits(f.Text2);
     f.Option8->setChecked(true);
     for (QRadioButton* option : {f.Option8, f.Option7, f.Option9})
         QObject::connect(option, &QRadioButton::toggled, f.Frame5, [f](bool on) {

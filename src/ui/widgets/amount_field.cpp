@@ -3,12 +3,14 @@
 #include <QFocusEvent>
 
 #include "model/amount.h"
+#include "ui/widgets/half_width_digits.h"
 
 namespace morivane {
 
 AmountField::AmountField(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(20);
+    takeFullWidthDigits(this);
 }
 
 void AmountField::reformat() {
