@@ -48,7 +48,9 @@ std::map<std::string, std::string> desktopEntry(const fs::path& path) {
 class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        prefix_ = fs::temp_directory_path() / ("morivane-install-" + std::to_string(getpid()));
+        // A space in the prefix, as in a user's folder, must survive the
+        // desktop entry's and the launcher's quoting.
+        prefix_ = fs::temp_directory_path() / ("morivane install-" + std::to_string(getpid()));
         fs::remove_all(prefix_);
         unsetenv("DESTDIR");
         log_ = run(std::string("\"") + MORIVANE_CMAKE + "\" --install \"" + MORIVANE_BINARY_DIR + "\" --prefix \"" +
@@ -74,7 +76,7 @@ TEST_F(Installed, DesktopOpensBooksWithTheProgram) {
     const auto entry = desktopEntry(share / "applications/morivane.desktop");
     ASSERT_FALSE(entry.empty()) << log_;
     EXPECT_EQ(entry.at("Type"), "Application");
-    EXPECT_EQ(entry.at("Exec"), "morivane %f");
+    EXPECT_EQ(entry.at("Exec"), "\"" + (prefix_ / "libexec/morivane/morivane-start").string() + "\" %f");
     // A Japanese name whatever the desktop's language.
     for (const char* key : {"Name", "Name[ja]"})
         EXPECT_NE(entry.at(key).find("簡易会計"), std::string::npos) << key;
@@ -86,6 +88,42 @@ TEST_F(Installed, DesktopOpensBooksWithTheProgram) {
     const std::string globs = slurp(share / "mime/globs2");
     EXPECT_NE(globs.find(type + ":*.tmka"), std::string::npos) << globs;
     EXPECT_TRUE(fs::is_regular_file(share / "icons/hicolor/scalable/mimetypes/application-x-morivane-book.svg"));
+}
+
+// The desktop entry and scripts/start both go through the launcher, so the
+// program keeps jidouload.dat (and its recovery copy) in one working folder.
+TEST_F(Installed, LauncherStartsTheProgramInTheWorkingFolder) {
+    const fs::path launcher = prefix_ / "libexec/morivane/morivane-start";
+    ASSERT_TRUE(fs::is_regular_file(launcher)) << log_;
+    // Without an override it starts the program installed beside it.
+    EXPECT_NE(slurp(launcher).find("\"${MORIVANE_PROGRAM:-" + (prefix_ / "bin/morivane").string() + "}\""),
+              std::string::npos);
+
+    const fs::path scratch = prefix_ / "scratch";
+    const fs::path caller = scratch / "caller";
+    fs::create_directories(caller);
+    std::ofstream(caller / "book.tmka") << "";
+    const fs::path fake = scratch / "fake-morivane";
+    std::ofstream(fake) << "#!/bin/sh\npwd\nfor a; do echo \"$a\"; done\n";
+    fs::permissions(fake, fs::perms::owner_all);
+
+    struct Case {
+        const char* name;
+        std::string environment;  // what the user's session sets
+        fs::path folder;          // where the program must run
+    } const cases[] = {
+        {"MORIVANE_HOME", "MORIVANE_HOME='" + (scratch / "own").string() + "' XDG_DATA_HOME=/nowhere", scratch / "own"},
+        {"XDG_DATA_HOME", "XDG_DATA_HOME='" + (scratch / "data").string() + "'", scratch / "data/morivane"},
+        {"HOME", "HOME='" + (scratch / "home").string() + "'", scratch / "home/.local/share/morivane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run("cd '" + caller.string() +
+                                    "' && env -u MORIVANE_HOME -u XDG_DATA_HOME MORIVANE_PROGRAM='" + fake.string() +
+                                    "' " + c.environment + " '" + launcher.string() + "' book.tmka -platform offscreen");
+        // A book named relative to the caller's folder still names that book.
+        EXPECT_EQ(out, c.folder.string() + "\n" + (caller / "book.tmka").string() + "\n-platform\noffscreen\n");
+    }
 }
 
 }  // namespace
