@@ -62,10 +62,10 @@ TEST_F(JournalCorrectionTest, OpensWithTheEntryAndItsOwnAccountsFirst) {
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
 }
 
-TEST_F(JournalCorrectionTest, ChangeMovesTheEntryAndTakesUnknownAccounts) {
+TEST_F(JournalCorrectionTest, ChangeMovesTheEntry) {
     Form7* f = openFor("2025/04/03");
     fill(f->Text1, u8("2025/3/31"));
-    fill(f->Combo1, u8("雑費"));
+    fill(f->Combo1, u8("旅費交通費"));
     fill(f->Text2, u8("2000"));
     fill(f->Text3, u8("2000"));
     press(Qt::Key_Return);  // 変更 is the dialog's default button
@@ -75,9 +75,9 @@ TEST_F(JournalCorrectionTest, ChangeMovesTheEntryAndTakesUnknownAccounts) {
     const JournalEntry& first = session.book().journal.at(0);
     EXPECT_EQ(first.description, "2025/04/03");
     EXPECT_EQ(first.date, "2025/03/31");
-    EXPECT_EQ(first.debitAccount, "雑費");
+    EXPECT_EQ(first.debitAccount, "旅費交通費");
     EXPECT_EQ(first.debitAmount, "2,000");
-    EXPECT_EQ(first.sortKey, "20250331") << "an account not in the chart adds no code";
+    EXPECT_EQ(first.sortKey, "20250331604");
     EXPECT_EQ(session.book().journal.size(), 3u);
 }
 
@@ -92,20 +92,35 @@ TEST_F(JournalCorrectionTest, EnterInADropDownListPressesChange) {
 
 TEST_F(JournalCorrectionTest, ChecksInOrder) {
     Form7* f = openFor("2025/04/02");
-    struct Case { const char* date; const char* debitAmount; const char* creditAmount; const char* desc; const char* message; };
+    struct Case {
+        const char* date; const char* debit; const char* debitAmount; const char* credit; const char* creditAmount;
+        const char* desc; const char* message; MessageIcon icon;
+    };
+    // The account names as the entry window checks them: after the empty
+    // fields, before the amounts, the debit side first.
     const Case cases[] = {
-        {"xx", "abc", "1", "", "すべての項目を入力してください。"},
-        {"xx", "abc", "1", "d", "金額は半角数字で入力してください。"},
-        {"2025/13/01", "1", "2", "d", "正しい日付を入力してください。"},
-        {"2025/04/01", "1", "2", "d", "借方と貸方の金額が異なります。"},
+        {"xx", "雑費", "abc", "売上高", "1", "", "すべての項目を入力してください。", MessageIcon::None},
+        {"xx", "雑費", "abc", "売上", "1", "d", "雑費\x01", MessageIcon::Error},
+        {"xx", "現金 ", "abc", "売上高", "1", "d", "現金 \x01", MessageIcon::Error},
+        {"xx", "現金", "abc", "売上", "1", "d", "売上\x01", MessageIcon::Error},
+        {"xx", "現金", "abc", "売上高", "1", "d", "金額は半角数字で入力してください。", MessageIcon::None},
+        {"2025/13/01", "現金", "1", "売上高", "2", "d", "正しい日付を入力してください。", MessageIcon::None},
+        {"2025/04/01", "現金", "1", "売上高", "2", "d", "借方と貸方の金額が異なります。", MessageIcon::Error},
     };
     for (const Case& c : cases) {
+        f->Combo1->setEditText(u8(c.debit));
+        f->Combo2->setEditText(u8(c.credit));
         f->Text1->setText(u8(c.date));
         f->Text2->setText(u8(c.debitAmount));
         f->Text3->setText(u8(c.creditAmount));
         f->Text4->setText(u8(c.desc));
         f->Command1->click();
-        EXPECT_EQ(messages.take(), std::vector<QString>{u8(c.message)}) << c.date;
+        QString expected = u8(c.message);
+        expected.replace(QChar(1), u8("は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。"));
+        ASSERT_EQ(messages.shown().size(), 1u) << c.message;
+        EXPECT_EQ(messages.shown()[0].text, expected);
+        EXPECT_EQ(messages.shown()[0].icon, c.icon) << c.message;
+        messages.take();
     }
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"2025/04/01", "2025/04/02", "2025/04/03"}));

@@ -115,8 +115,9 @@ void Form7::changeEntry() {
     if (!entryStillThere()) return;
 
     const TypedEntry typed = EntryForm{Text1, Combo1, Text2, Combo2, Text3, Text4}.typed();
-    // Unlike a new entry, a change takes the account names as typed.
-    auto checked = checkEntry(typed, session_.book().accounts, AccountNames::AsTyped);
+    // Accounts must be in the chart, as for a new entry: a name outside it
+    // would count in neither statement.
+    auto checked = checkEntry(typed, session_.book().accounts, AccountNames::MustBeKnown);
     if (checked.fault) {
         tellEntryFault(this, typed, *checked.fault);
         return;
