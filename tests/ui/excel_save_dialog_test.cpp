@@ -109,7 +109,7 @@ TEST_F(ExcelSaveDialogTest, NameGetsItsExtensionUnlessItEndsInExactlyDotXls) {
     }
 }
 
-TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedWithoutAQuestion) {
+TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQuestion) {
     touch("a.xls");
     touch("b.xls");
     chooseFileForLedger();
@@ -117,11 +117,35 @@ TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedWithout
     d->File1->setCurrentRow(1);
     d->Text1->setText(u8("typed"));
     EXPECT_EQ(d->targetPath(), inFolder("typed"));
+    messages.answer(true);
     d->Command1->click();
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder("b.xls")});
-    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_TRUE(messages.shown()[0].question);
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+    EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+    EXPECT_EQ(messages.take(), (std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？"), kSaved}));
     EXPECT_FALSE(messages.answersLeft());
+}
+
+// No keeps the file and the dialog, for another name; a new name saves without asking.
+TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
+    touch("元帳.xls");
+    chooseFileForLedger();
+    messages.answer(false);
+    saveAs(u8("元帳"));
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
+    EXPECT_EQ(started, 0);
+    unloadClosedWindows();
+    ASSERT_NE(saveDialog(), nullptr);
+    EXPECT_TRUE(saveDialog()->isVisible());
+    EXPECT_EQ(saveDialog()->focusWidget(), saveDialog()->Text1);
+
+    saveAs(u8("新しい元帳"));
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder("新しい元帳.xls")});
+    EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
 TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
@@ -154,6 +178,20 @@ TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
         EXPECT_FALSE(Form6::current()->isVisible());
     }
     EXPECT_EQ(started, 0);
+}
+
+TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
+    touch("総勘定元帳.xls");
+    output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+    messages.answer(false);
+    saveAs(u8("総勘定元帳"));
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
+    EXPECT_EQ(Form13::current(), nullptr);
+    messages.answer(true);
+    saveAs(u8("総勘定元帳"));
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
+    ASSERT_NE(Form13::current(), nullptr);
+    EXPECT_TRUE(Form13::current()->isVisible());
 }
 
 TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,7 +134,7 @@ void Form11::save() {
         return;
     }
     Text1->setText(QString::fromStdString(withXlsExtension(Text1->text().toStdString())));
-    // An existing file of that name is replaced without a question.
+    if (!confirmReplacing()) return;
     switch (exportKind()) {
     case ExportKind::IncomeStatement: output_.PLexcel(kSaveMode); break;
     case ExportKind::BalanceSheet: output_.BSexcel(kSaveMode); break;
@@ -147,6 +148,14 @@ void Form11::save() {
             Form13::showFor(output_, parentWidget());
         break;
     }
+}
+
+bool Form11::confirmReplacing() {
+    if (!QFileInfo::exists(QString::fromStdString(targetPath()))) return true;
+    if (messenger().ask(this, QStringLiteral("同じファイル名が存在しますが上書きしますか？"), MessageIcon::Question, false))
+        return true;
+    Text1->setFocus();
+    return false;
 }
 
 void Form11::closeEvent(QCloseEvent* event) {

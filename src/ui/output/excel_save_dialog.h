@@ -54,6 +54,8 @@ protected:
 
 private:
     void save();
+    // Asks before a file of the target's name is replaced; false on No.
+    bool confirmReplacing();
 
     Module2& output_;
     FileBrowser* files_;
