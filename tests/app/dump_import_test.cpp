@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 #include "model/book_file.h"
 
 using namespace morivane;
@@ -15,31 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
+using test::ToolRun;
 ToolRun tool(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), "morivane-report");
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = cli::runReportTool(args, {in, out, err});
-    return {status, out.str(), err.str()};
+    return test::runTool(std::move(args), input);
 }
 
 class DumpImportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "morivane-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         book_ = (dir_ / "book.tmka").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    test::TempFolder folder_{"morivane-cli"};
+    const fs::path& dir_ = folder_.path;
     std::string book_;
 };
 

@@ -12,7 +12,9 @@
 
 #include "app/commands.h"
 #include "app/spreadsheet_engine_choice.h"
-#include "export/recording_spreadsheet.h"
+#include "support/recorded_outputs.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 #include "model/book_file.h"
 
 using namespace morivane;
@@ -20,44 +22,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LedgersRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-LedgersRun ledgers(std::vector<std::string> args) {
-    args.insert(args.begin(), {"morivane-report", "ledgers"});
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::runReportTool(args, {in, out, err});
-    return {status, out.str(), err.str()};
+using test::ToolRun;
+ToolRun ledgers(std::vector<std::string> args) {
+    args.insert(args.begin(), "ledgers");
+    return test::runTool(std::move(args));
 }
 
 class LedgersCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "morivane-ledgers-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        cli::spreadsheetEngine() = [this]() -> std::unique_ptr<SpreadsheetEngine> {
-            struct Keeping : SpreadsheetEngine {
-                LedgersCommand& test;
-                RecordingEngine inner{{"目次", "元帳"}};
-                explicit Keeping(LedgersCommand& t) : test(t) {}
-                std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
-                    auto b = inner.openTemplate(p);
-                    test.books_.push_back(inner.workbooks().back());
-                    return b;
-                }
-            };
-            ++started_;
-            return std::make_unique<Keeping>(*this);
-        };
+        recorded_.sheetNames = {"目次", "元帳"};
+        cli::spreadsheetEngine() = recorded_.factory();
     }
     void TearDown() override {
         cli::spreadsheetEngine() = officeEngineFactory();
-        fs::remove_all(dir_);
     }
 
     std::string bookWith(std::vector<Account> accounts, bool withJournal) {
@@ -77,10 +55,10 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"morivane-ledgers"};
+    const fs::path& dir_ = folder_.path;
     int bookFiles_ = 0;
-    int started_ = 0;
-    std::vector<std::shared_ptr<RecordedWorkbook>> books_;
+    test::RecordedOutputs recorded_;
 };
 
 const std::vector<Account> kChart = {{"100", "現金", "資産", "", "", "0"}, {"400", "売上", "収益", "", "", "0"}};
@@ -100,7 +78,7 @@ TEST_F(LedgersCommand, WrongCommandLinesShowTheUsage) {
         {book, "--csv", "--print"},
     };
     for (const auto& args : wrong) {
-        const LedgersRun r = ledgers(args);
+        const ToolRun r = ledgers(args);
         EXPECT_EQ(r.status, cli::kUsage) << args.size();
         EXPECT_NE(r.err.find("ledgers BOOK.tmka --print"), std::string::npos);
     }
@@ -127,18 +105,18 @@ TEST_F(LedgersCommand, RefusalsComeWithTheWindowsMessagesAndWriteNothing) {
         std::vector<std::string> args = {bookWith(c.accounts, c.journal)};
         args.insert(args.end(), c.period.begin(), c.period.end());
         args.insert(args.end(), {"--save", (dir_ / "out").string()});
-        const LedgersRun r = ledgers(args);
+        const ToolRun r = ledgers(args);
         EXPECT_EQ(r.status, cli::kFailed) << c.message;
         EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    const LedgersRun missing = ledgers({(dir_ / "none.tmka").string(), "--print"});
+    const ToolRun missing = ledgers({(dir_ / "none.tmka").string(), "--print"});
     EXPECT_EQ(missing.status, cli::kFailed);
     EXPECT_FALSE(missing.err.empty());
-    const LedgersRun unnamed = ledgers({bookWith(kChart, true), "--save", ""});
+    const ToolRun unnamed = ledgers({bookWith(kChart, true), "--save", ""});
     EXPECT_EQ(unnamed.status, cli::kFailed);
     EXPECT_EQ(unnamed.err, "ファイル名を入力してください。\n");
-    EXPECT_EQ(started_, 0);
+    EXPECT_EQ(recorded_.started, 0);
     EXPECT_TRUE(filesInFolder().empty());
 }
 
@@ -155,20 +133,20 @@ TEST_F(LedgersCommand, RunsAreSilentAndShowNoProgressOffATerminal) {
         {{book, "--print"}, 2, ""},
     };
     for (const Case& c : cases) {
-        books_.clear();
-        const LedgersRun r = ledgers(c.args);
+        recorded_.books.clear();
+        const ToolRun r = ledgers(c.args);
         EXPECT_EQ(r.status, cli::kOk) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "") << "no n/N lines when standard error is no terminal";
-        ASSERT_EQ(books_.size(), c.workbooks);
+        ASSERT_EQ(recorded_.books.size(), c.workbooks);
         if (*c.savedAs) {
-            EXPECT_EQ(books_[0]->savedAs, std::vector<fs::path>{dir_ / c.savedAs});
-            ASSERT_EQ(books_[0]->sheets.size(), 3u);
-            EXPECT_EQ(books_[0]->sheets[2].name, "売上");
+            EXPECT_EQ(recorded_.books[0]->savedAs, std::vector<fs::path>{dir_ / c.savedAs});
+            ASSERT_EQ(recorded_.books[0]->sheets.size(), 3u);
+            EXPECT_EQ(recorded_.books[0]->sheets[2].name, "売上");
         } else {
             for (std::size_t k = 0; k < kChart.size(); ++k) {
-                ASSERT_EQ(books_[k]->printed.size(), 1u);
-                EXPECT_EQ(books_[k]->printed[0].shown(4, 5), kChart[k].name);
+                ASSERT_EQ(recorded_.books[k]->printed.size(), 1u);
+                EXPECT_EQ(recorded_.books[k]->printed[0].shown(4, 5), kChart[k].name);
             }
         }
     }

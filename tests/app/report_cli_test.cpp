@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 #include "model/book_file.h"
 
 #ifdef MORIVANE_WITH_ENGINE
 #include "app/spreadsheet_engine_choice.h"
-#include "export/recording_spreadsheet.h"
+#include "support/recorded_outputs.h"
 #endif
 
 using namespace morivane;
@@ -22,19 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-    args.insert(args.begin(), "morivane-report");
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::runReportTool(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+using test::ToolRun;
+ToolRun tool(std::vector<std::string> args) { return test::runTool(std::move(args)); }
 
 JournalEntry entry(std::string date, std::string debit, std::string credit, std::string amount, std::string text,
                    std::string key) {
@@ -44,9 +35,6 @@ JournalEntry entry(std::string date, std::string debit, std::string credit, std:
 class ReportCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "morivane-report-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
         Book book;
         book.info = {"テスト商事", "3月期末", "2004年度"};
         book.accounts.assign({{"100", "現金", "資産", "流動資産", "", "10,000"},
@@ -59,7 +47,6 @@ protected:
         book.journal.clear();
         empty_ = write("empty.tmka", book);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string write(const std::string& name, const Book& book) {
         const std::string path = (dir_ / name).string();
@@ -67,7 +54,8 @@ protected:
         return path;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"morivane-report-cli"};
+    const fs::path& dir_ = folder_.path;
     std::string book_;
     std::string empty_;
 };
@@ -212,37 +200,17 @@ TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
 
 #ifdef MORIVANE_WITH_ENGINE
 // The outputs on a recording engine: what each run opened, saved and printed.
-class SpreadsheetOutputTest : public ReportCliTest {
+class SpreadsheetOutputTest : public ReportCliTest, protected test::RecordedOutputs {
 protected:
-    struct Engine : SpreadsheetEngine {
-        SpreadsheetOutputTest& test;
-        RecordingEngine inner{{"一", "二"}};
-        explicit Engine(SpreadsheetOutputTest& t) : test(t) {
-            inner.failSaveWith = t.failSave;
-            inner.failPrintWith = t.failPrint;
-        }
-        std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
-            auto b = inner.openTemplate(p);
-            test.books.push_back(inner.workbooks().back());
-            return b;
-        }
-    };
     void SetUp() override {
         ReportCliTest::SetUp();
-        cli::spreadsheetEngine() = [this]() -> std::unique_ptr<SpreadsheetEngine> {
-            ++started;
-            if (failStart) throw SpreadsheetError(*failStart);
-            return std::make_unique<Engine>(*this);
-        };
+        sheetNames = {"一", "二"};
+        cli::spreadsheetEngine() = factory();
     }
     void TearDown() override {
         cli::spreadsheetEngine() = officeEngineFactory();
         ReportCliTest::TearDown();
     }
-
-    int started = 0;
-    std::optional<std::string> failStart, failSave, failPrint;
-    std::vector<std::shared_ptr<RecordedWorkbook>> books;
 };
 
 TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {

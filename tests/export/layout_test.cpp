@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "export/recording_spreadsheet.h"
+#include "support/recording_spreadsheet.h"
 #include "export/report_layouts.h"
 
 namespace morivane {

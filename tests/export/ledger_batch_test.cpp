@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../reports/sample_books.h"
-#include "export/recording_spreadsheet.h"
+#include "support/recorded_outputs.h"
 #include "export/report_layouts.h"
 #include "export/sheet_names.h"
 #include "reports/ledger.h"
@@ -15,29 +15,10 @@ using namespace morivane::testing;
 namespace fs = std::filesystem;
 
 // Counts the engines started and keeps every workbook they opened.
-struct EngineLog {
-    std::vector<std::string> sheetNames{"目次", "元帳"};
-    int started = 0;
-    std::vector<std::shared_ptr<RecordedWorkbook>> books;
-    std::optional<std::string> failPrintWith;
+struct EngineLog : test::RecordedOutputs {
+    EngineLog() { sheetNames = {"目次", "元帳"}; }
     std::vector<std::pair<int, int>> progress;
 
-    EngineFactory factory() {
-        return [this] {
-            ++started;
-            struct Keeping : SpreadsheetEngine {
-                EngineLog& log;
-                RecordingEngine inner;
-                Keeping(EngineLog& l) : log(l), inner(l.sheetNames) { inner.failPrintWith = l.failPrintWith; }
-                std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
-                    auto b = inner.openTemplate(p);
-                    log.books.push_back(inner.workbooks().back());
-                    return b;
-                }
-            };
-            return std::unique_ptr<SpreadsheetEngine>(std::make_unique<Keeping>(*this));
-        };
-    }
     BatchProgress progressSink() {
         return [this](int done, int total) { progress.emplace_back(done, total); };
     }
@@ -311,7 +292,7 @@ TEST(PrintAllLedgers, EmptyJournalPrintsOpeningRowsEmptyChartNothing) {
 
 TEST(PrintAllLedgers, FailuresOfTheEngineAndOfTheBook) {
     EngineLog log;
-    log.failPrintWith = "印刷できませんでした。";
+    log.failPrint = "印刷できませんでした。";
     try {
         printAllLedgers(makeBook(chart(), kPostings), {}, log.factory());
         ADD_FAILURE() << "printed";

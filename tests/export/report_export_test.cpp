@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "export/recording_spreadsheet.h"
+#include "support/recorded_outputs.h"
 #include "export/report_export.h"
 #include "export/template_location.h"
 
@@ -25,26 +25,13 @@ TEST(WithXlsExtension, AppendsUnlessExactlyDotXls) {
     for (const auto& [typed, saved] : cases) EXPECT_EQ(withXlsExtension(typed), saved) << typed;
 }
 
-// A recording engine whose workbook outlives the output that used it.
-struct KeepingEngine : SpreadsheetEngine {
-    std::shared_ptr<RecordedWorkbook>* out;
-    RecordingEngine inner{{"一", "二"}};
-    explicit KeepingEngine(std::shared_ptr<RecordedWorkbook>* o) : out(o) {}
-    std::unique_ptr<Workbook> openTemplate(const fs::path& p) override {
-        auto b = inner.openTemplate(p);
-        *out = inner.workbooks().back();
-        return b;
-    }
-};
-
-struct ExportFixture : ::testing::Test {
+struct ExportFixture : ::testing::Test, test::RecordedOutputs {
+    ExportFixture() { sheetNames = {"一", "二"}; }
     BookInfo info{"森商事", "3月", "2024"};
     AccountList accounts;
     ReportTable table{"現金", {}, {{"2024/04/05", "売上", "店頭", "1,000", "", "1,000"}}};
-    std::shared_ptr<RecordedWorkbook> book;
-    EngineFactory factory() {
-        return [this] { return std::unique_ptr<SpreadsheetEngine>(std::make_unique<KeepingEngine>(&book)); };
-    }
+    // The workbook of the last output.
+    std::shared_ptr<RecordedWorkbook> book() const { return books.empty() ? nullptr : books.back(); }
 };
 
 TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
@@ -55,27 +42,27 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
     };
     for (const Case& c : {Case{ExportKind::IncomeStatement, "plfile.xls", 1}, Case{ExportKind::BalanceSheet, "bsfile.xls", 1},
                           Case{ExportKind::Ledger, "tmkaprintfile.xls", 2}}) {
-        book.reset();
+        books.clear();
         saveReport(c.kind, {table, info, accounts}, "/tmp/out.xls", factory());
-        ASSERT_TRUE(book) << c.file;
-        EXPECT_EQ(book->templatePath.filename(), c.file);
-        EXPECT_TRUE(book->templatePath.is_absolute());
-        EXPECT_EQ(book->savedAs, std::vector<fs::path>{"/tmp/out.xls"});
-        const auto& filled = book->sheets.at(static_cast<std::size_t>(c.sheet - 1));
+        ASSERT_TRUE(book()) << c.file;
+        EXPECT_EQ(book()->templatePath.filename(), c.file);
+        EXPECT_TRUE(book()->templatePath.is_absolute());
+        EXPECT_EQ(book()->savedAs, std::vector<fs::path>{"/tmp/out.xls"});
+        const auto& filled = book()->sheets.at(static_cast<std::size_t>(c.sheet - 1));
         EXPECT_EQ(filled.shown(4, 1), "森商事") << c.file;
-        EXPECT_FALSE(book->sheets.at(static_cast<std::size_t>(2 - c.sheet)).at(4, 1)) << c.file;
-        EXPECT_TRUE(book->printed.empty());
+        EXPECT_FALSE(book()->sheets.at(static_cast<std::size_t>(2 - c.sheet)).at(4, 1)) << c.file;
+        EXPECT_TRUE(book()->printed.empty());
     }
 }
 
 TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
     printReport(ExportKind::Ledger, {table, info, accounts}, factory());
-    ASSERT_TRUE(book);
-    ASSERT_EQ(book->printed.size(), 1u);
-    EXPECT_EQ(book->printed[0].name, "二");
-    EXPECT_EQ(book->printed[0].shown(6, 3), "売上");
-    EXPECT_EQ(book->sheets.size(), 1u);
-    EXPECT_TRUE(book->savedAs.empty());
+    ASSERT_TRUE(book());
+    ASSERT_EQ(book()->printed.size(), 1u);
+    EXPECT_EQ(book()->printed[0].name, "二");
+    EXPECT_EQ(book()->printed[0].shown(6, 3), "売上");
+    EXPECT_EQ(book()->sheets.size(), 1u);
+    EXPECT_TRUE(book()->savedAs.empty());
 }
 
 TEST_F(ExportFixture, EngineFailureReachesTheCaller) {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "export/recording_spreadsheet.h"
+#include "support/recorded_outputs.h"
 #include "report_dialog_fixture.h"
 #include "reports/ledger.h"
 #include "ui/output/excel_save_dialog.h"
@@ -21,22 +21,9 @@
 
 namespace morivane::test {
 
-class ExportFixture : public ReportDialogFixture {
+// The recorded outputs are a base, so that they exist before the output uses them.
+class ExportFixture : public ReportDialogFixture, protected RecordedOutputs {
 protected:
-    struct Engine : SpreadsheetEngine {
-        ExportFixture& test;
-        RecordingEngine inner{{"Sheet1", "Sheet2"}};
-        explicit Engine(ExportFixture& t) : test(t) {
-            inner.failSaveWith = t.failSave;
-            inner.failPrintWith = t.failPrint;
-        }
-        std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& p) override {
-            auto book = inner.openTemplate(p);
-            test.books.push_back(inner.workbooks().back());
-            return book;
-        }
-    };
-
     void SetUp() override {
         setReportExporter(&output);
         setExportKind(ExportKind::IncomeStatement);
@@ -67,14 +54,7 @@ protected:
         return out;
     }
 
-    Module2 output{session, [this]() -> std::unique_ptr<SpreadsheetEngine> {
-                       ++started;
-                       if (failStart) throw SpreadsheetError(*failStart);
-                       return std::make_unique<Engine>(*this);
-                   }};
-    int started = 0;
-    std::optional<std::string> failStart, failSave, failPrint;
-    std::vector<std::shared_ptr<RecordedWorkbook>> books;
+    Module2 output{session, factory()};
 };
 
 inline const QString kSaved = QString::fromUtf8("ファイルの保存に成功しました。");

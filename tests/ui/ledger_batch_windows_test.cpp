@@ -196,31 +196,19 @@ TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
 }
 
 // The main window's two menu items, through Form1's own output.
-class LedgerBatchMenus : public MainWindowFixture {
+class LedgerBatchMenus : public MainWindowFixture, protected RecordedOutputs {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         openWindow(bookWithEntries());
-        window->reportOutput().setEngine([this]() -> std::unique_ptr<SpreadsheetEngine> {
-            struct Keeping : SpreadsheetEngine {
-                LedgerBatchMenus& test;
-                RecordingEngine inner{{"目次", "元帳"}};
-                explicit Keeping(LedgerBatchMenus& t) : test(t) {}
-                std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& p) override {
-                    auto b = inner.openTemplate(p);
-                    test.books.push_back(inner.workbooks().back());
-                    return b;
-                }
-            };
-            return std::make_unique<Keeping>(*this);
-        });
+        sheetNames = {"目次", "元帳"};
+        window->reportOutput().setEngine(factory());
     }
     void TearDown() override {
         delete Form13::current();
         delete Form11::current();
         MainWindowFixture::TearDown();
     }
-    std::vector<std::shared_ptr<RecordedWorkbook>> books;
 };
 
 TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {

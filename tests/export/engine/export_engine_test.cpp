@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine_support.h"
+#include "support/engine_support.h"
 #include "export/office_engine.h"
 #include "export/report_export.h"
 #include "export/report_layouts.h"

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "engine_support.h"
+#include "support/engine_support.h"
 #include "export/ledger_batch.h"
 #include "export/office_engine.h"
 #include "reports/ledger.h"

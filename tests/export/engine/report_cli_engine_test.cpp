@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "engine_support.h"
+#include "support/tool_run.h"
+#include "support/engine_support.h"
 #include "export/office_engine.h"
 #include "model/book_file.h"
 
@@ -14,18 +15,7 @@ namespace {
 
 using namespace morivane::test;
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun tool(std::vector<std::string> args) {
-    args.insert(args.begin(), "morivane-report");
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = cli::runReportTool(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
+ToolRun tool(std::vector<std::string> args) { return runTool(std::move(args)); }
 
 std::vector<std::vector<std::string>> tabbedLines(const std::string& text) {
     std::vector<std::vector<std::string>> lines;

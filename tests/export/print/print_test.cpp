@@ -10,7 +10,7 @@
 #include <map>
 #include <thread>
 
-#include "../engine/engine_support.h"
+#include "support/engine_support.h"
 #include "pdf_printer.h"
 #include "export/report_export.h"
 

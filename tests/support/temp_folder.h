@@ -1,13 +1,16 @@
-// What the tests through the real engine share: temporary folders, the
-// reading of files, and the check that no office of ours is left running.
+// A temporary folder of one test, removed with everything in it (also when a
+// test left it read-only), and the reading of whole files.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace morivane::test {
 
@@ -20,28 +23,24 @@ inline std::string readBytes(const fs::path& p) {
     return s.str();
 }
 
-// Offices started by this process carry its pid in their pipe name.
-inline int officesOfThisProcess() {
-    const std::string mark = "morivane_" + std::to_string(::getpid()) + "_";
-    int found = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string cmdline = readBytes(entry.path() / "cmdline");
-        if (cmdline.find(mark) != std::string::npos) ++found;
-    }
-    return found;
-}
-
 struct TempFolder {
     fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/morivane-test-XXXXXX";
-        path = ::mkdtemp(name);
+    explicit TempFolder(const std::string& prefix = "morivane-test") {
+        std::string name = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
+        path = name;
     }
     ~TempFolder() {
         std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path, ec);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
     // Names in the folder, for checking that nothing half-written stayed behind.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -50,7 +49,5 @@ struct TempFolder {
         return out;
     }
 };
-
-inline fs::path sourceTemplate(const char* name) { return fs::path(MORIVANE_SOURCE_DIR) / "templates" / name; }
 
 }  // namespace morivane::test

@@ -1,4 +1,4 @@
-#include "export/recording_spreadsheet.h"
+#include "support/recording_spreadsheet.h"
 
 #include <algorithm>
 #include <list>

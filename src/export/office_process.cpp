@@ -1,0 +1,262 @@
+// The engine's process: started with a profile and a pipe of its own, watched
+// while a call runs, and always ended with everything it started.
+#include "export/office_engine_impl.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+extern char** environ;
+
+namespace morivane {
+
+namespace office {
+
+// A file URL from a path, byte by byte: the engine reads the escapes as UTF-8.
+OUString fileUrl(const fs::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char ch : fs::absolute(path).lexically_normal().string()) {
+        if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
+            url += static_cast<char>(ch);
+        } else {
+            url += '%';
+            url += hex[ch >> 4];
+            url += hex[ch & 15];
+        }
+    }
+    return u(url);
+}
+
+std::string uniquePipeName() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    return "morivane_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd());
+}
+
+}  // namespace office
+
+using namespace office;
+
+namespace {
+
+// The bootstrap of our own side, made once per process.
+Reference<css::uno::XComponentContext> localContext(const fs::path& programFolder) {
+    static std::mutex mutex;
+    static Reference<css::uno::XComponentContext> context;
+    std::lock_guard lock(mutex);
+    if (!context.is()) {
+        // A write to an engine that just died must fail, not end this program.
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+        rtl::Bootstrap::set(u("URE_BOOTSTRAP"), u("vnd.sun.star.pathname:" + (programFolder / "fundamentalrc").string()));
+        context = cppu::defaultBootstrap_InitialComponentContext();
+    }
+    return context;
+}
+
+}  // namespace
+
+void OfficeEngine::Impl::startWatchdog() {
+    watchdog = std::thread([this] {
+        while (!ending) {
+            const auto d = deadline.load();
+            if (d != 0 && Clock::now().time_since_epoch().count() > d) {
+                hung = true;
+                if (const pid_t g = watchedGroup.load(); g > 0) ::kill(-g, SIGKILL);
+                deadline = 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+bool OfficeEngine::Impl::childRunning() {
+    if (child <= 0 || reaped) return false;
+    if (::waitpid(child, &status, WNOHANG) == child) reaped = true;
+    return !reaped;
+}
+
+void OfficeEngine::Impl::spawn() {
+    const std::string programText = options.program.string();
+    std::vector<std::string> args = {
+        programText, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+        "--nolockcheck", "--nofirststartwizard",
+        "--accept=pipe,name=" + pipe + ";urp;StarOffice.ComponentContext",
+        "-env:UserInstallation=" + utf8(fileUrl(profile))};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Saving to a Japanese file name needs a UTF-8 locale in the engine.
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) envText.emplace_back(*e);
+    envText.emplace_back("LC_ALL=C.UTF-8");
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) throw SpreadsheetError(kCannotStart);
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        const int devnull = ::open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            ::dup2(devnull, 0);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+        }
+        ::syscall(SYS_close_range, 3U, ~0U, 0U);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    child = pid;
+    reaped = false;
+    watchedGroup = pid;
+}
+
+void OfficeEngine::Impl::removeAbandonedProfiles() {
+    std::error_code ec;
+    const std::string prefix = "morivane-office-";
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // Named "morivane-office-<pid>-XXXXXX" by start().
+        char* end = nullptr;
+        const long owner = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (owner <= 0 || end == name.c_str() + prefix.size() || *end != '-') continue;
+        if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+}
+
+void OfficeEngine::Impl::start() {
+    if (::access(options.program.c_str(), X_OK) != 0) throw SpreadsheetError(kCannotStart);
+    Reference<css::uno::XComponentContext> local;
+    try {
+        local = localContext(options.program.parent_path());
+    } catch (const css::uno::Exception&) {
+        throw SpreadsheetError(kCannotStart);
+    }
+    removeAbandonedProfiles();
+    std::string folder = (fs::temp_directory_path() / ("morivane-office-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!::mkdtemp(folder.data())) throw SpreadsheetError(kCannotStart);
+    profile = folder;
+    pipe = uniquePipeName();
+
+    startWatchdog();
+    // A resolve that never returns is caught by the watchdog.
+    arm(options.startTimeout + std::chrono::seconds(5));
+    const auto resolver = css::bridge::UnoUrlResolver::create(local);
+    const OUString url = u("uno:pipe,name=" + pipe + ";urp;StarOffice.ComponentContext");
+    const auto startDeadline = Clock::now() + options.startTimeout;
+    int restarts = 0;
+    spawn();
+    for (;;) {
+        try {
+            remote.set(resolver->resolve(url), UNO_QUERY_THROW);
+            loader.set(css::frame::Desktop::create(remote), UNO_QUERY_THROW);
+            connected = true;
+            deadline = 0;
+            return;
+        } catch (const css::connection::NoConnectException&) {
+        } catch (const css::uno::Exception&) {
+            remote.clear();
+        }
+        if (!childRunning()) {
+            // A fresh profile makes the first run end with 81 once it is set up.
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 81 && restarts++ < 3) {
+                spawn();
+                continue;
+            }
+            throw SpreadsheetError(kCannotStart);
+        }
+        if (Clock::now() > startDeadline) throw SpreadsheetError(kCannotStart);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void OfficeEngine::Impl::stop() noexcept {
+    arm(std::chrono::seconds(30));
+    try {
+        if (childRunning() && !hung) {
+            for (auto& doc : documents) {
+                try {
+                    Reference<css::util::XCloseable> c(doc, UNO_QUERY);
+                    if (c.is()) c->close(true);
+                } catch (...) {
+                }
+            }
+            try {
+                Reference<css::frame::XDesktop> desktop(loader, UNO_QUERY);
+                if (desktop.is()) desktop->terminate();
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    documents.clear();
+    loader.clear();
+    remote.clear();
+    if (child > 0) {
+        // An engine that never answered is not waited for.
+        const auto until = Clock::now() + (connected ? std::chrono::seconds(10) : std::chrono::seconds(0));
+        while (childRunning() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Whatever the engine started in its group goes with it.
+        ::kill(-child, SIGKILL);
+        if (!reaped) {
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            reaped = true;
+        }
+    }
+    deadline = 0;
+    watchedGroup = 0;
+    ending = true;
+    if (watchdog.joinable()) watchdog.join();
+    if (!profile.empty()) {
+        std::error_code ec;
+        fs::remove_all(profile, ec);
+    }
+}
+
+OfficeEngine::OfficeEngine(const OfficeEngineOptions& options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
+    try {
+        impl_->start();
+    } catch (...) {
+        impl_->stop();
+        throw;
+    }
+}
+
+OfficeEngine::~OfficeEngine() { impl_->stop(); }
+
+pid_t OfficeEngine::processId() const { return impl_->child; }
+const fs::path& OfficeEngine::profileFolder() const { return impl_->profile; }
+
+}  // namespace morivane
