@@ -1,8 +1,9 @@
-// Makes the three template workbooks from their descriptions below, through
+// Makes the template workbooks from their descriptions below, through
 // the same engine as the outputs. Usage: morivane_make_templates OUTPUT_FOLDER
 //
 // Rows 1 to 5 hold the title and headings and leave the header cells of the
-// outputs free (PL: A4, C4; BS: A4, D4; ledger: A4, D4, E4, A5); data starts
+// outputs free (PL: A4, C4; BS: A4, D4; ledger: A4, D4, E4, A5; journal: A4,
+// C4); data starts
 // in row 6.
 #include <filesystem>
 #include <iostream>
@@ -38,6 +39,23 @@ TemplateSheet balanceSheet() {
         {5, 3, "科目", 0, true, true, true},
         {5, 4, "金額", 0, true, true, true},
         {5, 5, "合計", 0, true, true, true},
+    };
+    return s;
+}
+
+TemplateSheet journal() {
+    // Within A4's printable width, so the page needs no shrinking.
+    TemplateSheet s{"仕訳帳", {2200, 2700, 2400, 2700, 2400, 4600}, {}, 5};
+    s.texts = {
+        {1, 1, "仕訳帳", 6, true},
+        {3, 1, "会社名"},
+        {3, 3, "期間"},
+        {5, 1, "日付", 0, true, true, true},
+        {5, 2, "借方", 0, true, true, true},
+        {5, 3, "借方金額", 0, true, true, true},
+        {5, 4, "貸方", 0, true, true, true},
+        {5, 5, "貸方金額", 0, true, true, true},
+        {5, 6, "適用", 0, true, true, true},
     };
     return s;
 }
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
         engine.writeTemplate({{incomeStatement()}}, folder / "plfile.xls");
         engine.writeTemplate({{balanceSheet()}}, folder / "bsfile.xls");
         engine.writeTemplate({{ledgerIndex(), ledgerForm()}}, folder / "tmkaprintfile.xls");
+        engine.writeTemplate({{journal()}}, folder / "journalfile.xls");
     } catch (const SpreadsheetError& e) {
         std::cerr << e.what() << '\n';
         return 1;

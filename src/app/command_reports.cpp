@@ -11,6 +11,7 @@
 #include "reports/balance_query.h"
 #include "reports/balance_sheet.h"
 #include "reports/income_statement.h"
+#include "reports/journal_report.h"
 #include "reports/ledger.h"
 #include "reports/report_period.h"
 
@@ -22,7 +23,7 @@
 namespace morivane::cli {
 namespace {
 
-enum class ReportKind { Ledger, IncomeStatement, BalanceSheet };
+enum class ReportKind { Ledger, IncomeStatement, BalanceSheet, Journal };
 
 // What a report's command line asks for, besides the book and the account.
 struct ReportOptions {
@@ -151,6 +152,7 @@ int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& 
                          Streams io) {
     const ExportKind exportKind = kind == ReportKind::IncomeStatement ? ExportKind::IncomeStatement
                                   : kind == ReportKind::BalanceSheet  ? ExportKind::BalanceSheet
+                                  : kind == ReportKind::Journal       ? ExportKind::Journal
                                                                       : ExportKind::Ledger;
     const ReportSource source{table, book.info, book.accounts};
     if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
@@ -240,5 +242,7 @@ int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
 int runPl(Args args, Streams io) { return runStatement(args, io, true, ReportKind::IncomeStatement, incomeStatement); }
 
 int runBs(Args args, Streams io) { return runStatement(args, io, false, ReportKind::BalanceSheet, balanceSheet); }
+
+int runJournal(Args args, Streams io) { return runStatement(args, io, true, ReportKind::Journal, journalReport); }
 
 }  // namespace morivane::cli

@@ -27,6 +27,7 @@ int runBalance(Args args, Streams io);
 int runLedger(Args args, Streams io);
 int runPl(Args args, Streams io);
 int runBs(Args args, Streams io);
+int runJournal(Args args, Streams io);
 int runLedgers(Args args, Streams io);
 
 void printUsage(std::ostream& err);

@@ -15,7 +15,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"dump", runDump},     {"import", runImport}, {"balance", runBalance}, {"ledger", runLedger},
-    {"pl", runPl},         {"bs", runBs},         {"ledgers", runLedgers},
+    {"pl", runPl},         {"bs", runBs},         {"journal", runJournal}, {"ledgers", runLedgers},
 };
 
 constexpr std::string_view kUsageText =
@@ -26,6 +26,7 @@ constexpr std::string_view kUsageText =
     "  morivane-report ledger BOOK.tmka ACCOUNT [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report pl BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report bs BOOK.tmka [--to DATE] [--csv] [--save OUT.xls | --print]\n"
+    "  morivane-report journal BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT.xls\n"
     "  morivane-report ledgers BOOK.tmka --print\n"
     "  morivane-report --version\n"

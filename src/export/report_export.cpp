@@ -12,6 +12,7 @@ std::string_view templateFileName(ExportKind kind) {
     case ExportKind::BalanceSheet: return "bsfile.xls";
     case ExportKind::Ledger:
     case ExportKind::LedgerWorkbook: return "tmkaprintfile.xls";
+    case ExportKind::Journal: return "journalfile.xls";
     }
     return {};
 }
@@ -31,6 +32,7 @@ void writeReportLayout(ExportKind kind, Sheet& sheet, const ReportSource& source
     case ExportKind::IncomeStatement: writeIncomeStatementLayout(sheet, source.table, source.info); return;
     case ExportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
     case ExportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info, source.accounts); return;
+    case ExportKind::Journal: writeJournalLayout(sheet, source.table, source.info); return;
     case ExportKind::LedgerWorkbook: break;
     }
     throw SpreadsheetError("この出力には一つの帳票の書式がありません。");

@@ -18,7 +18,7 @@
 namespace morivane {
 
 // Which output the save dialog runs; the value the dialog keeps until the next setter.
-enum class ExportKind : std::uint8_t { IncomeStatement = 0, BalanceSheet = 1, Ledger = 2, LedgerWorkbook = 3 };
+enum class ExportKind : std::uint8_t { IncomeStatement = 0, BalanceSheet = 1, Ledger = 2, LedgerWorkbook = 3, Journal = 4 };
 
 inline constexpr std::string_view kSaveSucceededMessage = "ファイルの保存に成功しました。";
 inline constexpr std::string_view kFileNameMissingMessage = "ファイル名を入力してください。";
@@ -30,7 +30,7 @@ struct ReportSource {
     const AccountList& accounts;  // the ledger's code lookup
 };
 
-// "plfile.xls", "bsfile.xls" or "tmkaprintfile.xls", and the sheet it fills (1 or 2).
+// "plfile.xls", "bsfile.xls", "tmkaprintfile.xls" or "journalfile.xls", and the sheet it fills (1 or 2).
 std::string_view templateFileName(ExportKind kind);
 int templateSheetNumber(ExportKind kind);
 

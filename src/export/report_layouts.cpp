@@ -43,16 +43,25 @@ CellBlock cellsOf(const ReportTable& table, std::size_t firstColumn, std::size_t
     return block;
 }
 
-}  // namespace
-
-void writeIncomeStatementLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
-    constexpr int kColumns = 4;
+// The company name in A4, the caption in C4, the first columns of every row
+// as they stand.
+void writeListLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info, int columns) {
     writeText(sheet, 4, 1, info.companyName);
     sheet.format(CellRange::cell(4, 1), CellFormat::ShrinkToFit);
     writeText(sheet, 4, 3, table.frameCaption);
     if (table.rows.empty()) return;
-    sheet.write(kFirstDataRow, 1, cellsOf(table, 0, kColumns));
-    drawRowBorders(sheet, table.rows.size(), kColumns);
+    sheet.write(kFirstDataRow, 1, cellsOf(table, 0, static_cast<std::size_t>(columns)));
+    drawRowBorders(sheet, table.rows.size(), columns);
+}
+
+}  // namespace
+
+void writeIncomeStatementLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    writeListLayout(sheet, table, info, 4);
+}
+
+void writeJournalLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    writeListLayout(sheet, table, info, 6);
 }
 
 void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {

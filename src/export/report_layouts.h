@@ -1,4 +1,4 @@
-// The cell layouts of the three single reports, written once against the
+// The cell layouts of the single reports, written once against the
 // spreadsheet interface: header cells in rows 4 and 5, list row n on sheet
 // row n + 5, borders on every data row.
 #pragma once
@@ -16,6 +16,10 @@ void writeIncomeStatementLayout(Sheet& sheet, const ReportTable& table, const Bo
 // Balance sheet, columns A to E; D4 holds the frame caption (date line). A row
 // with a section heading in column 0 becomes one merged, centred cell A:E.
 void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
+
+// Journal, columns A to F; C4 holds the frame caption (period line). The
+// amounts become numbers, the dates and texts stay as listed.
+void writeJournalLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
 
 // Account ledger, columns A to G; the frame caption is the account's name (E4),
 // D4 the code of the first account of that name. Fills a fresh ledger form or

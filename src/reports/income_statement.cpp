@@ -62,6 +62,12 @@ private:
     std::vector<Row> rows_;
 };
 
+ReportError totalOutOfRange(std::string_view label) {
+    return ReportError{"損益計算書の「" + std::string(label) + "」が計算できる範囲を超えました。"};
+}
+
+}  // namespace
+
 std::string periodLine(const Book& book, const PeriodRange& range) {
     std::string from = book.journal.at(0).date;
     if (range.period.kind == ReportPeriod::Kind::AnyPeriod) {
@@ -73,12 +79,6 @@ std::string periodLine(const Book& book, const PeriodRange& range) {
     }
     return "自" + from + "至" + range.endDate.slashed() + "（単位：円）";
 }
-
-ReportError totalOutOfRange(std::string_view label) {
-    return ReportError{"損益計算書の「" + std::string(label) + "」が計算できる範囲を超えました。"};
-}
-
-}  // namespace
 
 const std::vector<ReportColumn>& incomeStatementColumns() {
     static const std::vector<ReportColumn> columns{

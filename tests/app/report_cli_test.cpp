@@ -115,6 +115,31 @@ TEST_F(ReportCliTest, ReportsPrintTheCaptionAndEveryRowWithAllItsCells) {
     }
 }
 
+TEST_F(ReportCliTest, JournalListsThePeriodsEntriesUnderTheIncomeStatementsPeriodLine) {
+    const ToolRun all = tool({"journal", book_});
+    EXPECT_EQ(all.status, cli::kOk) << all.err;
+    EXPECT_EQ(all.err, "");
+    EXPECT_EQ(all.out,
+              "自2004/04/01至2004/05/10（単位：円）\n"
+              "2004/04/01\t現金\t3,000\t売上\t3,000\t売上, 店頭\n"
+              "2004/04/15\t仕入\t1,000\t現金\t1,000\t仕入\"A\"\n"
+              "2004/05/10\t現金\t500\t売上\t500\t売上\n"
+              "\t合計\t4,500\t\t4,500\t\n");
+    EXPECT_EQ(all.out.substr(0, all.out.find('\n')), tool({"pl", book_}).out.substr(0, all.out.find('\n')));
+
+    const ToolRun some = tool({"journal", book_, "--from", "2004/4/2", "--to", "2004/04/30", "--csv"});
+    EXPECT_EQ(some.status, cli::kOk) << some.err;
+    EXPECT_EQ(some.out,
+              "\xEF\xBB\xBF"
+              "自2004/4/2至2004/04/30（単位：円）\r\n"
+              "2004/04/15,仕入,\"1,000\",現金,\"1,000\",\"仕入\"\"A\"\"\"\r\n"
+              ",合計,\"1,000\",,\"1,000\",\r\n");
+
+    // Before the first entry: no entries, the totals 0.
+    const ToolRun none = tool({"journal", book_, "--to", "2004/03/31"});
+    EXPECT_EQ(none.out, "自2004/04/01至2004/03/31（単位：円）\n\t合計\t0\t\t0\t\n");
+}
+
 TEST_F(ReportCliTest, CsvQuotesWhatNeedsItAfterAByteOrderMark) {
     const ToolRun r = tool({"ledger", book_, "現金", "--to", "2004/04/15", "--csv"});
     EXPECT_EQ(r.status, cli::kOk) << r.err;
@@ -172,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"pl: the empty journal", {"pl", "EMPTY"}, "仕訳がないので集計できません"},
         MessageCase{"pl: the period rules", {"pl", "BOOK", "--from", "2005/01/01", "--to", "2005/03/31"},
                     "集計対象がありません。"},
+        MessageCase{"journal: the empty journal", {"journal", "EMPTY"}, "仕訳がないので集計できません"},
+        MessageCase{"journal: from after to", {"journal", "BOOK", "--from", "2004/05/01", "--to", "2004/04/30"},
+                    "日付を正しく設定してください。"},
         MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
         MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
         MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
@@ -182,6 +210,7 @@ TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
         {"bs", book_, "--from", "2004/04/01", "--to", "2004/05/01"},
         {"pl", book_, "--from", "2004/04/01"},
         {"pl", book_, "--to"},
+        {"journal", book_, "現金"},
         {"pl", book_, "--to", "2004/04/01", "--to", "2004/04/02"},
         {"ledger", book_},
         {"ledger", book_, "現金", "売上"},
@@ -226,6 +255,7 @@ TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {
         {{"ledger", book_, "現金"}, "out", "out.xls", "tmkaprintfile.xls", 2, ""},
         {{"pl", book_}, "損益.xls", "損益.xls", "plfile.xls", 1, "売上高"},
         {{"bs", book_, "--to", "2004/04/30"}, "REPORT.XLS", "REPORT.XLS.xls", "bsfile.xls", 1, "資産の部"},
+        {{"journal", book_}, "仕訳", "仕訳.xls", "journalfile.xls", 1, "2004/04/01"},
     };
     for (const Case& c : cases) {
         books.clear();

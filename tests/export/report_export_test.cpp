@@ -41,7 +41,8 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
         int sheet;
     };
     for (const Case& c : {Case{ExportKind::IncomeStatement, "plfile.xls", 1}, Case{ExportKind::BalanceSheet, "bsfile.xls", 1},
-                          Case{ExportKind::Ledger, "tmkaprintfile.xls", 2}}) {
+                          Case{ExportKind::Ledger, "tmkaprintfile.xls", 2},
+                          Case{ExportKind::Journal, "journalfile.xls", 1}}) {
         books.clear();
         saveReport(c.kind, {table, info, accounts}, "/tmp/out.xls", factory());
         ASSERT_TRUE(book()) << c.file;

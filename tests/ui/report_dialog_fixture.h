@@ -11,6 +11,7 @@
 #include "ui/reports/balance_sheet_window.h"
 #include "ui/books/book_session.h"
 #include "ui/reports/income_statement_window.h"
+#include "ui/reports/journal_report_window.h"
 #include "ui/reports/ledger_window.h"
 #include "ui/output/report_export_hook.h"
 #include "ui/reports/report_settings_dialog.h"
@@ -44,6 +45,7 @@ protected:
         delete Form6::current();
         delete Form9::current();
         delete Form10::current();
+        delete JournalReportWindow::current();
     }
 
     void openDialog(Book book) {
@@ -69,7 +71,8 @@ protected:
     }
     // Runs with the item text typed into the list of its kind.
     void runReport(const char* item) {
-        const bool statement = item == std::string("損益計算書") || item == std::string("貸借対照表");
+        const bool statement = item == std::string("損益計算書") || item == std::string("貸借対照表") ||
+                               item == std::string("仕訳帳");
         statement ? listStatements() : listAccounts();
         runWith(item);
     }

@@ -33,6 +33,8 @@ protected:
          "plfile.xls", 0},
         {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, ExportKind::BalanceSheet,
          "bsfile.xls", 0},
+        {"仕訳帳", [] { return static_cast<ReportWindow*>(JournalReportWindow::current()); }, ExportKind::Journal,
+         "journalfile.xls", 0},
     };
 };
 

@@ -88,7 +88,7 @@ TEST_F(ReportSettingsTest, PeriodOptionsEnableTheBoxesTheyUse) {
 
 TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNot) {
     openDialog(smallBook());
-    const std::vector<QString> statements = {u8("損益計算書"), u8("貸借対照表")};
+    const std::vector<QString> statements = {u8("損益計算書"), u8("貸借対照表"), u8("仕訳帳")};
 
     focusOn(dialog->Option2);
     dialog->Option2->click();
@@ -116,7 +116,7 @@ TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNo
     Book book = smallBook();
     book.accounts.insert(account("0100", "小口現金", "資産"));
     session.setAccounts(book.accounts);
-    EXPECT_EQ(dialog->Combo4->count(), 2);
+    EXPECT_EQ(dialog->Combo4->count(), 3);
     focusOn(dialog->Command1);
     EXPECT_EQ(dialog->Combo4->itemText(0), u8("小口現金"));
 
@@ -273,6 +273,7 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
     // Accounts that bear a statement's name produce that statement.
     book.accounts.insert(account("9001", "損益計算書", "資産"));
     book.accounts.insert(account("9002", "貸借対照表", "資産"));
+    book.accounts.insert(account("9003", "仕訳帳", "資産"));
     openDialog(std::move(book));
     struct Case { QRadioButton* target; const char* item; const char* window; };
     const Case cases[] = {
@@ -281,11 +282,14 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
         {dialog->Option1, "貸借対照表", "Form10"},
         {dialog->Option2, "損益計算書", "Form9"},
         {dialog->Option2, "貸借対照表", "Form10"},
+        {dialog->Option1, "仕訳帳", "JournalReportWindow"},
+        {dialog->Option2, "仕訳帳", "JournalReportWindow"},
     };
     for (const Case& c : cases) {
         delete Form6::current();
         delete Form9::current();
         delete Form10::current();
+        delete JournalReportWindow::current();
         activateDialog();
         focusOn(c.target);
         c.target->click();
@@ -293,7 +297,8 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
         runWith(c.item);
         EXPECT_TRUE(messages.take().empty()) << c.item;
         const std::vector<std::pair<const char*, QWidget*>> windows = {
-            {"Form6", Form6::current()}, {"Form9", Form9::current()}, {"Form10", Form10::current()}};
+            {"Form6", Form6::current()}, {"Form9", Form9::current()}, {"Form10", Form10::current()},
+            {"JournalReportWindow", JournalReportWindow::current()}};
         for (const auto& [name, w] : windows)
             EXPECT_EQ(w != nullptr && w->isVisible(), std::string(name) == c.window) << c.item << " " << name;
         EXPECT_EQ(dialog->Combo4->currentText(), u8(c.item));

@@ -139,6 +139,7 @@ void Form11::save() {
     case ExportKind::IncomeStatement: output_.PLexcel(kSaveMode); break;
     case ExportKind::BalanceSheet: output_.BSexcel(kSaveMode); break;
     case ExportKind::Ledger: output_.motochouexcel(kSaveMode); break;
+    case ExportKind::Journal: output_.shiwakechouexcel(kSaveMode); break;
     case ExportKind::LedgerWorkbook:
         // Form13 reads the target path from here when it saves.
         hide();

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace morivane {
 
-enum class ReportKind { IncomeStatement, BalanceSheet, Ledger };
+enum class ReportKind { IncomeStatement, BalanceSheet, Ledger, Journal };
 
 class ReportExporter {
 public:

@@ -13,6 +13,7 @@
 #include "ui/books/book_session.h"
 #include "ui/output/excel_save_dialog.h"
 #include "ui/reports/income_statement_window.h"
+#include "ui/reports/journal_report_window.h"
 #include "ui/reports/ledger_window.h"
 #include "ui/widgets/messenger.h"
 
@@ -35,6 +36,7 @@ ExportKind exportKindOf(ReportKind kind) {
     switch (kind) {
     case ReportKind::IncomeStatement: return ExportKind::IncomeStatement;
     case ReportKind::BalanceSheet: return ExportKind::BalanceSheet;
+    case ReportKind::Journal: return ExportKind::Journal;
     case ReportKind::Ledger: break;
     }
     return ExportKind::Ledger;
@@ -45,6 +47,7 @@ ReportWindow* windowOf(ExportKind kind) {
     case ExportKind::IncomeStatement: return Form9::current();
     case ExportKind::BalanceSheet: return Form10::current();
     case ExportKind::Ledger: return Form6::current();
+    case ExportKind::Journal: return JournalReportWindow::current();
     case ExportKind::LedgerWorkbook: break;
     }
     return nullptr;
@@ -66,6 +69,8 @@ void Module2::PLexcel(int mode) {
 void Module2::BSexcel(int mode) { run(ExportKind::BalanceSheet, mode, windowOf(ExportKind::BalanceSheet)); }
 
 void Module2::motochouexcel(int mode) { run(ExportKind::Ledger, mode, windowOf(ExportKind::Ledger)); }
+
+void Module2::shiwakechouexcel(int mode) { run(ExportKind::Journal, mode, windowOf(ExportKind::Journal)); }
 
 Form11* Module2::openSaveDialog(ExportKind kind, QWidget* owner) {
     setExportKind(kind);

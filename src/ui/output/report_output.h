@@ -44,6 +44,7 @@ public:
     void PLexcel(int mode);
     void BSexcel(int mode);
     void motochouexcel(int mode);
+    void shiwakechouexcel(int mode);
 
     // Sets ExportKind and shows Form11 in front, loading it when needed.
     Form11* openSaveDialog(ExportKind kind, QWidget* owner);

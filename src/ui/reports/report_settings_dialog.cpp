@@ -12,11 +12,13 @@
 #include "model/date.h"
 #include "reports/balance_sheet.h"
 #include "reports/income_statement.h"
+#include "reports/journal_report.h"
 #include "reports/ledger.h"
 #include "ui/reports/balance_sheet_window.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/reports/income_statement_window.h"
+#include "ui/reports/journal_report_window.h"
 #include "ui/reports/ledger_window.h"
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_export_hook.h"
@@ -33,6 +35,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kIncomeStatement = "損益計算書";
 const char* const kBalanceSheet = "貸借対照表";
+QString journalReportName() { return qs(std::string(kJournalReportName)); }
 
 }  // namespace
 
@@ -157,7 +160,7 @@ void Form12::fillAccounts() {
 
 void Form12::fillStatements() {
     Combo4->clear();
-    Combo4->addItems({u8(kIncomeStatement), u8(kBalanceSheet)});
+    Combo4->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName()});
     Combo4->setCurrentIndex(0);
 }
 
@@ -238,6 +241,8 @@ void Form12::run() {
         PL(item);
     else if (item == u8(kBalanceSheet))
         BS(item);
+    else if (item == journalReportName())
+        shiwakechou(item);
     else
         soukanjou(item);
 }
@@ -283,6 +288,13 @@ void Form12::BS(const QString& /*item*/) {
     produce(asAt, {[this] { return static_cast<ReportWindow*>(Form10::reuse(resultOwner())); },
                    Form10::current(),
                    [&](const PeriodRange& range) { return balanceSheet(book, range); }, std::nullopt});
+}
+
+void Form12::shiwakechou(const QString& /*item*/) {
+    const Book& book = session_.book();
+    produce(period(), {[this] { return static_cast<ReportWindow*>(JournalReportWindow::reuse(resultOwner())); },
+                       JournalReportWindow::current(),
+                       [&](const PeriodRange& range) { return journalReport(book, range); }, std::nullopt});
 }
 
 void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {

@@ -43,6 +43,7 @@ public:
     void soukanjou(const QString& accountName);
     void PL(const QString& item);
     void BS(const QString& item);
+    void shiwakechou(const QString& item);
 
     ReportPeriod period() const;
     ReportOutput output() const;

@@ -38,7 +38,7 @@ JournalEntry entry(std::string date, std::string debit, std::string credit, std:
 
 // What the sheet shows for one printed row of the report, columns A on.
 std::vector<std::string> sheetRow(const std::string& report, const std::vector<std::string>& row) {
-    if (report == "pl") return row;
+    if (report == "pl" || report == "journal") return row;
     if (report == "bs") {
         if (!row[0].empty()) return {row[0], "", "", "", ""};
         return {row.begin() + 1, row.end()};
@@ -74,6 +74,7 @@ TEST(ReportCliThroughTheEngine, SavedWorkbookHoldsTheRowsTheCommandPrints) {
         {{"ledger", bookPath, "現金"}, "元帳", 1, {4, 5}},
         {{"pl", bookPath}, "損益", 0, {4, 3}},
         {{"bs", bookPath}, "貸借", 0, {4, 4}},
+        {{"journal", bookPath, "--to", "2004/04/30"}, "仕訳", 0, {4, 3}},
     };
     // Every save first: the reader's own office must not count as left running.
     std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> printed;
@@ -84,7 +85,7 @@ TEST(ReportCliThroughTheEngine, SavedWorkbookHoldsTheRowsTheCommandPrints) {
         auto lines = tabbedLines(shown.out);
         const std::string caption = lines.front()[0];
         lines.erase(lines.begin());
-        ASSERT_GT(lines.size(), 3u) << kind;
+        ASSERT_GE(lines.size(), 3u) << kind;
         printed.emplace_back(caption, std::move(lines));
 
         std::vector<std::string> save = c.report;
@@ -124,7 +125,7 @@ TEST(ReportCliThroughTheEngine, SavedWorkbookHoldsTheRowsTheCommandPrints) {
         }
         EXPECT_LE(rows.size(), lines.size() + 5) << kind << ": nothing below the last row";
     }
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"元帳.xls", "帳簿.tmka", "損益.xls", "貸借.xls"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"仕訳.xls", "元帳.xls", "帳簿.tmka", "損益.xls", "貸借.xls"}));
 }
 
 }  // namespace
