@@ -43,7 +43,7 @@ void BM_SaveLedger(benchmark::State& state) {
     AccountList accounts;
     accounts.assign({{"111", "現金", "資産", "流動資産", "", "0"}});
     const auto target = std::filesystem::temp_directory_path() / ("morivane-bench-" + std::to_string(::getpid()) + ".xls");
-    for (auto _ : state) saveReport(ExportKind::Ledger, {table, info, accounts}, target);
+    for (auto _ : state) saveReport(ReportKind::Ledger, {table, info, accounts}, target);
     std::filesystem::remove(target);
 }
 BENCHMARK(BM_SaveLedger)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

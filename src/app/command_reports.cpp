@@ -23,8 +23,6 @@
 namespace morivane::cli {
 namespace {
 
-enum class ReportKind { Ledger, IncomeStatement, BalanceSheet, Journal };
-
 // What a report's command line asks for, besides the book and the account.
 struct ReportOptions {
     std::vector<std::string> positional;
@@ -150,17 +148,13 @@ int write(Streams io, const std::string& text) {
 #ifdef MORIVANE_WITH_ENGINE
 int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const ReportOptions& o,
                          Streams io) {
-    const ExportKind exportKind = kind == ReportKind::IncomeStatement ? ExportKind::IncomeStatement
-                                  : kind == ReportKind::BalanceSheet  ? ExportKind::BalanceSheet
-                                  : kind == ReportKind::Journal       ? ExportKind::Journal
-                                                                      : ExportKind::Ledger;
     const ReportSource source{table, book.info, book.accounts};
     if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
     try {
         if (o.saveTo)
-            saveReport(exportKind, source, withXlsExtension(*o.saveTo), spreadsheetEngine());
+            saveReport(kind, source, withXlsExtension(*o.saveTo), spreadsheetEngine());
         else
-            printReport(exportKind, source, spreadsheetEngine());
+            printReport(kind, source, spreadsheetEngine());
     } catch (const SpreadsheetError& e) {
         return fail(io, e.what());
     }

@@ -173,7 +173,7 @@ std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgres
     if (auto* refused = std::get_if<BatchRefusal>(&ledgers)) return *refused;
     const auto& tables = std::get<std::vector<ReportTable>>(ledgers);
 
-    const auto templatePath = findTemplate(templateFileName(ExportKind::Ledger));
+    const auto templatePath = findTemplate(templateFileName(ReportKind::Ledger));
     const auto running = engine();
     // Each account is printed from a fresh copy of the form. Clearing the
     // values of a reused sheet would keep the borders and closing lines of the
@@ -209,7 +209,7 @@ std::optional<BatchRefusal> saveLedgerWorkbook(const Book& book, const ReportPer
     const auto& tables = std::get<std::vector<ReportTable>>(ledgers);
     const AccountList& accounts = book.accounts;
 
-    const auto templatePath = findTemplate(templateFileName(ExportKind::LedgerWorkbook));
+    const auto templatePath = findTemplate(templateFileName(ReportKind::Ledger));
     const auto running = engine();
     const auto workbook = running->openTemplate(templatePath);
     Sheet& index = workbook->sheet(kIndexSheet);

@@ -6,19 +6,18 @@
 
 namespace morivane {
 
-std::string_view templateFileName(ExportKind kind) {
+std::string_view templateFileName(ReportKind kind) {
     switch (kind) {
-    case ExportKind::IncomeStatement: return "plfile.xls";
-    case ExportKind::BalanceSheet: return "bsfile.xls";
-    case ExportKind::Ledger:
-    case ExportKind::LedgerWorkbook: return "tmkaprintfile.xls";
-    case ExportKind::Journal: return "journalfile.xls";
+    case ReportKind::IncomeStatement: return "plfile.xls";
+    case ReportKind::BalanceSheet: return "bsfile.xls";
+    case ReportKind::Ledger: return "tmkaprintfile.xls";
+    case ReportKind::Journal: return "journalfile.xls";
     }
     return {};
 }
 
-int templateSheetNumber(ExportKind kind) {
-    return kind == ExportKind::Ledger || kind == ExportKind::LedgerWorkbook ? 2 : 1;
+int templateSheetNumber(ReportKind kind) {
+    return kind == ReportKind::Ledger ? 2 : 1;
 }
 
 std::string withXlsExtension(std::string name) {
@@ -27,13 +26,12 @@ std::string withXlsExtension(std::string name) {
     return name;
 }
 
-void writeReportLayout(ExportKind kind, Sheet& sheet, const ReportSource& source) {
+void writeReportLayout(ReportKind kind, Sheet& sheet, const ReportSource& source) {
     switch (kind) {
-    case ExportKind::IncomeStatement: writeIncomeStatementLayout(sheet, source.table, source.info); return;
-    case ExportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
-    case ExportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info, source.accounts); return;
-    case ExportKind::Journal: writeJournalLayout(sheet, source.table, source.info); return;
-    case ExportKind::LedgerWorkbook: break;
+    case ReportKind::IncomeStatement: writeIncomeStatementLayout(sheet, source.table, source.info); return;
+    case ReportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
+    case ReportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info, source.accounts); return;
+    case ReportKind::Journal: writeJournalLayout(sheet, source.table, source.info); return;
     }
     throw SpreadsheetError("この出力には一つの帳票の書式がありません。");
 }
@@ -47,7 +45,7 @@ namespace {
 // One output: the template is looked up before the engine starts, and the
 // workbook is released before the engine quits.
 template <class Finish>
-void runOutput(ExportKind kind, const ReportSource& source, const EngineFactory& factory, Finish finish) {
+void runOutput(ReportKind kind, const ReportSource& source, const EngineFactory& factory, Finish finish) {
     const auto templatePath = findTemplate(templateFileName(kind));
     const auto engine = factory();
     const auto book = engine->openTemplate(templatePath);
@@ -58,12 +56,12 @@ void runOutput(ExportKind kind, const ReportSource& source, const EngineFactory&
 
 }  // namespace
 
-void saveReport(ExportKind kind, const ReportSource& source, const std::filesystem::path& target,
+void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine) {
     runOutput(kind, source, engine, [&](Workbook& book, Sheet&) { book.saveAs(target); });
 }
 
-void printReport(ExportKind kind, const ReportSource& source, const EngineFactory& engine) {
+void printReport(ReportKind kind, const ReportSource& source, const EngineFactory& engine) {
     runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) { book.print(sheet); });
 }
 

@@ -3,7 +3,6 @@
 // every failure is a SpreadsheetError with the message to show.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,9 +16,6 @@
 
 namespace morivane {
 
-// Which output the save dialog runs; the value the dialog keeps until the next setter.
-enum class ExportKind : std::uint8_t { IncomeStatement = 0, BalanceSheet = 1, Ledger = 2, LedgerWorkbook = 3, Journal = 4 };
-
 inline constexpr std::string_view kSaveSucceededMessage = "ファイルの保存に成功しました。";
 inline constexpr std::string_view kFileNameMissingMessage = "ファイル名を入力してください。";
 
@@ -31,15 +27,16 @@ struct ReportSource {
 };
 
 // "plfile.xls", "bsfile.xls", "tmkaprintfile.xls" or "journalfile.xls", and the sheet it fills (1 or 2).
-std::string_view templateFileName(ExportKind kind);
-int templateSheetNumber(ExportKind kind);
+// The ledger workbook is made from the ledger's template.
+std::string_view templateFileName(ReportKind kind);
+int templateSheetNumber(ReportKind kind);
 
 // The name a typed file name is saved under: ".xls" appended unless the text
 // already ends in exactly ".xls" (case counts: REPORT.XLS becomes REPORT.XLS.xls).
 std::string withXlsExtension(std::string name);
 
-// Fills the sheet with the layout of the kind (not LedgerWorkbook).
-void writeReportLayout(ExportKind kind, Sheet& sheet, const ReportSource& source);
+// Fills the sheet with the layout of the kind.
+void writeReportLayout(ReportKind kind, Sheet& sheet, const ReportSource& source);
 
 using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
 // The real engine: a headless office of our own, for this one output.
@@ -47,10 +44,10 @@ EngineFactory officeEngineFactory();
 
 // Saves the report as a workbook at target (overwritten when it exists). The
 // caller shows kSaveSucceededMessage when this returns.
-void saveReport(ExportKind kind, const ReportSource& source, const std::filesystem::path& target,
+void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine = officeEngineFactory());
 // Prints the report's sheet on the default printer; writes no file.
-void printReport(ExportKind kind, const ReportSource& source,
+void printReport(ReportKind kind, const ReportSource& source,
                  const EngineFactory& engine = officeEngineFactory());
 
 }  // namespace morivane

@@ -2,10 +2,15 @@
 // command line prints and what the spreadsheet layouts write.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace morivane {
+
+// The single reports: what a result window shows, a command prints and a
+// spreadsheet layout fills.
+enum class ReportKind : std::uint8_t { IncomeStatement, BalanceSheet, Ledger, Journal };
 
 enum class Alignment { Left, Center, Right };
 

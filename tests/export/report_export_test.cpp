@@ -36,13 +36,13 @@ struct ExportFixture : ::testing::Test, test::RecordedOutputs {
 
 TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
     struct Case {
-        ExportKind kind;
+        ReportKind kind;
         const char* file;
         int sheet;
     };
-    for (const Case& c : {Case{ExportKind::IncomeStatement, "plfile.xls", 1}, Case{ExportKind::BalanceSheet, "bsfile.xls", 1},
-                          Case{ExportKind::Ledger, "tmkaprintfile.xls", 2},
-                          Case{ExportKind::Journal, "journalfile.xls", 1}}) {
+    for (const Case& c : {Case{ReportKind::IncomeStatement, "plfile.xls", 1}, Case{ReportKind::BalanceSheet, "bsfile.xls", 1},
+                          Case{ReportKind::Ledger, "tmkaprintfile.xls", 2},
+                          Case{ReportKind::Journal, "journalfile.xls", 1}}) {
         books.clear();
         saveReport(c.kind, {table, info, accounts}, "/tmp/out.xls", factory());
         ASSERT_TRUE(book()) << c.file;
@@ -57,7 +57,7 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
 }
 
 TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
-    printReport(ExportKind::Ledger, {table, info, accounts}, factory());
+    printReport(ReportKind::Ledger, {table, info, accounts}, factory());
     ASSERT_TRUE(book());
     ASSERT_EQ(book()->printed.size(), 1u);
     EXPECT_EQ(book()->printed[0].name, "二");
@@ -67,7 +67,7 @@ TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
 }
 
 TEST_F(ExportFixture, EngineFailureReachesTheCaller) {
-    EXPECT_THROW(saveReport(ExportKind::IncomeStatement, {table, info, accounts}, "/tmp/x.xls",
+    EXPECT_THROW(saveReport(ReportKind::IncomeStatement, {table, info, accounts}, "/tmp/x.xls",
                             [] () -> std::unique_ptr<SpreadsheetEngine> { throw SpreadsheetError("起動できません"); }),
                  SpreadsheetError);
 }

@@ -44,7 +44,7 @@ protected:
     // The ledger window with one row, its save dialog open.
     void chooseFileForLedger() {
         showReport<Form6>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
-        output.motochouexcel(kChooseFileMode);
+        output.chooseFile(ReportKind::Ledger, Form6::current()->table(), Form6::current());
         ASSERT_NE(saveDialog(), nullptr);
     }
     static QStringList listed(const QListWidget* list) {
@@ -182,7 +182,7 @@ TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
 
 TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     touch("総勘定元帳.xls");
-    output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+    output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     messages.answer(false);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
@@ -195,7 +195,7 @@ TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
 }
 
 TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {
-    output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+    output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     saveAs(u8("総勘定元帳"));
     unloadClosedWindows();
     ASSERT_NE(Form13::current(), nullptr);

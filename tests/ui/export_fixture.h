@@ -26,7 +26,6 @@ class ExportFixture : public ReportDialogFixture, protected RecordedOutputs {
 protected:
     void SetUp() override {
         setReportExporter(&output);
-        setExportKind(ExportKind::IncomeStatement);
     }
     void TearDown() override {
         delete Form13::current();

@@ -28,9 +28,9 @@ protected:
         delete Form13::current();
         ExportFixture::TearDown();
     }
-    // The menu's way in: Form11 for ExportKind 3, a name saved there, Form13 in front.
+    // The menu's way in: Form11 for the ledger workbook, a name saved there, Form13 in front.
     Form13* openForm13() {
-        output.openSaveDialog(ExportKind::LedgerWorkbook, nullptr);
+        output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
         saveAs(u8("総勘定元帳"));
         Form13* d = Form13::current();
         if (!d) return nullptr;
@@ -232,11 +232,10 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
 }
 
 TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughForm11ThenForm13) {
-    setExportKind(ExportKind::Ledger);
     window->sokanjouexcelAction->trigger();
-    EXPECT_EQ(exportKind(), ExportKind::LedgerWorkbook);
     Form11* files = Form11::current();
     ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->pendingSave().isLedgerWorkbook());
     EXPECT_TRUE(files->isVisible());
     files->Text1->setText(u8("元帳"));
     files->Command1->click();

@@ -1,4 +1,4 @@
-// PLexcel, BSexcel and motochouexcel from the report settings dialog and the
+// Printing and saving one report from the report settings dialog and the
 // result windows: what is printed or saved, which windows go or stay, and
 // what a failure of the engine leaves.
 #include <QLineEdit>
@@ -22,18 +22,18 @@ protected:
     struct Report {
         const char* item;
         std::function<ReportWindow*()> window;
-        ExportKind kind;
+        ReportKind kind;
         const char* templateName;
         std::size_t sheet;  // 0-based
     };
     const std::vector<Report> reports{
-        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, ExportKind::Ledger,
+        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, ReportKind::Ledger,
          "tmkaprintfile.xls", 1},
-        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, ExportKind::IncomeStatement,
+        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, ReportKind::IncomeStatement,
          "plfile.xls", 0},
-        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, ExportKind::BalanceSheet,
+        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, ReportKind::BalanceSheet,
          "bsfile.xls", 0},
-        {"仕訳帳", [] { return static_cast<ReportWindow*>(JournalReportWindow::current()); }, ExportKind::Journal,
+        {"仕訳帳", [] { return static_cast<ReportWindow*>(JournalReportWindow::current()); }, ReportKind::Journal,
          "journalfile.xls", 0},
     };
 };
@@ -72,7 +72,9 @@ TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {
             ASSERT_NE(w, nullptr);
             const ReportTable shown = w->table();
             if (fromWindow) w->Command3->click();
-            EXPECT_EQ(exportKind(), r.kind);
+            ASSERT_NE(saveDialog(), nullptr);
+            EXPECT_EQ(saveDialog()->pendingSave().reportKind(), r.kind);
+            EXPECT_EQ(saveDialog()->pendingSave().window(), w);
             EXPECT_FALSE(w->isVisible()) << r.item;
             ASSERT_NE(saveDialog(), nullptr);
             EXPECT_TRUE(saveDialog()->isVisible());
@@ -108,7 +110,8 @@ TEST_F(ReportOutputTest, TheLastReportToOpenTheDialogIsTheOneSaved) {
     activateDialog();
     runReport("損益計算書");
     EXPECT_EQ(saveDialog(), first) << "the loaded dialog is reused";
-    EXPECT_EQ(exportKind(), ExportKind::IncomeStatement);
+    EXPECT_EQ(first->pendingSave().reportKind(), ReportKind::IncomeStatement);
+    EXPECT_EQ(first->pendingSave().window(), Form9::current());
     saveAs(u8("二つ目"));
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->templatePath.filename(), "plfile.xls");
@@ -183,6 +186,14 @@ TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
     EXPECT_TRUE(saveDialog()->isVisible());
+
+    // A later window of the same report is not the one the save was chosen for.
+    activateDialog();
+    runReport("現金");
+    ASSERT_NE(Form6::current(), nullptr);
+    saveAs(u8("空"));
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
 }
 
 }  // namespace
@@ -209,7 +220,8 @@ TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughForm11) {
     ASSERT_NE(Form11::current(), nullptr);
     EXPECT_TRUE(Form11::current()->isVisible());
     EXPECT_EQ(&Form11::current()->output(), &window->reportOutput());
-    EXPECT_EQ(exportKind(), ExportKind::Ledger);
+    EXPECT_EQ(Form11::current()->pendingSave().reportKind(), ReportKind::Ledger);
+    EXPECT_EQ(Form11::current()->pendingSave().window(), w);
     EXPECT_FALSE(w->isVisible());
 }
 

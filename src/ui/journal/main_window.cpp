@@ -367,8 +367,8 @@ void Form1::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::
 void Form1::overwriteSave() { morivane::overwriteSave(session_, this); }
 void Form1::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
 void Form1::showReportSettings() { Form12::openOrRaise(session_, this); }
-// Form11's save for ExportKind 3 goes on to Form13, which saves the workbook.
-void Form1::exportLedgerWorkbook() { reportOutput().openSaveDialog(ExportKind::LedgerWorkbook, this); }
+// Form11's save for the ledger workbook goes on to Form13, which saves it.
+void Form1::exportLedgerWorkbook() { reportOutput().openSaveDialog(PendingSave::ledgerWorkbook(), this); }
 
 void Form1::printAllLedgers() {
     if (!messenger().ask(this, QString::fromUtf8(kPrintAllQuestion), MessageIcon::Warning, false)) return;

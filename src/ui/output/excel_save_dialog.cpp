@@ -135,20 +135,16 @@ void Form11::save() {
     }
     Text1->setText(QString::fromStdString(withXlsExtension(Text1->text().toStdString())));
     if (!confirmReplacing()) return;
-    switch (exportKind()) {
-    case ExportKind::IncomeStatement: output_.PLexcel(kSaveMode); break;
-    case ExportKind::BalanceSheet: output_.BSexcel(kSaveMode); break;
-    case ExportKind::Ledger: output_.motochouexcel(kSaveMode); break;
-    case ExportKind::Journal: output_.shiwakechouexcel(kSaveMode); break;
-    case ExportKind::LedgerWorkbook:
-        // Form13 reads the target path from here when it saves.
-        hide();
-        if (output_.ledgerWorkbookStep())
-            output_.ledgerWorkbookStep()(*this);
-        else
-            Form13::showFor(output_, parentWidget());
-        break;
+    if (!pending_.isLedgerWorkbook()) {
+        output_.savePending(pending_, *this);
+        return;
     }
+    // Form13 reads the target path from here when it saves.
+    hide();
+    if (output_.ledgerWorkbookStep())
+        output_.ledgerWorkbookStep()(*this);
+    else
+        Form13::showFor(output_, parentWidget());
 }
 
 bool Form11::confirmReplacing() {

@@ -1,5 +1,5 @@
 // Form11, "Excel形式で保存": the file name of every output that saves a
-// workbook; its save runs the output ExportKind names.
+// workbook; its save runs the pending save it was last shown for.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "ui/output/report_output.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +19,6 @@ namespace morivane {
 
 class FileBrowser;
 class FolderList;
-class Module2;
 
 class Form11 : public QDialog {
     Q_OBJECT
@@ -40,6 +40,10 @@ public:
     // Where the output saves: the folder, a separator and the name box's text.
     std::string targetPath() const;
 
+    // What the save button runs; replaced each time the dialog is shown for an output.
+    const PendingSave& pendingSave() const { return pending_; }
+    void setPendingSave(PendingSave save) { pending_ = std::move(save); }
+
     QComboBox* Drive1;
     FolderList* Dir1;
     QListWidget* File1;
@@ -59,6 +63,7 @@ private:
 
     Module2& output_;
     FileBrowser* files_;
+    PendingSave pending_;
 };
 
 }  // namespace morivane

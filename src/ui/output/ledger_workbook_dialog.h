@@ -1,5 +1,5 @@
 // Form13, "総勘定元帳保存": the period of the ledger workbook. Form11's save
-// shows it for ExportKind 3; its save runs soukanjouhozon with the file name
+// shows it for the ledger workbook; its save runs soukanjouhozon with the file name
 // Form11 holds. After a successful export it stays loaded, hidden, and keeps
 // its period for the next time.
 #pragma once

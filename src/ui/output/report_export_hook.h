@@ -8,8 +8,6 @@ class QWidget;
 
 namespace morivane {
 
-enum class ReportKind { IncomeStatement, BalanceSheet, Ledger, Journal };
-
 class ReportExporter {
 public:
     virtual ~ReportExporter() = default;

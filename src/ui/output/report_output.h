@@ -1,11 +1,15 @@
 // Module2: the print and save of one report window through the spreadsheet
-// engine, and ExportKind, which tells Form11's save button what to run.
+// engine, and the pending save Form11's save button runs.
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include <QPointer>
 
 #include "export/report_export.h"
 #include "ui/output/report_export_hook.h"
+#include "ui/reports/report_window.h"
 
 class QWidget;
 
@@ -13,16 +17,27 @@ namespace morivane {
 
 class BookSession;
 class Form11;
-class ReportWindow;
 
-// The one argument of PLexcel, BSexcel and motochouexcel. Save is called by
-// Form11's save button alone.
-enum ExportMode : int { kPrintMode = 0, kChooseFileMode = 1, kSaveMode = 2 };
+// What Form11's save runs: the save of one report window, or the ledger
+// workbook's next step.
+class PendingSave {
+public:
+    // Nothing chosen yet: a save tells that no report window is there.
+    PendingSave() = default;
+    static PendingSave report(ReportKind kind, ReportWindow* window);
+    static PendingSave ledgerWorkbook();
 
-// The output Form11's save runs: 0 at start, kept until the next setter (the
-// choose-file mode of the three procedures, and sokanjouexcel with 3).
-ExportKind exportKind();
-void setExportKind(ExportKind kind);
+    bool isLedgerWorkbook() const { return ledgerWorkbook_; }
+    // The single report's kind; nullopt for the ledger workbook.
+    std::optional<ReportKind> reportKind() const { return kind_; }
+    // The single report's window; nullptr once it has been closed.
+    ReportWindow* window() const;
+
+private:
+    std::optional<ReportKind> kind_;
+    QPointer<ReportWindow> window_;
+    bool ledgerWorkbook_ = false;
+};
 
 // Shown when Form11 saves a report whose window has been closed since.
 inline constexpr const char* kReportWindowGoneMessage =
@@ -36,18 +51,13 @@ public:
     void setEngine(EngineFactory engine) { engine_ = std::move(engine); }
     const EngineFactory& engine() const { return engine_; }
 
-    // Mode 0 prints the window's rows and unloads the window; mode 1 sets
-    // ExportKind, shows Form11 and hides the window, which keeps its rows;
-    // mode 2 saves under Form11's target path, tells the success and unloads
-    // the window and Form11. A failure of the engine is told with its message
-    // and leaves the windows as they were, so the user can try again.
-    void PLexcel(int mode);
-    void BSexcel(int mode);
-    void motochouexcel(int mode);
-    void shiwakechouexcel(int mode);
+    // Shows Form11 in front, loading it when needed, to run the save.
+    Form11* openSaveDialog(PendingSave save, QWidget* owner);
 
-    // Sets ExportKind and shows Form11 in front, loading it when needed.
-    Form11* openSaveDialog(ExportKind kind, QWidget* owner);
+    // Saves the pending report under Form11's target path, tells the success
+    // and unloads its window and Form11. A failure of the engine is told with
+    // its message and leaves the windows as they were, so the user can try again.
+    void savePending(const PendingSave& save, Form11& dialog);
 
     // What Form11's save does for the ledger workbook once it has hidden
     // itself (it stays loaded, its target path to be read); by default it
@@ -56,12 +66,16 @@ public:
     void setLedgerWorkbookStep(LedgerWorkbookStep step) { ledgerWorkbookStep_ = std::move(step); }
     const LedgerWorkbookStep& ledgerWorkbookStep() const { return ledgerWorkbookStep_; }
 
-    // The result windows' buttons and Form12's 印刷 and 保存.
+    // The result windows' buttons and Form12's 印刷 and 保存: printing
+    // unloads the window; choosing a file shows Form11 and hides the window,
+    // which keeps its rows for the save.
     void print(ReportKind kind, const ReportTable& table, QWidget* window) override;
     void chooseFile(ReportKind kind, const ReportTable& table, QWidget* window) override;
 
 private:
-    void run(ExportKind kind, int mode, ReportWindow* window);
+    // Prints the window's rows, or saves them with Form11 given; false after
+    // telling the engine's failure.
+    bool write(ReportKind kind, ReportWindow& window, Form11* dialog);
 
     BookSession& session_;
     EngineFactory engine_;

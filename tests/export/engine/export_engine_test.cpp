@@ -54,10 +54,10 @@ struct Reports {
     }};
     Reports() { accounts.assign({{"111", "現金", "資産", "流動資産", "現金・預金", "100,000"}}); }
 
-    const ReportTable& table(ExportKind k) const {
-        return k == ExportKind::IncomeStatement ? pl : k == ExportKind::BalanceSheet ? bs : ledger;
+    const ReportTable& table(ReportKind k) const {
+        return k == ReportKind::IncomeStatement ? pl : k == ReportKind::BalanceSheet ? bs : ledger;
     }
-    ReportSource source(ExportKind k) const { return {table(k), info, accounts}; }
+    ReportSource source(ReportKind k) const { return {table(k), info, accounts}; }
 };
 
 const OfficeEngine::ReadCell& cellAt(const OfficeEngine::ReadSheet& s, int row, int column) {
@@ -68,14 +68,14 @@ const OfficeEngine::ReadCell& cellAt(const OfficeEngine::ReadSheet& s, int row, 
 }
 
 // What the sheet must show where the layout puts each report cell.
-void expectRowsAsShown(ExportKind kind, const ReportTable& table, const OfficeEngine::ReadSheet& s) {
+void expectRowsAsShown(ReportKind kind, const ReportTable& table, const OfficeEngine::ReadSheet& s) {
     for (std::size_t n = 0; n < table.rows.size(); ++n) {
         const int r = static_cast<int>(n) + 6;
         const auto& row = table.rows[n];
         std::vector<std::string> expected;
-        if (kind == ExportKind::IncomeStatement) {
+        if (kind == ReportKind::IncomeStatement) {
             expected.assign(row.begin(), row.begin() + 4);
-        } else if (kind == ExportKind::BalanceSheet) {
+        } else if (kind == ReportKind::BalanceSheet) {
             if (!row[0].empty()) {
                 expected = {row[0], "", "", "", ""};
             } else {
@@ -94,7 +94,7 @@ void expectRowsAsShown(ExportKind kind, const ReportTable& table, const OfficeEn
             EXPECT_EQ(cell.shown, expected[c]) << "row " << r << " column " << c + 1;
             EXPECT_GT(cell.bottomLine, 0) << "row " << r << " column " << c + 1;
             // Grouped amounts and the date parts are numbers; everything else text.
-            const bool datePart = kind == ExportKind::Ledger && c < 2 && !expected[c].empty();
+            const bool datePart = kind == ReportKind::Ledger && c < 2 && !expected[c].empty();
             const bool grouped = !datePart && Cell::fromReportText(expected[c]).kind == Cell::Kind::GroupedNumber;
             EXPECT_EQ(cell.numeric, grouped || datePart) << "row " << r << " column " << c + 1;
             if (grouped) {
@@ -107,8 +107,8 @@ void expectRowsAsShown(ExportKind kind, const ReportTable& table, const OfficeEn
 TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
     const Reports reports;
     TempFolder folder;
-    const ExportKind kinds[] = {ExportKind::IncomeStatement, ExportKind::BalanceSheet, ExportKind::Ledger};
-    std::map<ExportKind, std::string> templatesBefore;
+    const ReportKind kinds[] = {ReportKind::IncomeStatement, ReportKind::BalanceSheet, ReportKind::Ledger};
+    std::map<ReportKind, std::string> templatesBefore;
     for (const auto k : kinds) templatesBefore[k] = readBytes(sourceTemplate(std::string(templateFileName(k)).c_str()));
 
     for (const auto k : kinds) {
@@ -129,7 +129,7 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
         EXPECT_EQ(cellAt(s, 4, 3).shown, reports.pl.frameCaption);
         EXPECT_EQ(cellAt(s, 5, 1).shown, "項目");  // the template's headings stay
-        expectRowsAsShown(ExportKind::IncomeStatement, reports.pl, s);
+        expectRowsAsShown(ReportKind::IncomeStatement, reports.pl, s);
         EXPECT_LE(s.rows.size(), 9u);
     }
     {
@@ -137,7 +137,7 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         const auto& s = book.at(0);
         EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
         EXPECT_EQ(cellAt(s, 4, 4).shown, "2025/03/31現在");
-        expectRowsAsShown(ExportKind::BalanceSheet, reports.bs, s);
+        expectRowsAsShown(ReportKind::BalanceSheet, reports.bs, s);
         EXPECT_TRUE(cellAt(s, 6, 1).merged);
         EXPECT_EQ(cellAt(s, 6, 1).horizontal, 2);
         EXPECT_FALSE(cellAt(s, 7, 1).merged);
@@ -150,7 +150,7 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
         EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
         EXPECT_EQ(cellAt(s, 5, 1).shown, "2024年度");
         EXPECT_EQ(cellAt(s, 4, 5).shown, "現金");
-        expectRowsAsShown(ExportKind::Ledger, reports.ledger, s);
+        expectRowsAsShown(ReportKind::Ledger, reports.ledger, s);
         // The account name and the counter accounts are distributed, centred
         // vertically and indented; the header cells shrink to fit.
         for (const auto& [r, c] : {std::pair{4, 5}, {6, 3}, {10, 3}}) {
@@ -183,12 +183,12 @@ TEST(OfficeExport, ExistingTargetIsReplacedAndOddNamesKept) {
     const auto target = folder.path / "pl.xls";
     { std::ofstream(target) << "old"; }
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), target);
+    saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), target);
     EXPECT_NE(readBytes(target), "old");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     // Characters that mean something in a URL are part of the name.
     const std::string odd = "売上 #1 100%?.xls";
-    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), folder.path / odd);
+    saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), folder.path / odd);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"pl.xls", odd}));
     // A template in a working directory of such a name is found and read.
     const auto cwd = folder.path / "帳票 #1%";
@@ -196,7 +196,7 @@ TEST(OfficeExport, ExistingTargetIsReplacedAndOddNamesKept) {
     fs::copy_file(sourceTemplate("plfile.xls"), cwd / "plfile.xls");
     const auto before = fs::current_path();
     fs::current_path(cwd);
-    saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), "from-here.xls");
+    saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), "from-here.xls");
     fs::current_path(before);
     OfficeEngine reader;
     EXPECT_EQ(cellAt(reader.readWorkbook(folder.path / odd).at(0), 4, 1).shown, "森商事株式会社");
@@ -223,7 +223,7 @@ TEST(OfficeExport, UnwritableTargetsGiveTheirMessageAndLeaveNoFile) {
     };
     const auto before = folder.names();
     for (const auto& c : cases) {
-        EXPECT_EQ(messageOf([&] { saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), c.target); }),
+        EXPECT_EQ(messageOf([&] { saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), c.target); }),
                   c.message);
         EXPECT_EQ(officesOfThisProcess(), 0);
     }
@@ -238,7 +238,7 @@ TEST(OfficeExport, ReadOnlyFolderRefusesTheSave) {
     TempFolder folder;
     fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
     const auto target = folder.path / "pl.xls";
-    EXPECT_EQ(messageOf([&] { saveReport(ExportKind::IncomeStatement, reports.source(ExportKind::IncomeStatement), target); }),
+    EXPECT_EQ(messageOf([&] { saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), target); }),
               "「" + target.string() + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。");
     fs::permissions(folder.path, fs::perms::owner_all);
     EXPECT_TRUE(folder.names().empty());
@@ -331,7 +331,7 @@ TEST(OfficeEngineCrash, KilledEngineIsReportedAndTheNextOutputWorks) {
     }
     EXPECT_EQ(officesOfThisProcess(), 0);
     EXPECT_TRUE(folder.names().empty());
-    saveReport(ExportKind::Ledger, reports.source(ExportKind::Ledger), folder.path / "next.xls");
+    saveReport(ReportKind::Ledger, reports.source(ReportKind::Ledger), folder.path / "next.xls");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"next.xls"});
 }
 
@@ -377,7 +377,7 @@ TEST(OfficePrint, NoPrinterGivesItsMessage) {
     // A CUPS server that does not exist: the engine sees no printer at all.
     ::setenv("CUPS_SERVER", (folder.path / "no-cups.sock").c_str(), 1);
     const Reports reports;
-    EXPECT_EQ(messageOf([&] { printReport(ExportKind::Ledger, reports.source(ExportKind::Ledger)); }),
+    EXPECT_EQ(messageOf([&] { printReport(ReportKind::Ledger, reports.source(ReportKind::Ledger)); }),
               "印刷できませんでした。使えるプリンタがありません。");
     EXPECT_EQ(officesOfThisProcess(), 0);
     EXPECT_TRUE(folder.names().empty());

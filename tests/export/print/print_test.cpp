@@ -88,7 +88,7 @@ TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
     const auto before = pdfs();
     const auto startedIn = fs::current_path();
     fs::current_path(cwd.path);
-    printReport(ExportKind::Ledger, {ledger, info, accounts});
+    printReport(ReportKind::Ledger, {ledger, info, accounts});
     fs::current_path(startedIn);
     const auto pdf = awaitNewPdf(before, info.companyName);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << pdfFolder();
@@ -105,7 +105,7 @@ TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
 TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     addRows(150);
     const auto before = pdfs();
-    printReport(ExportKind::Ledger, {ledger, info, accounts});
+    printReport(ReportKind::Ledger, {ledger, info, accounts});
     const auto pdf = awaitNewPdf(before, info.companyName);
     ASSERT_FALSE(pdf.empty());
     const int pages = pageCount(pdf);
@@ -124,7 +124,7 @@ TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     const auto before = pdfs();
     std::string message;
     try {
-        printReport(ExportKind::Ledger, {ledger, info, accounts});
+        printReport(ReportKind::Ledger, {ledger, info, accounts});
     } catch (const SpreadsheetError& e) {
         message = e.what();
     }
