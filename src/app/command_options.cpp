@@ -1,0 +1,178 @@
+#include "app/command_options.h"
+
+#include <ostream>
+#include <utility>
+
+#include "model/book_file.h"
+
+#ifdef MORIVANE_WITH_ENGINE
+#include "app/spreadsheet_engine_choice.h"
+#include "export/report_export.h"
+#endif
+
+namespace morivane::cli {
+
+std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& rules) {
+    CommandOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::optional<std::string>& into) {
+            if (into || i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        const auto flag = [](bool& into) { return !std::exchange(into, true); };
+        bool ok = true;
+        if (a == "--from" && rules.from) {
+            ok = value(o.from);
+        } else if (a == "--to" && rules.to) {
+            ok = value(o.to);
+        } else if (a == "--save" && rules.save) {
+            ok = value(o.saveTo);
+        } else if (a == "--csv" && rules.csv) {
+            ok = flag(o.csv);
+        } else if (a == "--print" && rules.print) {
+            ok = flag(o.print);
+        } else if (rules.valueOptions.contains(a)) {
+            ok = !o.values.contains(a) && i + 1 < args.size();
+            if (ok) o.values.emplace(a, args[++i]);
+        } else if (rules.flagOptions.contains(a)) {
+            ok = o.flags.insert(a).second;
+        } else if (a.starts_with("--")) {
+            ok = false;
+        } else {
+            o.operands.push_back(a);
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (o.operands.size() != rules.operands) return std::nullopt;
+    if (o.from && !o.to) return std::nullopt;  // a from-date alone is no period
+    if (o.saveTo && o.print) return std::nullopt;
+    return o;
+}
+
+ReportPeriod CommandOptions::period() const {
+    ReportPeriod p;
+    if (from) {
+        p.kind = ReportPeriod::Kind::AnyPeriod;
+        p.fromText = *from;
+        p.toText = *to;
+    } else if (to) {
+        p.kind = ReportPeriod::Kind::FromStart;
+        p.toText = *to;
+    }
+    return p;
+}
+
+const std::string* CommandOptions::value(std::string_view option) const {
+    const auto it = values.find(option);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+int fail(Streams io, std::string_view message) {
+    io.err << message << '\n';
+    return kFailed;
+}
+
+int usage(Streams io) {
+    printUsage(io.err);
+    return kUsage;
+}
+
+std::variant<Book, std::string> readBook(const std::string& path) {
+    auto read = readBookFile(path);
+    if (auto* e = std::get_if<BookFileError>(&read)) return e->message;
+    return std::move(std::get<Book>(read));
+}
+
+int writeOutput(Streams io, const std::string& text) {
+    io.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    io.out.flush();
+    return io.out ? kOk : kFailed;
+}
+
+namespace {
+
+// A line keeps its cells: a separator inside a book's text becomes a blank.
+void appendPlain(std::string& out, std::string_view text) {
+    for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
+}
+
+void appendCsvField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+// The caption, then one line per row with exactly `cells` cells.
+std::string reportText(const ReportTable& table, std::size_t cells, bool csv) {
+    std::string out;
+    out.reserve(64 * (table.rows.size() + 1));
+    const std::string_view lineEnd = csv ? "\r\n" : "\n";
+    if (csv) {
+        out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
+        appendCsvField(out, table.frameCaption);
+    } else {
+        appendPlain(out, table.frameCaption);
+    }
+    out += lineEnd;
+    for (const auto& row : table.rows) {
+        for (std::size_t c = 0; c < cells; ++c) {
+            if (c > 0) out += csv ? ',' : '\t';
+            const std::string_view cell = c < row.size() ? std::string_view(row[c]) : std::string_view();
+            if (csv)
+                appendCsvField(out, cell);
+            else
+                appendPlain(out, cell);
+        }
+        out += lineEnd;
+    }
+    return out;
+}
+
+
+// The spreadsheet outputs of a finished report (--save OUT.xls, --print),
+// with the rows as the windows hand them over: the same name rule and
+// messages as Form11, and nothing on either stream when it worked.
+#ifdef MORIVANE_WITH_ENGINE
+int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const CommandOptions& o,
+                         Streams io) {
+    const ReportSource source{table, book.info, book.accounts};
+    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    try {
+        if (o.saveTo)
+            saveReport(kind, source, withXlsExtension(*o.saveTo), spreadsheetEngine());
+        else
+            printReport(kind, source, spreadsheetEngine());
+    } catch (const SpreadsheetError& e) {
+        return fail(io, e.what());
+    }
+    return kOk;
+}
+#else
+int deliverToSpreadsheet(ReportKind, const ReportTable&, const Book&, const CommandOptions&, Streams io) {
+    return fail(io, "この版は表計算エンジンなしで作られたため、--save と --print は使えません。");
+}
+#endif
+
+}  // namespace
+
+// Sends the finished report where the options say.
+int deliverReport(ReportKind kind, const ReportResult<ReportTable>& result, const Book& book,
+                  const CommandOptions& o, Streams io) {
+    if (const auto* e = std::get_if<ReportError>(&result)) return fail(io, e->message);
+    const ReportTable& table = std::get<ReportTable>(result);
+    if (o.saveTo || o.print) return deliverToSpreadsheet(kind, table, book, o, io);
+    // The income statement's untitled last column is never filled: it is left out.
+    const std::size_t cells = kind == ReportKind::IncomeStatement ? 4 : table.columns.size();
+    return writeOutput(io, reportText(table, cells, o.csv));
+}
+
+}  // namespace morivane::cli
