@@ -32,6 +32,16 @@ void appendCell(std::string& out, std::string_view text) {
     for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
 }
 
+}  // namespace
+
+void appendEntryLine(std::string& out, const JournalEntry& e) {
+    out += kEntryTag;
+    for (int c = 0; c < JournalEntry::kColumns; ++c) appendCell(out, e.column(c));
+    out += '\n';
+}
+
+namespace {
+
 std::string dumpText(const Book& book) {
     std::string out;
     out.reserve(128 * (1 + book.accounts.size() + book.journal.size()));
@@ -45,11 +55,7 @@ std::string dumpText(const Book& book) {
         for (int c = 0; c < Account::kColumns; ++c) appendCell(out, a.column(c));
         out += '\n';
     }
-    for (const JournalEntry& e : book.journal) {
-        out += kEntryTag;
-        for (int c = 0; c < JournalEntry::kColumns; ++c) appendCell(out, e.column(c));
-        out += '\n';
-    }
+    for (const JournalEntry& e : book.journal) appendEntryLine(out, e);
     return out;
 }
 
@@ -65,32 +71,6 @@ std::vector<std::string_view> splitCells(std::string_view line) {
         cells.push_back(line.substr(start, tab - start));
         start = tab + 1;
     }
-}
-
-bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        char32_t cp;
-        if (b < 0x80) { ++i; continue; }
-        if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; }
-        else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; }
-        else return false;
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // No overlong forms, surrogates or values past U+10FFFF.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
 }
 
 std::string lineLabel(std::size_t number) { return std::to_string(number) + " 行目"; }

@@ -6,6 +6,10 @@
 #include <span>
 #include <string>
 
+namespace morivane {
+struct JournalEntry;
+}
+
 namespace morivane::cli {
 
 struct Streams {
@@ -29,6 +33,10 @@ int runPl(Args args, Streams io);
 int runBs(Args args, Streams io);
 int runJournal(Args args, Streams io);
 int runLedgers(Args args, Streams io);
+int runImportCsv(Args args, Streams io);
+
+// An entry as the dump shows it: "ENTRY" and its seven cells, with a line break.
+void appendEntryLine(std::string& out, const JournalEntry& e);
 
 void printUsage(std::ostream& err);
 

@@ -16,6 +16,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"dump", runDump},     {"import", runImport}, {"balance", runBalance}, {"ledger", runLedger},
     {"pl", runPl},         {"bs", runBs},         {"journal", runJournal}, {"ledgers", runLedgers},
+    {"import-csv", runImportCsv},
 };
 
 constexpr std::string_view kUsageText =
@@ -29,6 +30,9 @@ constexpr std::string_view kUsageText =
     "  morivane-report journal BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT.xls\n"
     "  morivane-report ledgers BOOK.tmka --print\n"
+    "  morivane-report import-csv BOOK.tmka STATEMENT.csv --account ACCOUNT --rules RULES.tsv\n"
+    "      [--columns date=N,description=N,withdrawal=N,deposit=N | --columns date=N,description=N,amount=N]\n"
+    "      [--dry-run]\n"
     "  morivane-report --version\n"
     "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n";
 

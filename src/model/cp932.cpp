@@ -229,6 +229,21 @@ std::string cp932ToUtf8(std::string_view bytes) {
     return out.take();
 }
 
+bool isUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const std::size_t len = utf8Character(s.substr(i), cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string firstUnencodableCharacter(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {

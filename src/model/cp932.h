@@ -16,6 +16,10 @@ std::string cp932ToUtf8(std::string_view bytes);
 // every character fits. For messages that name the offending character.
 std::string firstUnencodableCharacter(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or values past U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
 // True when the byte starts a double-byte character of code page 932.
 constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

@@ -1,0 +1,64 @@
+// Any bytes as a statement and as a rules file: reading never crashes, and
+// every row either names what is wrong with it or becomes an entry a book
+// file can hold.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <variant>
+
+#include "import/statement_import.h"
+#include "model/cp932.h"
+
+namespace {
+
+using namespace morivane;
+
+const AccountList& chart() {
+    static const AccountList accounts = [] {
+        AccountList a;
+        a.insert({"111", "普通預金", "資産", "流動資産", "当座資産", "0"});
+        a.insert({"211", "未払金", "負債", "流動負債", "", "0"});
+        a.insert({"711", "雑費", "費用", "販売費及び一般管理費", "", "0"});
+        return a;
+    }();
+    return accounts;
+}
+
+void check(const ImportSource& source, const Account& account, const std::vector<ImportRule>& rules) {
+    JournalList journal;
+    journal.insert({"2024/04/01", "雑費", "1", "普通預金", "1", "x", "20240401711"});
+    for (const ImportRow& r : readImportRows(source, account, rules, journal)) {
+        if (!r.error.empty()) continue;
+        if (!(r.amount > Amount()) || !Date::isValid(r.date.year, r.date.month, r.date.day)) std::abort();
+        const JournalEntry e = importEntry(r, account.name, chart());
+        if (!Amount::parse(e.debitAmount) || !Date::parse(e.date) || !utf8ToCp932(e.description)) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<ImportRule> rules = {{"ﾃﾞﾝｷ", "雑費"}, {"a", "雑費"}};
+    if (auto parsed = parseRules(bytes); auto* own = std::get_if<std::vector<ImportRule>>(&parsed)) {
+        for (const ImportRule& r : *own)
+            if (r.text.empty() || r.account.empty()) std::abort();
+        own->insert(own->end(), rules.begin(), rules.end());
+        rules = std::move(*own);
+    }
+    for (const TextEncoding encoding : {TextEncoding::Auto, TextEncoding::Utf8, TextEncoding::ShiftJis}) {
+        const DecodedText text = decodeText(bytes, encoding);
+        if (!isUtf8(text.utf8)) std::abort();
+        for (const std::optional<ColumnMap>& columns :
+             {std::optional<ColumnMap>(), std::optional<ColumnMap>(ColumnMap{0, 1, 2, 3, -1}),
+              std::optional<ColumnMap>(ColumnMap{2, 0, -1, -1, 1})}) {
+            const auto source = statementSource(text.utf8, columns);
+            const auto* s = std::get_if<ImportSource>(&source);
+            if (!s) continue;
+            for (const Account& a : chart()) check(*s, a, rules);
+        }
+        if (encoding == TextEncoding::Auto) (void)foldWidth(text.utf8);
+    }
+    return 0;
+}

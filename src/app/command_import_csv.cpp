@@ -1,0 +1,133 @@
+// import-csv: the rows of a bank or card statement as journal entries.
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "app/commands.h"
+#include "import/statement_import.h"
+#include "model/book_file.h"
+
+namespace morivane::cli {
+namespace {
+
+struct ImportCsvOptions {
+    std::string book;
+    std::string statement;
+    std::string account;
+    std::string rules;
+    std::optional<ColumnMap> columns;
+    bool dryRun = false;
+};
+
+std::optional<ImportCsvOptions> parseImportCsvOptions(Args args) {
+    ImportCsvOptions o;
+    std::vector<std::string> operands;
+    std::optional<std::string> account, rules, columns;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::optional<std::string>& into) {
+            if (into || i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        if (a == "--account") {
+            if (!value(account)) return std::nullopt;
+        } else if (a == "--rules") {
+            if (!value(rules)) return std::nullopt;
+        } else if (a == "--columns") {
+            if (!value(columns)) return std::nullopt;
+        } else if (a == "--dry-run") {
+            if (o.dryRun) return std::nullopt;
+            o.dryRun = true;
+        } else if (a.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            operands.push_back(a);
+        }
+    }
+    if (operands.size() != 2 || !account || !rules) return std::nullopt;
+    o.book = operands[0];
+    o.statement = operands[1];
+    o.account = *account;
+    o.rules = *rules;
+    if (columns) {
+        o.columns = parseColumns(*columns);
+        if (!o.columns) return std::nullopt;
+    }
+    return o;
+}
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(all).str();
+}
+
+int fail(Streams io, const std::string& message) {
+    io.err << message << '\n';
+    return kFailed;
+}
+
+}  // namespace
+
+int runImportCsv(Args args, Streams io) {
+    const auto o = parseImportCsvOptions(args);
+    if (!o) {
+        printUsage(io.err);
+        return kUsage;
+    }
+    auto read = readBookFile(o->book);
+    if (const auto* e = std::get_if<BookFileError>(&read)) return fail(io, e->message);
+    Book& book = std::get<Book>(read);
+
+    const auto rulesBytes = fileBytes(o->rules);
+    if (!rulesBytes) return fail(io, "ルールのファイル " + o->rules + " を読めません。");
+    auto rules = parseRules(*rulesBytes);
+    if (const auto* message = std::get_if<std::string>(&rules)) return fail(io, *message);
+
+    const auto statementBytes = fileBytes(o->statement);
+    if (!statementBytes) return fail(io, "明細のファイル " + o->statement + " を読めません。");
+    auto source = statementSource(decodeText(*statementBytes).utf8, o->columns);
+    if (const auto* message = std::get_if<std::string>(&source)) return fail(io, *message + "--columns で列を指定してください。");
+
+    const Account* account = book.accounts.findByName(o->account);
+    const auto& ruleList = std::get<std::vector<ImportRule>>(rules);
+    const auto rows = account ? readImportRows(std::get<ImportSource>(source), *account, ruleList, book.journal)
+                              : std::vector<ImportRow>{};
+    if (const std::string problem = importProblem(rows, o->account, ruleList, book.accounts); !problem.empty())
+        return fail(io, problem);
+
+    std::vector<JournalEntry> journal = book.journal.rows();
+    std::string added;
+    std::size_t duplicates = 0;
+    for (const ImportRow& r : rows) {
+        if (r.duplicate) {
+            ++duplicates;
+            continue;
+        }
+        journal.push_back(importEntry(r, o->account, book.accounts));
+        appendEntryLine(added, journal.back());
+    }
+    // One sort for all: the new entries go after the entries of equal key, in
+    // the statement's order, as adding them one by one would put them.
+    book.journal.assign(std::move(journal));
+    if (!o->dryRun) {
+        if (const auto e = writeBookFile(book, o->book)) {
+            io.err << e->message << '\n';
+            if (!e->detail.empty()) io.err << e->detail << '\n';
+            return kFailed;
+        }
+    }
+    io.out << added;
+    if (duplicates > 0) io.err << "仕訳帳にすでにある " << duplicates << " 行を取り込みませんでした。\n";
+    io.out.flush();
+    return kOk;
+}
+
+}  // namespace morivane::cli

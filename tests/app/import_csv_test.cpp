@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "model/cp932.h"
+
+using namespace morivane;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolResult tool(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "morivane-report");
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = cli::runReportTool(args, {in, out, err});
+    return {status, out.str(), err.str()};
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kBook =
+    "BOOK\tサンプル商事\t3月期末\t2024年度\n"
+    "ACCOUNT\t111\t普通預金\t資産\t流動資産\t当座資産\t100,000\n"
+    "ACCOUNT\t211\t未払金\t負債\t流動負債\t\t0\n"
+    "ACCOUNT\t411\t売上高\t収益\t営業収益\t\t0\n"
+    "ACCOUNT\t711\t水道光熱費\t費用\t販売費及び一般管理費\t\t0\n"
+    "ENTRY\t2024/04/01\t水道光熱費\t5,000\t普通預金\t5,000\tﾃﾞﾝｷﾀﾞｲ\t20240401711\n";
+
+const std::string kRules = "ﾃﾞﾝｷ\t水道光熱費\nｳﾘｱｹﾞ\t売上高\n";
+
+class ImportCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "morivane-csv-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        book_ = (dir_ / "book.tmka").string();
+        ASSERT_EQ(tool({"import", book_}, kBook).status, cli::kOk);
+        write("rules.tsv", kRules);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return (dir_ / name).string();
+    }
+    ToolResult importCsv(const std::string& statement, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"import-csv", book_, statement, "--account", "普通預金",
+                                         "--rules", (dir_ / "rules.tsv").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return tool(args);
+    }
+
+    fs::path dir_;
+    std::string book_;
+};
+
+const std::string kStatement =
+    "日付,摘要,お引出し,お預入れ,残高\r\n"
+    "2024/04/01,ﾃﾞﾝｷﾀﾞｲ,\"5,000\",,95000\r\n"
+    "2024/04/10,ｳﾘｱｹﾞ ｶ)ﾔﾏﾀﾞ,,\"12,000円\",107000\r\n"
+    "２０２４/４/２０,ﾃﾞﾝｷﾀﾞｲ,\"5,000\",,102000\r\n";
+
+const std::string kAdded =
+    "ENTRY\t2024/04/10\t普通預金\t12,000\t売上高\t12,000\tｳﾘｱｹﾞ ｶ)ﾔﾏﾀﾞ\t20240410111\n"
+    "ENTRY\t2024/04/20\t水道光熱費\t5,000\t普通預金\t5,000\tﾃﾞﾝｷﾀﾞｲ\t20240420711\n";
+
+}  // namespace
+
+TEST_F(ImportCsvTest, StatementsInEitherEncodingWithOrWithoutHeader) {
+    const std::string noHeader = kStatement.substr(kStatement.find('\n') + 1);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> columns;
+    } cases[] = {
+        {"UTF-8 with header", kStatement, {}},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + kStatement, {}},
+        {"Shift_JIS with header", *utf8ToCp932(kStatement), {}},
+        {"Shift_JIS without header", *utf8ToCp932(noHeader),
+         {"--columns", "date=1,description=2,withdrawal=3,deposit=4"}},
+    };
+    const std::string before = bytesOf(book_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = importCsv(write("statement.csv", c.bytes), c.columns);
+        EXPECT_EQ(r.status, cli::kOk) << r.err;
+        EXPECT_EQ(r.out, kAdded);
+        EXPECT_EQ(r.err, "仕訳帳にすでにある 1 行を取り込みませんでした。\n");
+        const ToolResult dump = tool({"dump", book_});
+        EXPECT_NE(dump.out.find(kAdded), std::string::npos) << dump.out;
+        // A second run finds every row in the journal.
+        const ToolResult again = importCsv((dir_ / "statement.csv").string(), c.columns);
+        EXPECT_EQ(again.status, cli::kOk);
+        EXPECT_EQ(again.out, "");
+        EXPECT_EQ(again.err, "仕訳帳にすでにある 3 行を取り込みませんでした。\n");
+        write("book.tmka", before);
+    }
+}
+
+TEST_F(ImportCsvTest, OneSignedAmountColumnOfACard) {
+    const ToolResult r = tool({"import-csv", book_,
+                        write("card.csv", "ご利用日,ご利用店名,ご利用金額\n2024/5/1,ﾃﾞﾝｷﾔ,3000\n2024/5/2,ﾃﾞﾝｷﾔ,-1000\n"),
+                        "--account", "未払金", "--rules", (dir_ / "rules.tsv").string(), "--dry-run"});
+    EXPECT_EQ(r.status, cli::kOk) << r.err;
+    EXPECT_EQ(r.out,
+              "ENTRY\t2024/05/01\t水道光熱費\t3,000\t未払金\t3,000\tﾃﾞﾝｷﾔ\t20240501711\n"
+              "ENTRY\t2024/05/02\t未払金\t1,000\t水道光熱費\t1,000\tﾃﾞﾝｷﾔ\t20240502211\n");
+}
+
+TEST_F(ImportCsvTest, DryRunWritesNothing) {
+    const std::string before = bytesOf(book_);
+    const ToolResult r = importCsv(write("s.csv", kStatement), {"--dry-run"});
+    EXPECT_EQ(r.status, cli::kOk);
+    EXPECT_EQ(r.out, kAdded);
+    EXPECT_EQ(bytesOf(book_), before);
+}
+
+TEST_F(ImportCsvTest, RefusalsWriteNothing) {
+    const std::string header = "日付,摘要,お引出し,お預入れ\n";
+    const struct {
+        const char* what;
+        std::string statement;
+        std::vector<std::string> more;
+        std::string err;
+    } cases[] = {
+        {"a row without a rule", header + "2024/4/2,ﾃﾞﾝｷ,1,\n2024/4/3,ｶﾞｽ,1,\n", {},
+         "明細の 3 行目: 摘要「ｶﾞｽ」に当てはまるルールがありません。\n"},
+        {"a bad date", header + "2024/4/31,ﾃﾞﾝｷ,1,\n", {}, "明細の 2 行目: 日付「2024/4/31」を読めません。\n"},
+        {"a bad amount", header + "2024/4/3,ﾃﾞﾝｷ,1-2,\n", {}, "明細の 2 行目: 金額「1-2」を読めません。\n"},
+        {"no header", "2024/4/3,ﾃﾞﾝｷ,1,\n", {},
+         "明細に見出しの行（日付、摘要、金額など）が見つかりません。--columns で列を指定してください。\n"},
+        {"an account not in the chart", header + "2024/4/3,ﾃﾞﾝｷ,1,\n", {"--account", "当座預金"},
+         "勘定科目「当座預金」は勘定科目のリストにありません。\n"},
+    };
+    const std::string before = bytesOf(book_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"import-csv", book_, write("s.csv", c.statement), "--rules",
+                                         (dir_ / "rules.tsv").string()};
+        if (c.more.empty()) args.insert(args.end(), {"--account", "普通預金"});
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const ToolResult r = tool(args);
+        EXPECT_EQ(r.status, cli::kFailed);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(bytesOf(book_), before);
+    }
+    write("rules.tsv", kRules + "ｶﾞｽ\t水道代\n");
+    const ToolResult r = importCsv(write("s.csv", header + "2024/4/3,ﾃﾞﾝｷ,1,\n"));
+    EXPECT_EQ(r.status, cli::kFailed);
+    EXPECT_EQ(r.err, "ルール「ｶﾞｽ」の勘定科目「水道代」は勘定科目のリストにありません。\n");
+    EXPECT_EQ(bytesOf(book_), before);
+}
+
+TEST_F(ImportCsvTest, WrongCommandLines) {
+    const std::string s = write("s.csv", kStatement);
+    const std::string rules = (dir_ / "rules.tsv").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"import-csv", book_, s, "--rules", rules},
+             {"import-csv", book_, s, "--account", "普通預金"},
+             {"import-csv", book_, "--account", "普通預金", "--rules", rules},
+             {"import-csv", book_, s, "--account", "普通預金", "--rules", rules, "--columns", "date=1"},
+             {"import-csv", book_, s, "--account", "普通預金", "--rules", rules, "--dry-run", "--dry-run"},
+             {"import-csv", book_, s, "--account", "普通預金", "--rules", rules, "--encoding", "x"}}) {
+        EXPECT_EQ(tool(args).status, cli::kUsage);
+    }
+    const ToolResult missing = importCsv((dir_ / "none.csv").string());
+    EXPECT_EQ(missing.status, cli::kFailed);
+    EXPECT_EQ(missing.err, "明細のファイル " + (dir_ / "none.csv").string() + " を読めません。\n");
+}

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "import/import_rules.h"
+#include "model/cp932.h"
+
+using namespace morivane;
+
+TEST(ImportRules, FileFormsAndRefusals) {
+    const std::string text = "ﾃﾞﾝｷ\t水道光熱費\r\n\nNTT\t通信費 \n";
+    const std::vector<ImportRule> expected = {{"ﾃﾞﾝｷ", "水道光熱費"}, {"NTT", "通信費"}};
+    for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, *utf8ToCp932(text)}) {
+        const auto rules = parseRules(bytes);
+        ASSERT_TRUE(std::holds_alternative<std::vector<ImportRule>>(rules));
+        EXPECT_EQ(std::get<std::vector<ImportRule>>(rules), expected);
+    }
+    EXPECT_EQ(std::get<std::vector<ImportRule>>(parseRules(rulesText(expected))), expected);
+
+    const struct {
+        const char* text;
+        std::string message;
+    } bad[] = {
+        {"a\tb\nno tab\n", "ルールの 2 行目: 「文字列<タブ>勘定科目」の形にしてください。"},
+        {"a\tb\tc\n", "ルールの 1 行目: 「文字列<タブ>勘定科目」の形にしてください。"},
+        {"\tb\n", "ルールの 1 行目: 文字列がありません。"},
+        {"a\t \n", "ルールの 1 行目: 勘定科目がありません。"},
+    };
+    for (const auto& b : bad) EXPECT_EQ(std::get<std::string>(parseRules(b.text)), b.message) << b.text;
+}
+
+TEST(ImportRules, FirstMatchWinsWhateverTheWidth) {
+    const std::vector<ImportRule> rules = {{"デンキ", "水道光熱費"}, {"ntt", "通信費"}, {"ﾃﾞ", "雑費"}};
+    EXPECT_EQ(matchRule(rules, "ﾄｳｷｮｳﾃﾞﾝｷ")->account, "水道光熱費");
+    EXPECT_EQ(matchRule(rules, "ＮＴＴ東日本")->account, "通信費");
+    EXPECT_EQ(matchRule(rules, "デパート")->account, "雑費");
+    EXPECT_EQ(matchRule(rules, "ガス"), nullptr);
+}
