@@ -93,6 +93,8 @@ TEST(StatementCells, DatesAndAmountsAsStatementsWriteThem) {
     EXPECT_EQ(statementDate(" 2024/04/01 "), (Date{2024, 4, 1}));
     EXPECT_EQ(statementDate("２０２４／４／１"), (Date{2024, 4, 1}));
     EXPECT_EQ(statementDate("2024年4月1日"), (Date{2024, 4, 1}));
+    EXPECT_EQ(statementDate("20240401"), (Date{2024, 4, 1}));
+    EXPECT_EQ(statementDate("Ｒ６．４．１"), (Date{2024, 4, 1}));
     EXPECT_FALSE(statementDate("2024/02/30"));
     EXPECT_FALSE(statementDate("残高"));
 
