@@ -1,38 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "model/cp932.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 using namespace morivane;
+using test::readBytes;
+using test::ToolRun;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolResult tool(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), "morivane-report");
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = cli::runReportTool(args, {in, out, err});
-    return {status, out.str(), err.str()};
-}
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+ToolRun tool(std::vector<std::string> args) { return test::runTool(std::move(args)); }
 
 const std::string kBook =
     "BOOK\tサンプル商事\t3月期末\t2024年度\n"
@@ -47,28 +29,24 @@ const std::string kRules = "ﾃﾞﾝｷ\t水道光熱費\nｳﾘｱｹﾞ\t売�
 class ImportCsvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "morivane-csv-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        book_ = (dir_ / "book.tmka").string();
-        ASSERT_EQ(tool({"import", book_}, kBook).status, cli::kOk);
+        ASSERT_EQ(test::runTool({"import", book_}, kBook).status, cli::kOk);
         write("rules.tsv", kRules);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
         return (dir_ / name).string();
     }
-    ToolResult importCsv(const std::string& statement, std::vector<std::string> more = {}) {
+    ToolRun importCsv(const std::string& statement, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"import-csv", book_, statement, "--account", "普通預金",
                                          "--rules", (dir_ / "rules.tsv").string()};
         args.insert(args.end(), more.begin(), more.end());
         return tool(args);
     }
 
-    fs::path dir_;
-    std::string book_;
+    test::TempFolder folder_{"morivane-csv"};
+    fs::path dir_ = folder_.path;
+    std::string book_ = (dir_ / "book.tmka").string();
 };
 
 const std::string kStatement =
@@ -96,17 +74,17 @@ TEST_F(ImportCsvTest, StatementsInEitherEncodingWithOrWithoutHeader) {
         {"Shift_JIS without header", *utf8ToCp932(noHeader),
          {"--columns", "date=1,description=2,withdrawal=3,deposit=4"}},
     };
-    const std::string before = bytesOf(book_);
+    const std::string before = readBytes(book_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ToolResult r = importCsv(write("statement.csv", c.bytes), c.columns);
+        const ToolRun r = importCsv(write("statement.csv", c.bytes), c.columns);
         EXPECT_EQ(r.status, cli::kOk) << r.err;
         EXPECT_EQ(r.out, kAdded);
         EXPECT_EQ(r.err, "仕訳帳にすでにある 1 行を取り込みませんでした。\n");
-        const ToolResult dump = tool({"dump", book_});
+        const ToolRun dump = tool({"dump", book_});
         EXPECT_NE(dump.out.find(kAdded), std::string::npos) << dump.out;
         // A second run finds every row in the journal.
-        const ToolResult again = importCsv((dir_ / "statement.csv").string(), c.columns);
+        const ToolRun again = importCsv((dir_ / "statement.csv").string(), c.columns);
         EXPECT_EQ(again.status, cli::kOk);
         EXPECT_EQ(again.out, "");
         EXPECT_EQ(again.err, "仕訳帳にすでにある 3 行を取り込みませんでした。\n");
@@ -115,7 +93,7 @@ TEST_F(ImportCsvTest, StatementsInEitherEncodingWithOrWithoutHeader) {
 }
 
 TEST_F(ImportCsvTest, OneSignedAmountColumnOfACard) {
-    const ToolResult r = tool({"import-csv", book_,
+    const ToolRun r = tool({"import-csv", book_,
                         write("card.csv", "ご利用日,ご利用店名,ご利用金額\n2024/5/1,ﾃﾞﾝｷﾔ,3000\n2024/5/2,ﾃﾞﾝｷﾔ,-1000\n"),
                         "--account", "未払金", "--rules", (dir_ / "rules.tsv").string(), "--dry-run"});
     EXPECT_EQ(r.status, cli::kOk) << r.err;
@@ -125,11 +103,11 @@ TEST_F(ImportCsvTest, OneSignedAmountColumnOfACard) {
 }
 
 TEST_F(ImportCsvTest, DryRunWritesNothing) {
-    const std::string before = bytesOf(book_);
-    const ToolResult r = importCsv(write("s.csv", kStatement), {"--dry-run"});
+    const std::string before = readBytes(book_);
+    const ToolRun r = importCsv(write("s.csv", kStatement), {"--dry-run"});
     EXPECT_EQ(r.status, cli::kOk);
     EXPECT_EQ(r.out, kAdded);
-    EXPECT_EQ(bytesOf(book_), before);
+    EXPECT_EQ(readBytes(book_), before);
 }
 
 TEST_F(ImportCsvTest, RefusalsWriteNothing) {
@@ -149,24 +127,24 @@ TEST_F(ImportCsvTest, RefusalsWriteNothing) {
         {"an account not in the chart", header + "2024/4/3,ﾃﾞﾝｷ,1,\n", {"--account", "当座預金"},
          "勘定科目「当座預金」は勘定科目のリストにありません。\n"},
     };
-    const std::string before = bytesOf(book_);
+    const std::string before = readBytes(book_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"import-csv", book_, write("s.csv", c.statement), "--rules",
                                          (dir_ / "rules.tsv").string()};
         if (c.more.empty()) args.insert(args.end(), {"--account", "普通預金"});
         args.insert(args.end(), c.more.begin(), c.more.end());
-        const ToolResult r = tool(args);
+        const ToolRun r = tool(args);
         EXPECT_EQ(r.status, cli::kFailed);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(bytesOf(book_), before);
+        EXPECT_EQ(readBytes(book_), before);
     }
     write("rules.tsv", kRules + "ｶﾞｽ\t水道代\n");
-    const ToolResult r = importCsv(write("s.csv", header + "2024/4/3,ﾃﾞﾝｷ,1,\n"));
+    const ToolRun r = importCsv(write("s.csv", header + "2024/4/3,ﾃﾞﾝｷ,1,\n"));
     EXPECT_EQ(r.status, cli::kFailed);
     EXPECT_EQ(r.err, "ルール「ｶﾞｽ」の勘定科目「水道代」は勘定科目のリストにありません。\n");
-    EXPECT_EQ(bytesOf(book_), before);
+    EXPECT_EQ(readBytes(book_), before);
 }
 
 TEST_F(ImportCsvTest, WrongCommandLines) {
@@ -181,7 +159,7 @@ TEST_F(ImportCsvTest, WrongCommandLines) {
              {"import-csv", book_, s, "--account", "普通預金", "--rules", rules, "--encoding", "x"}}) {
         EXPECT_EQ(tool(args).status, cli::kUsage);
     }
-    const ToolResult missing = importCsv((dir_ / "none.csv").string());
+    const ToolRun missing = importCsv((dir_ / "none.csv").string());
     EXPECT_EQ(missing.status, cli::kFailed);
     EXPECT_EQ(missing.err, "明細のファイル " + (dir_ / "none.csv").string() + " を読めません。\n");
 }
