@@ -275,6 +275,41 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// Whether a refusal of the folder (not of the book) stopped the temporary file
+// or the rename: a shared folder with the sticky bit, one the user may not write.
+bool folderRefused(int err) { return err == EACCES || err == EPERM; }
+
+// Writes the book over the file itself, for a folder that lets nothing be
+// made or renamed in it. The bytes are complete before the first is written;
+// the file keeps its owner and links. Read back to be sure it holds them.
+std::optional<BookFileError> writeInPlace(const std::string& target, std::string_view bytes) {
+    const auto failed = [&](const std::string& what) {
+        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage, systemError(what, errno));
+    };
+    FileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.open()) return failed(target + " に書き込めません");
+    off_t at = 0;
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const ssize_t put = ::pwrite(fd.get(), rest.data(), rest.size(), at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return failed(target + " に書き込めませんでした");
+        rest.remove_prefix(static_cast<std::size_t>(put));
+        at += put;
+    }
+    // An older, longer book leaves nothing behind, as a replaced file would not.
+    if (ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return failed(target + " の長さを合わせられませんでした");
+    if (fsync(fd.get()) != 0) return failed(target + " をディスクに書き出せませんでした");
+    std::string back(bytes.size(), '\0');
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0 || !readAt(fd.get(), back.data(), back.size(), 0))
+        return failed(target + " を読み戻せませんでした");
+    if (static_cast<std::uint64_t>(st.st_size) != bytes.size() || back != bytes)
+        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage,
+                     target + " を読み戻すと、書いた内容と違っていました。");
+    if (fd.close() != 0) return failed(target + " を閉じられませんでした");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<Book, BookFileError> readBookBytes(std::string_view bytes) {
@@ -396,7 +431,10 @@ std::optional<BookFileError> writeBookFile(const Book& book, const std::string& 
     const std::string folder = folderOf(target);
     std::string temp;
     FileDescriptor fd = createBeside(target, temp);
-    if (!fd.open()) return failed(systemError(folder + " に一時ファイルを作れませんでした", errno));
+    if (!fd.open()) {
+        if (exists && folderRefused(errno)) return writeInPlace(target, bytes);
+        return failed(systemError(folder + " に一時ファイルを作れませんでした", errno));
+    }
 
     // From here on every failure removes the temporary file.
     const auto abandon = [&](const std::string& what) {
@@ -411,7 +449,13 @@ std::optional<BookFileError> writeBookFile(const Book& book, const std::string& 
     if (!writeAll(fd.get(), bytes)) return abandon(temp + " に書き込めませんでした");
     if (fsync(fd.get()) != 0) return abandon(temp + " をディスクに書き出せませんでした");
     if (fd.close() != 0) return abandon(temp + " を閉じられませんでした");
-    if (std::rename(temp.c_str(), target.c_str()) != 0) return abandon(target + " を置き換えられませんでした");
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        if (exists && folderRefused(errno)) {
+            ::unlink(temp.c_str());
+            return writeInPlace(target, bytes);
+        }
+        return abandon(target + " を置き換えられませんでした");
+    }
 
     // Make the rename itself durable; the new book is in place whatever this says.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

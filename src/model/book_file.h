@@ -38,7 +38,9 @@ std::variant<Book, BookFileError> readBookBytes(std::string_view bytes);
 std::variant<std::string, BookFileError> bookFileBytes(const Book& book);
 
 // Writes the whole book beside the target and renames it into place, so a
-// failure leaves the earlier file as it was.
+// failure leaves the earlier file as it was. Where the folder refuses the
+// file beside it or the rename but the book itself may be written, the book
+// is written over in place and read back to check.
 std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path);
 
 }  // namespace morivane

@@ -313,13 +313,15 @@ TEST_F(BookFileTest, SavingKeepsThePermissionsOfTheFileItReplaces) {
 namespace {
 
 // Runs a save as an ordinary user (root writes anywhere) and tells whether it
-// failed as a write failure; nullopt when privileges cannot be dropped here.
-std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path) {
+// failed as a write failure (or, with expectFailure false, succeeded);
+// nullopt when privileges cannot be dropped here.
+std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path, bool expectFailure = true) {
     const pid_t child = fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
         if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
         const auto failure = writeBookFile(book, path);
+        if (!expectFailure) _exit(failure ? 1 : 0);
         _exit(failure && failure->kind == BookFileError::Kind::WriteFailed &&
                       failure->message == "保存に失敗しました。" && !failure->detail.empty()
                   ? 0
@@ -343,14 +345,10 @@ TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
         fs::perms folder, book;
         bool needsRoot;  // to own the old book while the save runs as another user
     } cases[] = {
-        // No temporary file can be made; the book itself is writable, so a
-        // writer that worked in place would succeed.
-        {"read-only folder", rx, fs::perms::all, false},
-        // The temporary file is written in full, but the rename over another
-        // user's file is refused: it must be removed again.
-        {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, fs::perms::all, true},
         // The folder would let the book be replaced, the book says no.
         {"read-only book", fs::perms::all, readOnly, true},
+        {"read-only book in a read-only folder", rx, readOnly, false},
+        {"read-only book in a sticky shared folder", fs::perms::all | fs::perms::sticky_bit, readOnly, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,6 +360,51 @@ TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
         EXPECT_TRUE(*failed);
         EXPECT_EQ(contents(path()), old);
         EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
+    }
+}
+
+// A folder that refuses the file beside the book or the rename, over a book
+// the user may write: the book is written in place, owner and links kept.
+TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec;
+    const struct {
+        const char* what;
+        fs::perms folder;
+        bool needsRoot;  // to own the book while the save runs as another user
+    } cases[] = {
+        // No temporary file can be made.
+        {"read-only folder", rx, false},
+        // The temporary file is written in full, but the rename over another
+        // user's file is refused: it is removed again.
+        {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::remove_all(path("link"));
+        ASSERT_FALSE(writeBookFile(sampleBook(2, 9), path()));
+        fs::create_directory(path("link"));
+        fs::create_hard_link(path(), path("link/same.tmka"));
+        fs::permissions(path(), fs::perms::all);
+        struct stat before {};
+        ASSERT_EQ(stat(path().c_str(), &before), 0);
+        fs::permissions(dir_, c.folder);
+
+        const Book book = sampleBook(1, 2);
+        const auto saved = saveFailsAsUser(book, path(), false);
+        if (!saved) GTEST_SKIP() << "cannot save as an ordinary user here";
+        EXPECT_TRUE(*saved);
+        const std::string expected = std::get<std::string>(bookFileBytes(book));
+        EXPECT_EQ(contents(path()), expected) << "shortened to the new book";
+        EXPECT_EQ(contents(path("link/same.tmka")), expected);
+        struct stat after {};
+        ASSERT_EQ(stat(path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.tmka", "link"}));
     }
 }
 
