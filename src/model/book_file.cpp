@@ -360,6 +360,30 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path) {
     return book;
 }
 
+std::optional<TruncatedBook> readTruncatedBookFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.open() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const auto length = static_cast<std::uint64_t>(st.st_size);
+    std::string header(kRecordLength, ' ');
+    if (length < kRecordLength || !readAt(fd.get(), header.data(), kRecordLength, 0)) return std::nullopt;
+    auto counts = readCounts(header);
+    const auto* c = std::get_if<Counts>(&counts);
+    // More accounts than their records hold is no book of ours, cut or not.
+    if (!c || c->accounts > kMaxSavedAccounts || length / kRecordLength >= c->records) return std::nullopt;
+
+    // Only whole records count; the file is shorter than the counts, so this
+    // reads no more than it holds.
+    const std::uint64_t whole = length / kRecordLength;
+    const auto held = [whole](std::uint64_t first, std::uint64_t counted) {
+        return whole < first ? 0 : std::min(counted, whole - first + 1);
+    };
+    const Counts present{held(kFirstAccountRecord, c->accounts), held(kFirstEntryRecord, c->entries), whole};
+    std::string bytes(static_cast<std::size_t>(whole * kRecordLength), '\0');
+    if (!readAt(fd.get(), bytes.data(), bytes.size(), 0)) return std::nullopt;
+    return TruncatedBook{bookFrom(readRows(bytes, present)), c->accounts, c->entries};
+}
+
 std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     const std::size_t accounts = book.accounts.size();
     const std::size_t entries = book.journal.size();

@@ -1,6 +1,7 @@
 // Reading and writing ".tmka" book files: 252-byte records in code page 932.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,19 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path);
 
 // The same reader over a file's bytes already in memory.
 std::variant<Book, BookFileError> readBookBytes(std::string_view bytes);
+
+// What a book file cut short (an interrupted copy, a full disk) still holds:
+// the accounts and entries whose records are there in full, of those its
+// header counts. The book has no path, so it cannot be saved over the file.
+struct TruncatedBook {
+    Book book;
+    std::uint64_t countedAccounts = 0;
+    std::uint64_t countedEntries = 0;
+};
+
+// nullopt unless the file is a book cut short: a whole header whose counts
+// convert (at most 990 accounts), and fewer records than they name.
+std::optional<TruncatedBook> readTruncatedBookFile(const std::string& path);
 
 // The complete file the writer would write; fails on more than 990 accounts
 // or a text that code page 932 cannot hold.

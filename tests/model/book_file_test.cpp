@@ -491,3 +491,38 @@ TEST_F(BookFileTest, RecordsBeyondTheCountsAreIgnored) {
     EXPECT_EQ(codes(b), std::vector<std::string>{"1"});
     EXPECT_EQ(descriptions(b), (std::vector<std::string>{"1001", "1002"}));
 }
+
+// A file cut short keeps the records it holds in full; anything else is no
+// cut-short book.
+TEST_F(BookFileTest, WhatABookFileCutShortStillHolds) {
+    const std::string whole = std::get<std::string>(bookFileBytes(sampleBook(3, 4)));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<std::pair<std::size_t, std::size_t>> held;  // accounts, entries
+    } cases[] = {
+        {"cut inside the third entry", whole.substr(0, 1002 * kRecordLength + 9), std::pair{3u, 2u}},
+        {"cut after the last account", whole.substr(0, 13 * kRecordLength), std::pair{3u, 0u}},
+        {"cut inside the second account", whole.substr(0, 11 * kRecordLength + 251), std::pair{1u, 0u}},
+        {"the header alone", whole.substr(0, kRecordLength), std::pair{0u, 0u}},
+        {"complete", whole, std::nullopt},
+        {"cut inside the header", whole.substr(0, kRecordLength - 1), std::nullopt},
+        {"counts that are not numbers", RawFile(1002).counts("x", "3").bytes(), std::nullopt},
+        {"more accounts than their records hold", RawFile(1002).counts("991", "3").bytes(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(path(), c.bytes);
+        const auto t = readTruncatedBookFile(path());
+        ASSERT_EQ(t.has_value(), c.held.has_value());
+        if (!t) continue;
+        EXPECT_EQ(t->countedAccounts, 3u);
+        EXPECT_EQ(t->countedEntries, 4u);
+        EXPECT_EQ(t->book.accounts.size(), c.held->first);
+        EXPECT_EQ(t->book.journal.size(), c.held->second);
+        EXPECT_EQ(t->book.info.companyName, "サンプル商事");
+        EXPECT_EQ(t->book.path, "");
+        // The full read still refuses the file, as the command line does.
+        EXPECT_TRUE(std::holds_alternative<BookFileError>(readBookFile(path())));
+    }
+}

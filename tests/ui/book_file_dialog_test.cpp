@@ -330,6 +330,37 @@ TEST_F(BookFileDialogTest, AFailedOpenSaysSoAndLeavesTheBookAsItWas) {
     }
 }
 
+// A file cut short offers what it still holds, as a book without a path.
+TEST_F(BookFileDialogTest, ABookFileCutShortOffersWhatItHolds) {
+    openWindow(Book{});  // no book in use: no question before the offer
+    Book whole = smallBook();
+    for (const char* d : {"2025/04/01", "2025/04/02", "2025/04/03", "2025/04/04", "2025/04/05"})
+        whole.journal.insert(journalEntry(d, "現金", "売上高", "1,000", d, whole.accounts));
+    const std::string path = pathOf("cut.tmka");
+    ASSERT_FALSE(writeBookFile(whole, path));
+    std::filesystem::resize_file(path, 1002 * 252 + 100);  // two entries and part of the third
+    const QString question = u8("帳簿ファイルが途中で切れています。\n"
+                                "勘定科目は 6 件中 6 件、仕訳は 5 件中 2 件が残っています。\n"
+                                "残っている分だけを開きますか？（開いた帳簿は、元のファイルに上書き保存されないよう、"
+                                "ファイル名の無い帳簿になります）");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        messages.answer(yes);
+        EXPECT_EQ(openBookAt(session, path, window.get()), yes);
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, question);
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+        EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+        messages.take();
+        if (!yes) {
+            EXPECT_FALSE(session.book().inUse());
+        }
+    }
+    EXPECT_EQ(session.book().path, "");
+    EXPECT_EQ(session.book().accounts.size(), 6u);
+    EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"2025/04/01", "2025/04/02"}));
+}
+
 TEST_F(BookFileDialogTest, AnUnreadableDriveSaysSoAndTheListGoesBack) {
     openWindow(smallBook());
     Form14* dialog = showDialog(BookFileDialogMode::Open);

@@ -40,6 +40,17 @@ bool writeBook(const BookSession& session, const std::string& path, QWidget* par
     return false;
 }
 
+QString truncatedBookQuestion(const TruncatedBook& t) {
+    return QStringLiteral("帳簿ファイルが途中で切れています。\n"
+                          "勘定科目は %1 件中 %2 件、仕訳は %3 件中 %4 件が残っています。\n"
+                          "残っている分だけを開きますか？（開いた帳簿は、元のファイルに上書き保存されないよう、"
+                          "ファイル名の無い帳簿になります）")
+        .arg(t.countedAccounts)
+        .arg(t.book.accounts.size())
+        .arg(t.countedEntries)
+        .arg(t.book.journal.size());
+}
+
 void tellSaved(QWidget* parent) {
     messenger().tell(parent, QStringLiteral("保存に成功しました。"), MessageIcon::Information);
 }
@@ -57,6 +68,14 @@ bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) 
         return false;
     }
     auto read = readBookFile(path);
+    bool cutShort = false;
+    if (auto* error = std::get_if<BookFileError>(&read); error && error->kind == BookFileError::Kind::Unreadable) {
+        if (auto truncated = readTruncatedBookFile(path)) {
+            if (!messenger().ask(parent, truncatedBookQuestion(*truncated), MessageIcon::Question, false)) return false;
+            read = std::move(truncated->book);
+            cutShort = true;
+        }
+    }
     if (auto* error = std::get_if<BookFileError>(&read)) {
         const bool gone = error->kind == BookFileError::Kind::NotFound;
         messenger().tell(parent,
@@ -66,7 +85,8 @@ bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) 
         return false;
     }
     Book book = std::move(std::get<Book>(read));
-    book.path = path;
+    // What is left of a damaged file must not overwrite it by overwrite-save.
+    book.path = cutShort ? std::string() : path;
     // Windows still editing copies of the discarded book would write them
     // into this one when closed.
     closeAccountEditor(session);
