@@ -16,9 +16,11 @@ using RowId = std::uint64_t;
 
 template <class Row, std::string Row::*Key>
 class KeyedList {
+    // Rows never change once made (a replacement is a new row), so copies of
+    // the list share them: a snapshot of a long journal is a copy of pointers.
     struct Slot {
         RowId id;
-        std::unique_ptr<Row> row;
+        std::shared_ptr<const Row> row;
     };
 
 public:
@@ -43,19 +45,46 @@ public:
     std::size_t insert(Row row) {
         const std::size_t pos = insertionPoint(row.*Key);
         slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(pos),
-                      Slot{nextId_++, std::make_unique<Row>(std::move(row))});
+                      Slot{nextId_++, std::make_shared<const Row>(std::move(row))});
+        return pos;
+    }
+
+    // Where a row with the key goes once the row at `without` is taken out: at
+    // `wanted` when the key keeps the order there (so an undone change puts a
+    // row back among its equals where it was), else after every row whose key
+    // is not greater.
+    std::size_t placeFor(const std::string& key, std::optional<std::size_t> wanted = {},
+                         std::optional<std::size_t> without = {}) const {
+        const std::size_t n = slots_.size() - (without ? 1 : 0);
+        const auto keyAt = [&](std::size_t i) -> const std::string& {
+            return (*slots_[without && i >= *without ? i + 1 : i].row).*Key;
+        };
+        if (wanted && *wanted <= n && (*wanted == 0 || keyAt(*wanted - 1) <= key) &&
+            (*wanted == n || key <= keyAt(*wanted)))
+            return *wanted;
+        std::size_t pos = insertionPoint(key);
+        if (without && *without < pos) --pos;
+        return pos;
+    }
+
+    // Puts a row back under the identity it had before it was removed.
+    std::size_t restore(RowId id, Row row, std::optional<std::size_t> wanted) {
+        const std::size_t pos = placeFor(row.*Key, wanted);
+        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(pos),
+                      Slot{id, std::make_shared<const Row>(std::move(row))});
+        if (id >= nextId_) nextId_ = id + 1;
         return pos;
     }
 
     // Replaces a row's content, keeping its identity; it moves to its place by
     // key as a removal and a new insertion would put it. Returns the new position.
-    std::optional<std::size_t> replace(RowId id, Row row) {
+    std::optional<std::size_t> replace(RowId id, Row row, std::optional<std::size_t> wanted = {}) {
         const auto from = positionOf(id);
         if (!from) return std::nullopt;
+        const std::size_t to = placeFor(row.*Key, wanted, *from);
         Slot slot = std::move(slots_[*from]);
         slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(*from));
-        *slot.row = std::move(row);
-        const std::size_t to = insertionPoint((*slot.row).*Key);
+        slot.row = std::make_shared<const Row>(std::move(row));
         slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(to), std::move(slot));
         return to;
     }
@@ -76,7 +105,7 @@ public:
     void assign(std::vector<Row> rows) {
         std::vector<Slot> fresh;
         fresh.reserve(rows.size());
-        for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::make_unique<Row>(std::move(r))});
+        for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::make_shared<const Row>(std::move(r))});
         const auto byKey = [](const Slot& a, const Slot& b) { return (*a.row).*Key < (*b.row).*Key; };
         // A book saved by us is already in order: loading it stays linear.
         if (!std::is_sorted(fresh.begin(), fresh.end(), byKey)) std::stable_sort(fresh.begin(), fresh.end(), byKey);
@@ -94,17 +123,8 @@ public:
     KeyedList(KeyedList&&) noexcept = default;
     KeyedList& operator=(KeyedList&&) noexcept = default;
     // Copies keep the identities, so a working copy can be matched to the original.
-    KeyedList(const KeyedList& other) : nextId_(other.nextId_) {
-        slots_.reserve(other.slots_.size());
-        for (const auto& s : other.slots_) slots_.push_back(Slot{s.id, std::make_unique<Row>(*s.row)});
-    }
-    KeyedList& operator=(const KeyedList& other) {
-        if (this != &other) {
-            KeyedList copy(other);
-            *this = std::move(copy);
-        }
-        return *this;
-    }
+    KeyedList(const KeyedList&) = default;
+    KeyedList& operator=(const KeyedList&) = default;
 
     class const_iterator {
     public:

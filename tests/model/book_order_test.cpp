@@ -83,6 +83,35 @@ TEST(JournalIdentity, SurvivesInsertionsRemovalsAndChanges) {
     EXPECT_EQ(copy.find(feb)->description, "february");
 }
 
+// Undo puts a row back where it stood among rows of the same key, with its
+// identity; a place its key no longer fits falls back to the ordinary one.
+TEST(JournalIdentity, RowsPutBackKeepTheirPlaceAmongEqualKeys) {
+    JournalList j;
+    for (const char* d : {"a", "b", "c"}) j.insert(entry("20040110", d));
+    j.insert(entry("20040120", "z"));
+    const RowId b = j.idAt(1);
+    ASSERT_TRUE(j.remove(b));
+    EXPECT_EQ(j.restore(b, entry("20040110", "b"), 1), 1u);
+    EXPECT_EQ(descriptions(j), (std::vector<std::string>{"a", "b", "c", "z"}));
+    EXPECT_EQ(*j.positionOf(b), 1u);
+
+    // A change moved it behind its equals; undoing it asks for its old place.
+    EXPECT_EQ(*j.replace(b, entry("20040110", "b2")), 2u);
+    EXPECT_EQ(*j.replace(b, entry("20040110", "b"), 1), 1u);
+    EXPECT_EQ(descriptions(j), (std::vector<std::string>{"a", "b", "c", "z"}));
+
+    // Places that would break the order are not taken.
+    EXPECT_EQ(*j.replace(b, entry("20040115", "b3"), 0), 2u);
+    EXPECT_EQ(descriptions(j), (std::vector<std::string>{"a", "c", "b3", "z"}));
+    const RowId z = j.idAt(3);
+    ASSERT_TRUE(j.remove(z));
+    EXPECT_EQ(j.restore(z, entry("20040120", "z"), 0), 3u);
+    EXPECT_EQ(j.find(z)->description, "z");
+    // Identities given later are still new ones.
+    j.insert(entry("20040130", "new"));
+    EXPECT_GT(j.idAt(4), z);
+}
+
 TEST(SortKey, DateAndFirstThreeCharactersOfTheDebitCode) {
     AccountList accounts;
     accounts.insert(account("1010", "現金"));

@@ -36,6 +36,7 @@ TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
     const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
         {"ファイル(&F)", {{"新規作成", "Ctrl+N"}, {"ファイルを開く", "Ctrl+O"}, {"", ""}, {"上書き保存", "Ctrl+S"},
                          {"名前をつけて保存", "Ctrl+A"}, {"", ""}, {"終了", "Ctrl+X"}}},
+        {"編集(&E)", {{"元に戻す", "Ctrl+Z"}, {"やり直し", "Ctrl+Y"}}},
         {"表示・印刷・Excel保存(&P)", {{"表示・印刷・Excel保存", "Ctrl+P"}, {"総勘定元帳をExcel形式で保存", "Ctrl+E"},
                                       {"", ""}, {"全科目を全ページ印刷", ""}}},
         {"設定(&O)", {{"基礎情報設定", "Ctrl+B"}, {"勘定科目設定", "Ctrl+K"}}},
@@ -60,7 +61,7 @@ TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
     EXPECT_EQ(tools[1]->toolTip(), u8("ファイルを開く"));
     EXPECT_FALSE(tools[0]->icon().isNull());
     EXPECT_FALSE(tools[1]->icon().isNull());
-    EXPECT_EQ(window->windowTitle(), u8("Morivane"));
+    EXPECT_EQ(window->windowTitle(), u8("無題[*] - Morivane"));
 }
 
 // A text field would cut, select or paste; the menu's command runs instead.

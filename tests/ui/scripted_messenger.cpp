@@ -14,9 +14,21 @@ bool ScriptedMessenger::ask(QWidget*, const QString& text, MessageIcon icon, boo
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;
     }
-    const bool yes = answers_.front();
+    const Answer a = answers_.front();
     answers_.pop_front();
-    return yes;
+    if (a == Answer::Cancel) ADD_FAILURE() << "a yes-or-no question has no cancel: " << text.toStdString();
+    return a == Answer::Yes;
+}
+
+Answer ScriptedMessenger::askOrCancel(QWidget*, const QString& text, MessageIcon icon) {
+    shown_.push_back({text, icon, true, true, true});
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return Answer::Cancel;
+    }
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
 }
 
 std::vector<QString> ScriptedMessenger::take() {

@@ -16,6 +16,7 @@ struct ShownMessage {
     MessageIcon icon;
     bool question;
     bool yesIsDefault;
+    bool cancellable = false;
 };
 
 class ScriptedMessenger : public Messenger {
@@ -23,11 +24,13 @@ public:
     ScriptedMessenger() { setMessenger(this); }
     ~ScriptedMessenger() override { setMessenger(nullptr); }
 
-    void answer(bool yes) { answers_.push_back(yes); }
+    void answer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
+    void answer(Answer a) { answers_.push_back(a); }
 
     void tell(QWidget*, const QString& text, MessageIcon icon) override;
     // A question with no answer queued fails the test and answers No.
     bool ask(QWidget*, const QString& text, MessageIcon icon, bool yesIsDefault) override;
+    Answer askOrCancel(QWidget*, const QString& text, MessageIcon icon) override;
 
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The texts shown, in order; clears the record.
@@ -36,7 +39,7 @@ public:
 
 private:
     std::vector<ShownMessage> shown_;
-    std::deque<bool> answers_;
+    std::deque<Answer> answers_;
 };
 
 }  // namespace morivane::test

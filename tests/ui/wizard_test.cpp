@@ -248,10 +248,13 @@ TEST_F(WizardTest, TheSettingsWindowShowsAndChangesTheCurrentInformation) {
     EXPECT_EQ(session.book().info, (BookInfo{"", "3月期末", "2026年度"}));
     EXPECT_EQ(window->Label18->text(), u8("2026年度"));
 
-    // With the company name blank, opening another book asks nothing.
+    // With the company name blank, opening another book asks nothing but
+    // whether to save the change just made.
     const QString earlier = writeEarlierBook();
+    messages.answer(Answer::No);
     EXPECT_TRUE(openBookAt(session, earlier.toStdString(), window.get()));
-    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(messages.take(),
+              std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから開きますか？")});
 
     info = showBasicInfoWindow(session, BasicInfoMode::Settings, window.get());
     ASSERT_TRUE(activate(info));

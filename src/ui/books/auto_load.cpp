@@ -15,8 +15,12 @@ QString autoLoadFile(const std::string& folder) {
 
 }  // namespace
 
-std::string readAutoLoadPath(const std::string& folder) {
-    QFile file(autoLoadFile(folder));
+std::string readAutoLoadPath(const std::string& folder) { return readQuotedPathFile(autoLoadFile(folder)); }
+
+QByteArray quotedPathLine(const std::string& path) { return "\"" + QByteArray::fromStdString(path) + "\"\r\n"; }
+
+std::string readQuotedPathFile(const QString& fileName) {
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray line = file.readLine();
     file.close();
@@ -30,7 +34,7 @@ std::string readAutoLoadPath(const std::string& folder) {
 bool writeAutoLoadPath(const std::string& folder, const std::string& bookPath) {
     QFile file(autoLoadFile(folder));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray line = "\"" + QByteArray::fromStdString(bookPath) + "\"\r\n";
+    const QByteArray line = quotedPathLine(bookPath);
     const bool written = file.write(line) == line.size();
     file.close();
     return written && file.error() == QFileDevice::NoError;

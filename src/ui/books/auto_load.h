@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include <QByteArray>
+#include <QString>
+
 namespace morivane {
 
 inline constexpr const char* kAutoLoadFileName = "jidouload.dat";
@@ -12,5 +15,9 @@ inline constexpr const char* kAutoLoadFileName = "jidouload.dat";
 std::string readAutoLoadPath(const std::string& folder);
 // Creates or replaces the file with the path in double quotes and CR LF.
 bool writeAutoLoadPath(const std::string& folder, const std::string& bookPath);
+
+// The same one-line form for any file that names a path.
+QByteArray quotedPathLine(const std::string& path);
+std::string readQuotedPathFile(const QString& fileName);
 
 }  // namespace morivane

@@ -2,7 +2,9 @@
 #include "ui/books/book_file_commands.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <variant>
 
@@ -57,11 +59,10 @@ void tellSaved(QWidget* parent) {
 
 }  // namespace
 
-bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) {
-    if (session.book().inUse() &&
-        !messenger().ask(parent, QStringLiteral("編集中のファイルの内容が破棄されますがよろしいでしょうか？"),
-                         MessageIcon::Question, false))
-        return false;
+namespace {
+
+// Opens without asking about the book in memory.
+bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         messenger().tell(parent, QStringLiteral("ファイルが存在しません。ファイル名を確認してください。"),
                          MessageIcon::Error);
@@ -95,11 +96,32 @@ bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) 
     return true;
 }
 
+}  // namespace
+
+bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) {
+    // The book file dialog closes once this returns: a save dialog asked for
+    // here belongs to the main window behind it.
+    QWidget* owner = qobject_cast<Form14*>(parent) && parent->parentWidget() ? parent->parentWidget() : parent;
+    switch (askToSaveFirst(session, QStringLiteral("帳簿に保存されていない変更があります。保存してから開きますか？"),
+                           parent, owner, [&session, path, owner] { loadBookAt(session, path, owner); })) {
+    case SaveFirst::Stop: return false;
+    case SaveFirst::Go: break;
+    case SaveFirst::NotAsked:
+        if (session.book().inUse() &&
+            !messenger().ask(parent, QStringLiteral("編集中のファイルの内容が破棄されますがよろしいでしょうか？"),
+                             MessageIcon::Question, false))
+            return false;
+        break;
+    }
+    return loadBookAt(session, path, parent);
+}
+
 bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent) {
     if (refuseTooManyAccounts(session, parent)) return false;
     if (!writeBook(session, path, parent)) return false;
     session.setPath(path);
     tellSaved(parent);
+    session.markSaved();
     return true;
 }
 
@@ -112,7 +134,35 @@ void overwriteSave(BookSession& session, QWidget* parent) {
                          true))
         return;
     if (refuseTooManyAccounts(session, parent)) return;
-    if (writeBook(session, session.book().path, parent)) tellSaved(parent);
+    if (!writeBook(session, session.book().path, parent)) return;
+    tellSaved(parent);
+    session.markSaved();
+}
+
+bool saveQuietly(BookSession& session, QWidget* parent) {
+    if (refuseTooManyAccounts(session, parent)) return false;
+    if (!writeBook(session, session.book().path, parent)) return false;
+    session.markSaved();
+    return true;
+}
+
+SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget* parent, QWidget* dialogParent,
+                         std::function<void()> afterSave) {
+    if (!session.hasUnsavedChanges()) return SaveFirst::NotAsked;
+    switch (messenger().askOrCancel(parent, question, MessageIcon::Question)) {
+    case Answer::Cancel: return SaveFirst::Stop;
+    case Answer::No: return SaveFirst::Go;
+    case Answer::Yes: break;
+    }
+    if (!session.book().path.empty()) return saveQuietly(session, parent) ? SaveFirst::Go : SaveFirst::Stop;
+    // No file yet: the user names one, and what was asked for goes on once it
+    // is saved. Shown after the caller's own window has closed.
+    QPointer<QWidget> owner(dialogParent);
+    QTimer::singleShot(0, &session, [&session, owner, afterSave = std::move(afterSave)] {
+        Form14* dialog = showBookFileDialog(session, BookFileDialogMode::Save, owner);
+        QObject::connect(&session, &BookSession::saved, dialog, afterSave, Qt::SingleShotConnection);
+    });
+    return SaveFirst::Stop;
 }
 
 }  // namespace morivane

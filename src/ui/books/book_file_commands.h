@@ -2,8 +2,10 @@
 // the user sees: opening, saving under a name, overwrite-saving.
 #pragma once
 
+#include <functional>
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace morivane {
@@ -18,5 +20,18 @@ bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent);
 // Overwrite-save to the current path; with no path, shows the book file
 // dialog in its save-from-overwrite-save mode.
 void overwriteSave(BookSession& session, QWidget* parent);
+// Writes the book to its path without a question or a success message; a
+// failure is told as any save's.
+bool saveQuietly(BookSession& session, QWidget* parent);
+
+// Before the book is dropped (quit, new book, another book opened): with
+// unsaved changes, asks the question with Yes, No and Cancel. Yes saves to the
+// book's path (Go), or, without one, shows the save dialog (parented to
+// dialogParent) and runs afterSave once that saved (Stop for now); No is Go;
+// Cancel and a failed save are Stop. Without unsaved changes nothing is asked
+// and the caller asks its own question.
+enum class SaveFirst { NotAsked, Go, Stop };
+SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget* parent, QWidget* dialogParent,
+                         std::function<void()> afterSave);
 
 }  // namespace morivane

@@ -73,7 +73,10 @@ void Form4::forward() {
         book.info = session_.book().info;
         book.accounts = session_.book().accounts;
         session_.replaceBook(std::move(book));
+        // Taken from a file but no longer that file's book.
+        session_.markUnsaved();
     } else {
+        if (!session_.book().path.empty()) session_.markUnsaved();
         session_.setPath({});
     }
     showBasicInfoWindow(session_, BasicInfoMode::Wizard, parentWidget());

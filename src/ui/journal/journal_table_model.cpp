@@ -72,38 +72,32 @@ Qt::ItemFlags JournalTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-std::size_t JournalTableModel::insertionPoint(const std::string& key) const {
-    std::size_t lo = 0, hi = journal_->size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (key < journal_->at(mid).sortKey)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 std::size_t JournalTableModel::add(JournalEntry entry) {
-    const int row = static_cast<int>(insertionPoint(entry.sortKey));
+    const int row = static_cast<int>(journal_->placeFor(entry.sortKey));
     beginInsertRows({}, row, row);
     const std::size_t pos = journal_->insert(std::move(entry));
     endInsertRows();
     return pos;
 }
 
-std::optional<std::size_t> JournalTableModel::replace(RowId id, JournalEntry entry) {
+std::size_t JournalTableModel::restore(RowId id, JournalEntry entry, std::optional<std::size_t> wanted) {
+    const int row = static_cast<int>(journal_->placeFor(entry.sortKey, wanted));
+    beginInsertRows({}, row, row);
+    const std::size_t pos = journal_->restore(id, std::move(entry), wanted);
+    endInsertRows();
+    return pos;
+}
+
+std::optional<std::size_t> JournalTableModel::replace(RowId id, JournalEntry entry,
+                                                      std::optional<std::size_t> wanted) {
     const auto from = journal_->positionOf(id);
     if (!from) return std::nullopt;
-    // The list is sorted whatever the new key, so the bound is meaningful; the
-    // row itself counts in it only when it lies before the bound.
-    std::size_t to = insertionPoint(entry.sortKey);
-    if (*from < to) --to;
+    const std::size_t to = journal_->placeFor(entry.sortKey, wanted, *from);
     const int f = static_cast<int>(*from);
     const int t = static_cast<int>(to);
     const bool moves = t != f;
     if (moves) beginMoveRows({}, f, f, {}, t > f ? t + 1 : t);
-    const auto pos = journal_->replace(id, std::move(entry));
+    const auto pos = journal_->replace(id, std::move(entry), wanted);
     if (moves) endMoveRows();
     emit dataChanged(index(t, 0), index(t, JournalEntry::kColumns - 1));
     return pos;

@@ -33,15 +33,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     std::size_t add(JournalEntry entry);
-    std::optional<std::size_t> replace(RowId id, JournalEntry entry);
+    // With `wanted`, the entry goes there if its key keeps the order (undo).
+    std::optional<std::size_t> replace(RowId id, JournalEntry entry, std::optional<std::size_t> wanted = {});
     bool remove(RowId id);
+    // Puts an entry removed before back under its identity.
+    std::size_t restore(RowId id, JournalEntry entry, std::optional<std::size_t> wanted);
     // Any change of the whole journal at once (a book opened or emptied).
     void resetWith(const std::function<void()>& change);
 
 private:
-    // Where a row with the key goes: after every row whose key is not greater.
-    std::size_t insertionPoint(const std::string& key) const;
-
     JournalList* journal_;
 };
 

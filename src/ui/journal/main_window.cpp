@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include "model/date.h"
 #include "reports/balance_query.h"
@@ -39,6 +42,7 @@
 #include "ui/journal/journal_entry_checks.h"
 #include "ui/widgets/messenger.h"
 #include "ui/books/new_book_wizard.h"
+#include "ui/books/recovery_copy.h"
 #include "ui/output/report_output.h"
 #include "ui/reports/report_settings_dialog.h"
 #include "ui/widgets/twips.h"
@@ -75,10 +79,12 @@ QLabel* resultLabel(QWidget* parent) {
 }  // namespace
 
 Form1::Form1(BookSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), reportOutput_(std::make_unique<Module2>(session)) {
+    : QMainWindow(parent),
+      session_(session),
+      reportOutput_(std::make_unique<Module2>(session)),
+      recovery_(new RecoveryCopy(session, QDir::currentPath(), this)) {
     registerIcons();
     setReportExporter(reportOutput_.get());
-    setWindowTitle(QStringLiteral("Morivane"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/morivane.svg")));
 
     buildMenus();
@@ -112,8 +118,19 @@ Form1::Form1(BookSession& session, QWidget* parent)
     connect(&session_, &BookSession::accountsChanged, this, &Form1::fillAccountSelectors);
     connect(&session_, &BookSession::infoChanged, this, &Form1::showInfo);
     connect(&session_, &BookSession::pathChanged, this, &Form1::showPath);
+    connect(&session_, &BookSession::pathChanged, this, &Form1::showTitle);
+    connect(&session_, &BookSession::unsavedChanged, this, &QWidget::setWindowModified);
+    // A balance shown for a book no longer there would read as this one's.
+    connect(&session_, &BookSession::bookReplaced, Label12, &QLabel::clear);
+    connect(&session_, &BookSession::bookReplaced, Label9, &QLabel::clear);
+    QUndoStack* steps = session_.undoStack();
+    connect(steps, &QUndoStack::indexChanged, this, &Form1::showUndoSteps);
+    connect(steps, &QUndoStack::cleanChanged, this, &Form1::showUndoSteps);
     showInfo();
     showPath();
+    showTitle();
+    setWindowModified(session_.hasUnsavedChanges());
+    showUndoSteps();
     fillAccountSelectors();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -150,6 +167,10 @@ void Form1::buildMenus() {
     namehozonAction = item(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &Form1::saveAs);
     file->addSeparator()->setObjectName(QStringLiteral("kugiri1"));
     endAction = item(file, "end", "終了", QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::close);
+
+    QMenu* edit = menu("edit", "編集(&E)");
+    undoAction = item(edit, "undo", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { session_.undoStack()->undo(); });
+    redoAction = item(edit, "redo", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { session_.undoStack()->redo(); });
 
     QMenu* insatsu = menu("insatsu", "表示・印刷・Excel保存(&P)");
     hyoujiAction = item(insatsu, "hyouji", "表示・印刷・Excel保存", QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -338,6 +359,24 @@ void Form1::showInfo() {
 
 void Form1::showPath() { Label23->setText(qs(session_.book().path)); }
 
+void Form1::showTitle() {
+    const std::string& path = session_.book().path;
+    const QString name = path.empty() ? u8("無題") : QFileInfo(qs(path)).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - Morivane"));
+}
+
+void Form1::showUndoSteps() {
+    const QUndoStack* steps = session_.undoStack();
+    // The step's name in full-width brackets: "元に戻す（仕訳の追加）".
+    const auto caption = [](const char* verb, const QString& step) {
+        return step.isEmpty() ? u8(verb) : u8(verb) + u8("（") + step + u8("）");
+    };
+    undoAction->setText(caption("元に戻す", steps->canUndo() ? steps->undoText() : QString()));
+    redoAction->setText(caption("やり直し", steps->canRedo() ? steps->redoText() : QString()));
+    undoAction->setEnabled(steps->canUndo());
+    redoAction->setEnabled(steps->canRedo());
+}
+
 void Form1::fillAccountSelectors() {
     const AccountList& accounts = session_.book().accounts;
     Combo1->fillFrom(accounts);
@@ -349,14 +388,42 @@ void Form1::startUp(const std::string& bookPath) {
     const QString today = qs(todayText());
     Text1->setText(today);
     Text5->setText(today);
-    const std::string path =
-        bookPath.empty() ? readAutoLoadPath(QDir::currentPath().toStdString()) : bookPath;
-    if (!path.empty()) openBookAt(session_, path, this);
+    if (!offerRecovery()) {
+        const std::string path =
+            bookPath.empty() ? readAutoLoadPath(QDir::currentPath().toStdString()) : bookPath;
+        if (!path.empty()) openBookAt(session_, path, this);
+    }
+    recovery_->start();
+}
+
+bool Form1::offerRecovery() {
+    const QString here = QDir::currentPath();
+    if (!RecoveryCopy::existsIn(here)) return false;
+    if (messenger().ask(this, u8("前回保存されなかった変更があります。復元しますか？"), MessageIcon::Question, true)) {
+        auto read = RecoveryCopy::readFrom(here);
+        if (Book* book = std::get_if<Book>(&read)) {
+            session_.replaceBook(std::move(*book));
+            session_.markUnsaved();
+            recovery_->adopt();
+            return true;
+        }
+        messenger().tell(this, u8("ファイルを開けませんでした。"), MessageIcon::Error);
+    }
+    // Kept under another name: nothing is lost without the user saving it.
+    RecoveryCopy::setAsideIn(here, QDateTime::currentDateTime());
+    return false;
 }
 
 void Form1::newBook() {
-    if (!messenger().ask(this, u8("編集中のデータが破棄されますが新規作成しますか？"), MessageIcon::Question, false))
-        return;
+    switch (askToSaveFirst(session_, u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"), this, this,
+                           [this] { newBook(); })) {
+    case SaveFirst::Stop: return;
+    case SaveFirst::Go: break;
+    case SaveFirst::NotAsked:
+        if (!messenger().ask(this, u8("編集中のデータが破棄されますが新規作成しますか？"), MessageIcon::Question, false))
+            return;
+        break;
+    }
     session_.replaceBook(Book{});
     Label12->clear();
     Label9->clear();
@@ -444,9 +511,27 @@ void Form1::queryBalance() {
 }
 
 bool Form1::confirmQuit() {
-    if (!messenger().ask(this, u8("終了してよろしいでしょうか"), MessageIcon::Question, true)) return false;
-    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
+    const auto quitAfterSave = [this] {
+        finishQuit();
+        close();
+    };
+    switch (askToSaveFirst(session_, u8("帳簿に保存されていない変更があります。保存してから終了しますか？"), this, this,
+                           quitAfterSave)) {
+    case SaveFirst::Stop: return false;
+    case SaveFirst::Go: break;
+    case SaveFirst::NotAsked:
+        if (!messenger().ask(this, u8("終了してよろしいでしょうか"), MessageIcon::Question, true)) return false;
+        break;
+    }
+    finishQuit();
     return true;
+}
+
+void Form1::finishQuit() {
+    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
+    // Saved, or given up on purpose: either way no copy is left behind.
+    recovery_->discard();
+    quitConfirmed_ = true;
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -454,7 +539,6 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    quitConfirmed_ = true;
     event->accept();
     // The program ends at once: no other window runs its own closing steps.
     QCoreApplication::exit(0);
@@ -462,6 +546,14 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::commitSession(QSessionManager& manager) {
     if (quitConfirmed_) return;
+    if (session_.hasUnsavedChanges()) {
+        // No time for a question: the work stays as the recovery copy, offered at the next start.
+        recovery_->keepNow();
+        writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
+        quitConfirmed_ = true;
+        QCoreApplication::exit(0);
+        return;
+    }
     if (!manager.allowsInteraction()) return;
     const bool yes = confirmQuit();
     manager.release();

@@ -22,6 +22,7 @@ class AccountSelector;
 class AmountField;
 class BookSession;
 class Module2;
+class RecoveryCopy;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -34,12 +35,15 @@ public:
     // while the window lives.
     Module2& reportOutput() const { return *reportOutput_; }
 
-    // The window's load: today's date into the two date fields, then the book
+    // The window's load: today's date into the two date fields, then a
+    // recovery copy left by an earlier run if the user takes it, else the book
     // named on the command line or else by the auto-load file of the current
     // folder, if any.
     void startUp(const std::string& bookPath = {});
-    // The desktop session is ending: the same question as closing the window.
+    // The desktop session is ending: unsaved changes are kept as the recovery
+    // copy without a question; else the same question as closing the window.
     void commitSession(QSessionManager& manager);
+    RecoveryCopy& recoveryCopy() const { return *recovery_; }
 
     // Basic information and journal entry.
     QLabel* Label14;  // company name
@@ -71,6 +75,8 @@ public:
     QAction* uwagakiAction;
     QAction* namehozonAction;
     QAction* endAction;
+    QAction* undoAction;
+    QAction* redoAction;
     QAction* hyoujiAction;
     QAction* sokanjouexcelAction;
     QAction* allinsatsuAction;
@@ -112,11 +118,17 @@ private:
     void showInfo();
     void showPath();
     void fillAccountSelectors();
-    // Asks the quit question; on Yes writes the auto-load file.
+    // Asks the quit question, or with unsaved changes whether to save first;
+    // when the program may end, writes the auto-load file.
     bool confirmQuit();
+    void finishQuit();
+    bool offerRecovery();
+    void showTitle();
+    void showUndoSteps();
 
     BookSession& session_;
     std::unique_ptr<Module2> reportOutput_;
+    RecoveryCopy* recovery_;
     bool quitConfirmed_ = false;
 };
 

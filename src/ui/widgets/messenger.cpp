@@ -42,6 +42,17 @@ public:
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
+    Answer askOrCancel(QWidget* parent, const QString& text, MessageIcon icon) override {
+        QMessageBox box(boxIcon(icon), QStringLiteral("Morivane"), text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        setJapaneseText(box, QMessageBox::Yes, "はい");
+        setJapaneseText(box, QMessageBox::No, "いいえ");
+        setJapaneseText(box, QMessageBox::Cancel, "キャンセル");
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Yes ? Answer::Yes : pressed == QMessageBox::No ? Answer::No : Answer::Cancel;
+    }
 };
 
 BoxMessenger& boxMessenger() {
