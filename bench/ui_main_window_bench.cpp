@@ -1,6 +1,7 @@
 // The main window over a journal of 100,000 entries: opening it from the book
-// file (target at most 1 s), and adding one entry from pressing 追加 to the
-// journal list repainted (target at most 5 ms).
+// file (target at most 1 s), adding one entry from pressing 追加 to the
+// journal list repainted (target at most 5 ms, also with a search on), and a
+// search from a typed condition to the list repainted (target at most 50 ms).
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,7 @@
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/books/book_session.h"
+#include "ui/journal/journal_search_bar.h"
 #include "ui/journal/main_window.h"
 #include "ui/widgets/messenger.h"
 #include "ui/widgets/window_font.h"
@@ -54,7 +56,7 @@ Book longBook(std::size_t entries) {
         e.debitAccount = accounts[i % 50].name;
         e.creditAccount = accounts[(i + 7) % 50].name;
         e.debitAmount = e.creditAmount = "12,345";
-        e.description = "ベンチマーク用の仕訳";
+        e.description = "ベンチマーク用の仕訳 " + std::to_string(i % 1000);
         e.sortKey = std::string(date, 4) + std::string(date + 5, 2) + std::string(date + 8, 2) +
                     accounts[i % 50].code.substr(0, 3);
         rows.push_back(std::move(e));
@@ -111,5 +113,60 @@ void BM_AddOneEntryTo100kJournal(benchmark::State& state) {
         state.SkipWithError("entries were not added");
 }
 BENCHMARK(BM_AddOneEntryTo100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+// As above with the search bar shown and a condition the new entries do not
+// meet, so each is the entry kept listed in spite of the search.
+void BM_AddOneEntryTo100kJournalWhileSearching(benchmark::State& state) {
+    BookSession session;
+    Form1 window(session);
+    session.replaceBook(longBook(100000));
+    window.show();
+    window.showSearch();
+    window.searchBar->text->setText(QString::fromUtf8("仕訳 12"));
+    QApplication::processEvents();
+    window.Text1->setText(QStringLiteral("2025/07/15"));
+    window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
+    window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
+    for (auto _ : state) {
+        window.Text2->setText(QStringLiteral("1,000"));
+        window.Text3->setText(QStringLiteral("1,000"));
+        window.Text4->setText(QString::fromUtf8("追加"));
+        const auto start = std::chrono::steady_clock::now();
+        window.Command5->click();
+        window.ListView1->viewport()->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    // 1,100 entries match "仕訳 12" (11 of every thousand: 12 and 120 to 129).
+    if (window.ListView1->model()->rowCount() != 1100 + static_cast<int>(state.iterations()))
+        state.SkipWithError("the new entries were not kept listed");
+}
+BENCHMARK(BM_AddOneEntryTo100kJournalWhileSearching)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+// One condition typed into the bar, from the key to the list repainted; the
+// conditions take turns so each iteration searches the whole journal anew.
+void BM_Search100kJournal(benchmark::State& state) {
+    BookSession session;
+    Form1 window(session);
+    session.replaceBook(longBook(100000));
+    window.show();
+    window.showSearch();
+    QApplication::processEvents();
+    struct Condition { QLineEdit* field; const char* text; };
+    const Condition conditions[] = {{window.searchBar->text, "仕訳 12"},
+                                    {window.searchBar->amountFrom, "12,345"},
+                                    {window.searchBar->dateFrom, "2025/06/01"}};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const Condition& c = conditions[turn++ % std::size(conditions)];
+        const auto start = std::chrono::steady_clock::now();
+        c.field->setText(QString::fromUtf8(c.text));
+        window.ListView1->viewport()->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        window.searchBar->clear();
+    }
+}
+BENCHMARK(BM_Search100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTableView>
@@ -36,6 +37,8 @@
 #include "ui/journal/cached_text_delegate.h"
 #include "ui/widgets/default_button_filter.h"
 #include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/journal_filter_proxy.h"
+#include "ui/journal/journal_search_bar.h"
 #include "ui/journal/journal_table_model.h"
 #include "ui/output/ledger_batch_output.h"
 #include "ui/widgets/menu_shortcut_priority.h"
@@ -113,6 +116,8 @@ Form1::Form1(BookSession& session, QWidget* parent)
 
     new DefaultButtonFilter(central, Command5);
     new MenuShortcutPriority(this);
+    // After the default button's filter: Enter in a search field adds nothing.
+    buildSearch(journal);
 
     // Opening a book announces its accounts too, so the selectors refill once.
     connect(&session_, &BookSession::accountsChanged, this, &Form1::fillAccountSelectors);
@@ -319,13 +324,15 @@ QWidget* Form1::buildBalance(QWidget* parent) {
 
 QWidget* Form1::buildJournal(QWidget* parent) {
     auto* frame = new QGroupBox(u8("仕訳帳"), parent);
-    auto* layout = new QHBoxLayout(frame);
+    auto* layout = new QVBoxLayout(frame);
     // Room for every column beside the vertical scroll bar.
     layout->setContentsMargins(2, 2, 2, 3);
+    layout->setSpacing(2);
     ListView1 = new QTableView(frame);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     layout->addWidget(ListView1);
-    ListView1->setModel(session_.journalModel());
+    journalProxy = new JournalFilterProxy(session_.journalModel(), this);
+    ListView1->setModel(journalProxy);
     ListView1->setFont(fieldFont());
     ListView1->setItemDelegate(new CachedTextDelegate(0, ListView1));
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -348,6 +355,67 @@ QWidget* Form1::buildJournal(QWidget* parent) {
         header->resizeSection(c, JournalTableModel::columnWidthPixels(c));
     connect(ListView1, &QTableView::doubleClicked, this, &Form1::editSelectedEntry);
     return frame;
+}
+
+void Form1::buildSearch(QWidget* journal) {
+    searchBar = new JournalSearchBar(journal);
+    searchBar->hide();
+    static_cast<QBoxLayout*>(journal->layout())->insertWidget(0, searchBar);
+    searchAction = new QAction(u8("仕訳の検索"), this);
+    searchAction->setObjectName(QStringLiteral("search"));
+    searchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(searchAction);
+    connect(searchAction, &QAction::triggered, this, &Form1::showSearch);
+    connect(searchBar, &JournalSearchBar::changed, this, &Form1::applySearch);
+    connect(searchBar, &JournalSearchBar::dismissed, this, &Form1::hideSearch);
+    // The proxy drops a removed row before the journal has lost it: the count
+    // follows the journal's own signals too.
+    for (QAbstractItemModel* m : {static_cast<QAbstractItemModel*>(journalProxy),
+                                  static_cast<QAbstractItemModel*>(session_.journalModel())}) {
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(m, signal, this, &Form1::showSearchCount);
+        connect(m, &QAbstractItemModel::modelReset, this, &Form1::showSearchCount);
+    }
+    connect(journalProxy, &QAbstractItemModel::layoutChanged, this, &Form1::showSearchCount);
+    showSearchCount();
+}
+
+void Form1::showSearch() {
+    searchBar->show();
+    searchBar->dateFrom->setFocus(Qt::ShortcutFocusReason);
+    searchBar->dateFrom->selectAll();
+}
+
+void Form1::hideSearch() {
+    searchBar->clear();
+    searchBar->hide();
+    ListView1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::applySearch() {
+    // The selected entry stays selected, and in view, while it is listed.
+    const auto selected = selectedEntryId();
+    journalProxy->setFilter(searchBar->filter());
+    if (!selected) return;
+    if (const auto pos = session_.book().journal.positionOf(*selected)) selectEntryAt(*pos);
+}
+
+void Form1::showSearchCount() {
+    searchBar->showCount(journalProxy->rowCount(), session_.journalModel()->rowCount());
+}
+
+std::optional<RowId> Form1::selectedEntryId() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? std::nullopt : journalProxy->idAt(rows.front().row());
+}
+
+void Form1::selectEntryAt(std::size_t journalPosition) {
+    const QModelIndex row =
+        journalProxy->mapFromSource(session_.journalModel()->index(static_cast<int>(journalPosition), 0));
+    if (!row.isValid()) return;
+    ListView1->selectionModel()->setCurrentIndex(
+        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->scrollTo(row);
 }
 
 void Form1::showInfo() {
@@ -382,6 +450,7 @@ void Form1::fillAccountSelectors() {
     Combo1->fillFrom(accounts);
     Combo2->fillFrom(accounts);
     Combo3->fillFrom(accounts);
+    if (searchBar) searchBar->fillAccounts(accounts);
 }
 
 void Form1::startUp(const std::string& bookPath) {
@@ -464,8 +533,9 @@ void Form1::addEntry() {
         tellEntryFault(this, typed, *fault);
         return;
     }
-    const std::size_t row = session_.addEntry(std::move(checked.entry));
-    ListView1->scrollTo(session_.journalModel()->index(static_cast<int>(row), 0));
+    // A search on keeps the new entry listed even when it does not match.
+    journalProxy->keepNextInsertionShown();
+    selectEntryAt(session_.addEntry(std::move(checked.entry)));
 
     Text2->clear();
     Text3->clear();
@@ -474,8 +544,7 @@ void Form1::addEntry() {
 }
 
 void Form1::editSelectedEntry() {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
-    const auto id = rows.isEmpty() ? std::nullopt : session_.journalModel()->idAt(rows.front().row());
+    const auto id = selectedEntryId();
     if (!id) {
         messenger().tell(this, u8("リストから変更したいアイテムを選択してください。"), MessageIcon::None);
         return;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
+
+#include "model/keyed_list.h"
 
 class QAction;
 class QGroupBox;
@@ -21,6 +24,8 @@ namespace morivane {
 class AccountSelector;
 class AmountField;
 class BookSession;
+class JournalFilterProxy;
+class JournalSearchBar;
 class Module2;
 class RecoveryCopy;
 
@@ -68,6 +73,11 @@ public:
     QTableView* ListView1;
     QLabel* Label23;
     QToolBar* Toolbar1;
+    // The journal search (Ctrl+F), hidden until asked for; the list shows
+    // the journal through the proxy whether a search is on or not.
+    JournalSearchBar* searchBar = nullptr;
+    JournalFilterProxy* journalProxy = nullptr;
+    QAction* searchAction;
 
     // Menu items by their names.
     QAction* newAction;
@@ -103,6 +113,9 @@ public slots:
     void addEntry();          // Command5
     void editSelectedEntry(); // Command6 and a double-click on the journal
     void queryBalance();      // Command1
+    // Ctrl+F shows the search bar; Esc there empties it and hides it.
+    void showSearch();
+    void hideSearch();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +127,12 @@ private:
     QWidget* buildEntry(QWidget* parent);
     QWidget* buildBalance(QWidget* parent);
     QWidget* buildJournal(QWidget* parent);
+    void buildSearch(QWidget* journal);
+    void applySearch();
+    void showSearchCount();
+    // The entry of the selected list row, whatever the search lists.
+    std::optional<RowId> selectedEntryId() const;
+    void selectEntryAt(std::size_t journalPosition);
 
     void showInfo();
     void showPath();
