@@ -2,7 +2,7 @@
 // step: the ledger workbook of 500 accounts with 200 posting rows each
 // (target: at most 45 s, the engine's start included) and the print of all
 // ledgers of 100 accounts (target: at most 60 s) on the PDF printer of the
-// print tests, which leaves one PDF per account in ~/PDF.
+// print tests, which leaves one PDF per account in its own folder.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -187,14 +187,8 @@ struct PdfPrinter {
         std::system((script() + " stop '" + (dir / "server").string() + "' >/dev/null 2>&1").c_str());
         ::unsetenv("CUPS_SERVER");
         std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        // The PDFs of this run only.
-        const char* home = std::getenv("HOME");
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(home ? home : "/root") / "PDF", ec))
-            if (e.path().extension() == ".pdf" && std::filesystem::last_write_time(e.path(), ec) >= started)
-                std::filesystem::remove(e.path(), ec);
+        std::filesystem::remove_all(dir, ec);  // with the PDFs of this run
     }
-    std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
     static std::string script() {
         return "'" + (std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "cups-test-server").string() +
                "'";

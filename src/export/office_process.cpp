@@ -110,8 +110,12 @@ void OfficeEngine::Impl::spawn() {
     // Saving to a Japanese file name needs a UTF-8 locale in the engine.
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0) envText.emplace_back(*e);
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) envText.emplace_back(*e);
     envText.emplace_back("LC_ALL=C.UTF-8");
+    // The engine's own temporary files go with its profile, also when it is killed.
+    std::error_code ec;
+    fs::create_directory(profile / "tmp", ec);
+    envText.emplace_back("TMPDIR=" + (profile / "tmp").string());
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

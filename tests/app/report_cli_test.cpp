@@ -17,6 +17,7 @@
 #ifdef MORIVANE_WITH_ENGINE
 #include "app/spreadsheet_engine_choice.h"
 #include "support/recorded_outputs.h"
+#include "support/case_names.h"
 #endif
 
 using namespace morivane;
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
         MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
         MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
-        MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。"}));
+        MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。"}),
+    test::ByWhat{});
 
 TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
     const std::vector<std::vector<std::string>> cases{

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_books.h"
+#include "support/case_names.h"
 
 using namespace morivane;
 using namespace morivane::testing;
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"特別利益", "", "", "0"},
                 {"特別損失", "", "", "0"},
                 {"当期利益", "", "", "0"},
-                kEmpty}}));
+                kEmpty}}),
+    test::ByWhat{});
 
 // Each slot sums the entries naming it, as if every account walked the
 // journal on its own: two accounts sharing a name both see its entries, each

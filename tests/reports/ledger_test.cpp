@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_books.h"
+#include "support/case_names.h"
 
 using namespace morivane;
 using namespace morivane::testing;
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"", "", "前期繰越", "10,000", "", "10,000"}, {"2004/04/01", "売上", "a", "1000", "", "11,000"}}},
         LedgerCase{"a name not in the chart opens at 0 and moves nothing",
                    {{"2004/04/01", "旧名", "売上", "100", "a"}}, "旧名", all(),
-                   {{"2004/04/01", "売上", "a", "100", "", "0"}}}));
+                   {{"2004/04/01", "売上", "a", "100", "", "0"}}}),
+    test::ByWhat{});
 
 // The print of all ledgers and the workbook take each account by its row and
 // share one index of the journal; every ledger must stay what the account's
@@ -225,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "0",
                     {{"2004/04/01", "現金", "売上", "900,000,000,000,000"},
                      {"2004/04/02", "現金", "売上", "900,000,000,000,000"}},
-                    {"現金", "範囲を超えました"}}));
+                    {"現金", "範囲を超えました"}}),
+    test::ByWhat{});
 
 TEST(Ledger, ColumnsAreThoseOfTheResultWindow) {
     const auto& c = ledgerColumns();

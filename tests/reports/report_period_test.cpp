@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_books.h"
+#include "support/case_names.h"
 
 using namespace morivane;
 using namespace morivane::testing;
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"from after to", false, anyPeriod("2004/05/01", "2004/04/30"), Kind::FromAfterTo,
                     "日付を正しく設定してください。"},
         FailureCase{"from after to, texts the other way round", false, anyPeriod("2004/05/01", "2004/4/30"),
-                    Kind::FromAfterTo, "日付を正しく設定してください。"}));
+                    Kind::FromAfterTo, "日付を正しく設定してください。"}),
+    test::ByWhat{});
 
 struct RangeCase {
     const char* what;
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"任意の期間 from a day without entries", anyPeriod("2004/04/02", "2004/05/01"), 1, 3, "2004/05/01"},
         // Compared as texts "2004/4/1" is after "2004/12/31"; as days it is not.
         RangeCase{"任意の期間 with dates typed without zeros", anyPeriod("2004/4/1", "2004/12/31"), 0, 4, "2004/12/31"},
-        RangeCase{"任意の期間 of one day", anyPeriod("2004/05/01", "2004/05/01"), 2, 3, "2004/05/01"}));
+        RangeCase{"任意の期間 of one day", anyPeriod("2004/05/01", "2004/05/01"), 2, 3, "2004/05/01"}),
+    test::ByWhat{});
 
 TEST(PeriodRules, TheWalkStopsAtTheFirstLaterRow) {
     // A key that puts a June entry before a May one: the rows after it are not taken.

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "support/as_user.h"
 #include "support/engine_support.h"
 #include "export/office_engine.h"
 #include "export/report_export.h"
@@ -233,15 +235,25 @@ TEST(OfficeExport, UnwritableTargetsGiveTheirMessageAndLeaveNoFile) {
 }
 
 TEST(OfficeExport, ReadOnlyFolderRefusesTheSave) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    const Reports reports;
-    TempFolder folder;
-    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto target = folder.path / "pl.xls";
-    EXPECT_EQ(messageOf([&] { saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), target); }),
-              "「" + target.string() + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。");
-    fs::permissions(folder.path, fs::perms::owner_all);
-    EXPECT_TRUE(folder.names().empty());
+    // Run by an ordinary user in a child of its own: root would write anyway.
+    const int result = runAsUser([] {
+        const Reports reports;
+        TempFolder folder;
+        fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+        const auto target = folder.path / "pl.xls";
+        const std::string message =
+            messageOf([&] { saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), target); });
+        const std::string expected =
+            "「" + target.string() + "」に保存できませんでした。保存先のフォルダと書き込みの許可を確かめてください。";
+        fs::permissions(folder.path, fs::perms::owner_all);
+        if (message != expected) {
+            std::fprintf(stderr, "message: %s\n", message.c_str());
+            return 1;
+        }
+        if (!folder.names().empty()) return 2;
+        return officesOfThisProcess() == 0 ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0) << "1 another message, 2 a file left, 3 an engine left, -1 no child";
 }
 
 TEST(OfficeEngineStart, NoEngineGivesItsMessageAndLeavesNothingRunning) {
@@ -297,6 +309,24 @@ TEST(OfficeEngineStart, ProfileRemovedAndProcessGoneAfterUse) {
     EXPECT_FALSE(fs::exists(profile));
     EXPECT_NE(::kill(pid, 0), 0);
     EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
+TEST(OfficeEngineStart, EngineLeavesNoTemporaryFilesEvenWhenKilled) {
+    const Reports reports;
+    TempFolder folder;
+    TempFolder temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", temporary.path.c_str(), 1);
+    saveReport(ReportKind::IncomeStatement, reports.source(ReportKind::IncomeStatement), folder.path / "pl.xls");
+    EXPECT_EQ(temporary.names(), std::vector<std::string>{});
+    {
+        OfficeEngine engine;
+        auto book = engine.openTemplate(sourceTemplate("plfile.xls"));
+        ::kill(engine.processId(), SIGKILL);
+    }
+    EXPECT_EQ(temporary.names(), std::vector<std::string>{});
+    if (before) ::setenv("TMPDIR", kept.c_str(), 1); else ::unsetenv("TMPDIR");
 }
 
 TEST(OfficeEngineTemplates, MissingOrNotAWorkbook) {

@@ -2,13 +2,9 @@
 // one job per account, each with its own header cells and rows.
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <map>
-#include <thread>
 
 #include "support/engine_support.h"
 #include "pdf_printer.h"
@@ -19,22 +15,13 @@ namespace {
 
 using namespace morivane::test;
 
-// The text of each page of the next PDF the printer makes with the marker in
-// it (other print servers may share the folder); empty when none comes.
-std::vector<std::string> nextPdfPages(const PdfFiles& before, const std::string& marker) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& [p, time] : pdfs()) {
-            if (before.count(p) && before.at(p) == time) continue;
-            std::vector<std::string> pages;
-            for (int n = 1, count = pageCount(p); n <= count; ++n) pages.push_back(pageText(p, n));
-            if (pages.empty() || pages.front().find(marker) == std::string::npos) continue;
-            fs::remove(p);
-            return pages;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return {};
+// The text of each page of the next PDF the printer makes; empty when none comes.
+std::vector<std::string> nextPdfPages(const PdfFiles& before) {
+    const fs::path pdf = awaitNewPdf(before);
+    std::vector<std::string> pages;
+    if (pdf.empty()) return pages;
+    for (int n = 1, count = pageCount(pdf); n <= count; ++n) pages.push_back(pageText(pdf, n));
+    return pages;
 }
 
 TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
@@ -54,7 +41,7 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
     }
     book.journal.assign(std::move(entries));
 
-    // Each job is read as soon as it is printed: the printer may name the next one alike.
+    // Each job is read as soon as it is printed.
     std::vector<std::vector<std::string>> jobs;
     PdfFiles before = pdfs();
     TempFolder cwd;
@@ -62,7 +49,7 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
     fs::current_path(cwd.path);
     const auto refused = printAllLedgers(book, [&](int done, int) {
         if (done == 0) return;
-        jobs.push_back(nextPdfPages(before, company));
+        jobs.push_back(nextPdfPages(before));
         before = pdfs();
     });
     fs::current_path(startedIn);
