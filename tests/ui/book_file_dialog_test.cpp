@@ -117,6 +117,24 @@ TEST_F(BookFileDialogTest, SaveUnderANameThenOpenItAgain) {
     EXPECT_EQ(window->Combo3->itemText(1), u8("雑費"));
 }
 
+TEST_F(BookFileDialogTest, ADoubleClickOpensTheBookOrNamesTheFileToSave) {
+    openWindow(Book{});
+    writeOtherBook("別.tmka");
+    Form14* dialog = showDialog(BookFileDialogMode::Save);
+    ASSERT_EQ(dialog->File1->count(), 1);
+    emit dialog->File1->itemDoubleClicked(dialog->File1->item(0));
+    EXPECT_EQ(dialog->Text1->text(), u8("別.tmka"));
+    EXPECT_EQ(shownWindow<Form14>(), dialog);
+    EXPECT_FALSE(session.book().inUse());
+
+    dialog = showDialog(BookFileDialogMode::Open);
+    emit dialog->File1->itemDoubleClicked(dialog->File1->item(0));
+    settle();
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(session.book().path, pathOf("別.tmka"));
+}
+
 TEST_F(BookFileDialogTest, NoToTheDiscardQuestionKeepsTheBook) {
     openWindow(smallBook());
     writeOtherBook("別.tmka");

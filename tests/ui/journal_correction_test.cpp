@@ -134,7 +134,9 @@ TEST_F(JournalCorrectionTest, KeepsHoldOfItsEntryWhileTheJournalChangesAround) {
     session.addEntry(journalEntry("2025/03/01", "現金", "売上高", "500", "前", session.book().accounts));
     messages.answer(true);
     first->Command2->click();
-    EXPECT_EQ(messages.shown().at(0).text, u8("選択項目を削除してもよろしいでしょうか"));
+    // The entry the dialog holds is named, not the one now at its former row.
+    EXPECT_EQ(messages.shown().at(0).text,
+              u8("選択項目を削除してもよろしいでしょうか\n2025/04/01　借方 現金　貸方 売上高　1,000　2025/04/01"));
     EXPECT_TRUE(messages.shown().at(0).yesIsDefault);
     messages.take();
 

@@ -71,6 +71,15 @@ Form14::Form14(BookSession& session, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form14::saveClicked);
     connect(Command2, &QPushButton::clicked, this, &Form14::openClicked);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    // A double-click opens the book; saving takes the name only, as a click
+    // on 保存 asks before replacing a file.
+    connect(File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        File1->setCurrentItem(item);
+        if (mode_ == BookFileDialogMode::Open)
+            openClicked();
+        else
+            Text1->setText(item->text());
+    });
 
     files_->showBookFolderOrCurrent(QString::fromStdString(folderPart(session_.book().path)));
 

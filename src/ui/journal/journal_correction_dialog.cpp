@@ -114,12 +114,14 @@ void Form7::changeEntry() {
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
     if (!entryStillThere()) return;
 
-    const TypedEntry typed = EntryForm{Text1, Combo1, Text2, Combo2, Text3, Text4}.typed();
+    const EntryForm form{Text1, Combo1, Text2, Combo2, Text3, Text4};
+    const TypedEntry typed = form.typed();
     // Accounts must be in the chart, as for a new entry: a name outside it
     // would count in neither statement.
     auto checked = checkEntry(typed, session_.book().accounts, AccountNames::MustBeKnown);
     if (checked.fault) {
         tellEntryFault(this, typed, *checked.fault);
+        form.focus(checked.fault->field);
         return;
     }
     session_.replaceEntry(*entry_, std::move(checked.entry));
@@ -128,7 +130,14 @@ void Form7::changeEntry() {
 
 void Form7::deleteEntry() {
     if (!entryStillThere()) return;
-    if (!messenger().ask(this, u8("選択項目を削除してもよろしいでしょうか"), MessageIcon::Question, true)) return;
+    // The entry named on a second line: the list row selected may not be the one meant.
+    const JournalEntry& e = *session_.book().journal.find(*entry_);
+    QString amount = qs(e.debitAmount);
+    if (e.creditAmount != e.debitAmount) amount += u8(" / ") + qs(e.creditAmount);
+    const QString named = u8("%1　借方 %2　貸方 %3　%4　%5")
+                              .arg(qs(e.date), qs(e.debitAccount), qs(e.creditAccount), amount, qs(e.description));
+    if (!messenger().ask(this, u8("選択項目を削除してもよろしいでしょうか\n") + named, MessageIcon::Question, true))
+        return;
     // The question may have been open while the book changed underneath.
     if (!entryStillThere()) return;
     session_.removeEntry(*entry_);

@@ -25,6 +25,13 @@ QWidget* EntryForm::field(EntryField f) const {
     return date;
 }
 
+void EntryForm::focus(EntryField f) const {
+    QWidget* w = field(f);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+}
+
 QString notInListMessage(const std::string& accountName) {
     return QString::fromStdString(accountName) +
            QStringLiteral("は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。");

@@ -23,6 +23,8 @@ struct EntryForm {
 
     TypedEntry typed() const;
     QWidget* field(EntryField f) const;
+    // Gives the field the focus with its text selected, so typing replaces it.
+    void focus(EntryField f) const;
 };
 
 // "…は勘定科目のリストにありません。…" after the account's name.

@@ -93,7 +93,8 @@ Form1::Form1(BookSession& session, QWidget* parent)
     buildMenus();
     buildToolbar();
 
-    // The layout is fixed: every group has its place on a page of its own size.
+    // The groups on the left keep their sizes; the journal takes the room of
+    // a window made larger than its first size.
     auto* central = new QWidget(this);
     auto* basic = buildBasicInfo(central);
     auto* entry = buildEntry(central);
@@ -102,14 +103,26 @@ Form1::Form1(BookSession& session, QWidget* parent)
     Label23 = new QLabel(central);
     Label23->setObjectName(QStringLiteral("Label23"));
 
-    basic->setGeometry(8, 2, 330, 100);
-    entry->setGeometry(8, 106, 330, 262);
-    balance->setGeometry(8, 372, 330, 196);
-    journal->setGeometry(342, 2, 664, 566);
-    Label23->setGeometry(8, 572, 992, 18);
+    basic->setFixedSize(330, 100);
+    entry->setFixedSize(330, 262);
+    balance->setFixedSize(330, 196);
+    journal->setMinimumSize(664, 566);
+    Label23->setFixedHeight(18);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(8, 2, 2, 1);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    for (QWidget* group : {basic, entry, balance}) left->addWidget(group);
+    left->addStretch(1);
+    grid->addLayout(left, 0, 0);
+    grid->addWidget(journal, 0, 1);
+    grid->addWidget(Label23, 1, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
     setCentralWidget(central);
     setStatusBar(new QStatusBar(this));
-    statusBar()->setSizeGripEnabled(false);
 
     // 15240 x 10350 twips for the whole window, frame included.
     resize(twips(15240) - 8, twips(10350) - 30);
@@ -128,6 +141,9 @@ Form1::Form1(BookSession& session, QWidget* parent)
     // A balance shown for a book no longer there would read as this one's.
     connect(&session_, &BookSession::bookReplaced, Label12, &QLabel::clear);
     connect(&session_, &BookSession::bookReplaced, Label9, &QLabel::clear);
+    // A book opens at its latest entries, where the day's work goes on.
+    connect(&session_, &BookSession::bookReplaced, ListView1, &QAbstractItemView::scrollToBottom);
+    ListView1->scrollToBottom();
     QUndoStack* steps = session_.undoStack();
     connect(steps, &QUndoStack::indexChanged, this, &Form1::showUndoSteps);
     connect(steps, &QUndoStack::cleanChanged, this, &Form1::showUndoSteps);
@@ -364,7 +380,13 @@ void Form1::buildSearch(QWidget* journal) {
     searchAction = new QAction(u8("仕訳の検索"), this);
     searchAction->setObjectName(QStringLiteral("search"));
     searchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    addAction(searchAction);
+    // Under 編集 where there is one, so the command can be found.
+    if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("edit"))) {
+        edit->addSeparator();
+        edit->addAction(searchAction);
+    } else {
+        addAction(searchAction);
+    }
     connect(searchAction, &QAction::triggered, this, &Form1::showSearch);
     connect(searchBar, &JournalSearchBar::changed, this, &Form1::applySearch);
     connect(searchBar, &JournalSearchBar::dismissed, this, &Form1::hideSearch);
@@ -519,7 +541,8 @@ void Form1::addEntry() {
     // format it as leaving it would, so equal amounts compare equal.
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
 
-    const TypedEntry typed = EntryForm{Text1, Combo1, Text2, Combo2, Text3, Text4}.typed();
+    const EntryForm form{Text1, Combo1, Text2, Combo2, Text3, Text4};
+    const TypedEntry typed = form.typed();
     auto checked = checkEntry(typed, session_.book().accounts, AccountNames::MustBeKnown);
     const auto& fault = checked.fault;
     if (!fault || fault->check != EntryCheck::AllFilled) {
@@ -531,6 +554,7 @@ void Form1::addEntry() {
     }
     if (fault) {
         tellEntryFault(this, typed, *fault);
+        form.focus(fault->field);
         return;
     }
     // A search on keeps the new entry listed even when it does not match.
@@ -540,7 +564,8 @@ void Form1::addEntry() {
     Text2->clear();
     Text3->clear();
     Text4->clear();
-    Text1->setFocus(Qt::OtherFocusReason);
+    // The date stays, selected: the next entry's date replaces it as typed.
+    form.focus(EntryField::Date);
 }
 
 void Form1::editSelectedEntry() {

@@ -1,0 +1,124 @@
+// Working through the main window by keyboard: a refused entry leaves the
+// focus on the field to correct, an added one is shown and the date is ready
+// to be typed over; a book opens at its latest entries; a larger window gives
+// the journal the room.
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "keyboard.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
+#include "ui_fixture.h"
+
+namespace morivane::test {
+namespace {
+
+Book bookWithEntries(int count) {
+    Book book = smallBook();
+    for (int i = 0; i < count; ++i) {
+        const std::string date = "2025/05/" + std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
+        const std::string text = "仕訳" + std::to_string(i);
+        book.journal.insert(journalEntry(date.c_str(), "現金", "売上高", "1,000", text.c_str(), book.accounts));
+    }
+    return book;
+}
+
+class EntryFlowTest : public MainWindowFixture {
+protected:
+    bool rowInView(int row) const {
+        const QTableView* v = window->ListView1;
+        const QRect r = v->visualRect(v->model()->index(row, 0));
+        return r.isValid() && v->viewport()->rect().contains(r);
+    }
+    int lastRow() const { return window->ListView1->model()->rowCount() - 1; }
+};
+
+TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
+    openWindow(smallBook());
+    struct Case {
+        const char* name;
+        const char* fields[6];  // date, debit, amount, credit, amount, description
+        int atFault;            // in the same order
+    };
+    const Case cases[] = {
+        {"unknown debit account", {"2025/04/01", "現金X", "100", "売上高", "100", "a"}, 1},
+        {"unknown credit account", {"2025/04/01", "現金", "100", "売上高X", "100", "a"}, 3},
+        {"debit amount not a number", {"2025/04/01", "現金", "abc", "売上高", "100", "a"}, 2},
+        {"credit amount not a number", {"2025/04/01", "現金", "100", "売上高", "1-0", "a"}, 4},
+        {"first of two empty fields", {"2025/04/01", "現金", "", "売上高", "100", ""}, 2},
+        {"empty description", {"2025/04/01", "現金", "100", "売上高", "100", ""}, 5},
+        {"no such day", {"2025/02/30", "現金", "100", "売上高", "100", "a"}, 0},
+        {"unequal amounts", {"2025/04/01", "現金", "100", "売上高", "200", "a"}, 4},
+    };
+    QWidget* const fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3, window->Text4};
+    for (const Case& c : cases) {
+        for (int f = 0; f < 6; ++f) fill(fields[f], u8(c.fields[f]));
+        press(Qt::Key_Return);
+        EXPECT_EQ(messages.take().size(), 1u) << c.name;
+        EXPECT_EQ(focused(), fields[c.atFault]) << c.name;
+        auto* edit = qobject_cast<QLineEdit*>(fields[c.atFault]);
+        if (!edit) edit = static_cast<QComboBox*>(fields[c.atFault])->lineEdit();
+        // Typing replaces what was wrong.
+        EXPECT_EQ(edit->selectedText(), edit->text()) << c.name;
+    }
+    EXPECT_TRUE(session.book().journal.empty());
+}
+
+TEST_F(EntryFlowTest, AnAddedEntryIsSelectedInViewAndTheDateReadyToBeTypedOver) {
+    openWindow(bookWithEntries(200));
+    ASSERT_FALSE(rowInView(0));
+    fill(window->Text1, u8("2025/04/01"));
+    fill(window->Combo1, u8("旅費交通費"));
+    fill(window->Text2, u8("700"));
+    fill(window->Combo2, u8("現金"));
+    fill(window->Text3, u8("700"));
+    fill(window->Text4, u8("バス代"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(messages.take().empty());
+    // The earliest date: the first row, far above what was in view.
+    const QModelIndexList selected = window->ListView1->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 0);
+    EXPECT_EQ(selected.front().sibling(0, 5).data().toString(), u8("バス代"));
+    EXPECT_TRUE(rowInView(0));
+
+    EXPECT_EQ(focused(), window->Text1);
+    EXPECT_EQ(window->Text1->selectedText(), u8("2025/04/01"));
+    type(u8("2025/04/02"));
+    EXPECT_EQ(window->Text1->text(), u8("2025/04/02"));
+}
+
+TEST_F(EntryFlowTest, ABookOpensAtItsLatestEntries) {
+    openWindow(bookWithEntries(200));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowInView(lastRow()));
+    EXPECT_FALSE(rowInView(0));
+
+    window->ListView1->scrollToTop();
+    session.replaceBook(bookWithEntries(150));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowInView(lastRow()));
+    EXPECT_EQ(window->ListView1->verticalScrollBar()->value(), window->ListView1->verticalScrollBar()->maximum());
+}
+
+TEST_F(EntryFlowTest, ALargerWindowGivesTheJournalTheRoom) {
+    openWindow(smallBook());
+    QWidget* journal = window->ListView1->parentWidget();
+    QWidget* entry = window->Text1->parentWidget();
+    // At its first size every group has its place as before.
+    EXPECT_EQ(journal->geometry(), QRect(342, 2, 664, 566));
+    EXPECT_EQ(entry->geometry(), QRect(8, 106, 330, 262));
+    const QSize list = window->ListView1->size();
+
+    window->resize(window->size() + QSize(300, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->ListView1->size(), list + QSize(300, 200));
+    EXPECT_EQ(entry->geometry(), QRect(8, 106, 330, 262));
+    EXPECT_EQ(window->Label23->y(), 572 + 200);
+}
+
+}  // namespace
+}  // namespace morivane::test
