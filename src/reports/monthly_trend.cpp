@@ -1,0 +1,142 @@
+#include "reports/monthly_trend.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "model/classification.h"
+#include "reports/exact_sum.h"
+#include "reports/journal_walk.h"
+#include "reports/report_period.h"
+
+namespace morivane {
+namespace {
+
+using Row = std::vector<std::string>;
+
+int monthNumber(const Date& d) { return d.year * 12 + (d.month - 1); }
+
+std::string monthText(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d", number / 12, number % 12 + 1);
+    return text;
+}
+
+// Debits minus credits per month on one account name.
+struct MonthlyMovement {
+    std::vector<ExactSum> months;
+    bool named = false;
+};
+
+ReportError lineOutOfRange(std::string_view label) {
+    return ReportError{"月次推移の「" + std::string(label) + "」が計算できる範囲を超えました。"};
+}
+
+// The cells of one line: each month, then their sum; nullopt when one leaves the range.
+std::optional<Row> line(std::string_view label, const std::vector<ExactSum>& months, bool emptyWhenZero) {
+    Row r;
+    r.reserve(months.size() + 2);
+    r.emplace_back(label);
+    ExactSum total;
+    for (const ExactSum& m : months) {
+        total.add(m);
+        if (emptyWhenZero && m.isZero()) {
+            r.emplace_back();
+            continue;
+        }
+        const auto a = m.amount();
+        if (!a) return std::nullopt;
+        r.push_back(a->format());
+    }
+    const auto t = total.amount();
+    if (!t) return std::nullopt;
+    r.push_back(t->format());
+    return r;
+}
+
+}  // namespace
+
+ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
+    if (book.journal.empty()) return ReportError{std::string(kNoJournalMessage)};
+    auto whole = wholeJournal(book.journal);
+    if (auto* e = std::get_if<ReportError>(&whole)) return *e;
+    const PeriodRange& range = std::get<PeriodRange>(whole);
+
+    // The months an entry can fall in; in a journal in date order the first
+    // and last entries bound them, and a row out of place widens them.
+    std::vector<int> monthOf(range.endRow);
+    int first = 0, last = 0;
+    for (std::size_t i = 0; i < range.endRow; ++i) {
+        auto date = readEntryDate(walkRow(book.journal, i));
+        if (auto* e = std::get_if<ReportError>(&date)) return *e;
+        monthOf[i] = monthNumber(std::get<Date>(date));
+        if (i == 0 || monthOf[i] < first) first = monthOf[i];
+        if (i == 0 || monthOf[i] > last) last = monthOf[i];
+    }
+    const std::size_t monthCount = static_cast<std::size_t>(last - first + 1);
+
+    std::unordered_map<std::string_view, MonthlyMovement> byName;
+    for (const Account& a : book.accounts)
+        if (a.class1 == kRevenue || a.class1 == kExpense)
+            byName.try_emplace(a.name).first->second.months.resize(monthCount);
+
+    for (std::size_t i = 0; i < range.endRow; ++i) {
+        const JournalEntry& e = walkRow(book.journal, i);
+        const std::size_t month = static_cast<std::size_t>(monthOf[i] - first);
+        for (const auto& [name, text, sign] : {std::tuple{&e.debitAccount, &e.debitAmount, 1},
+                                               std::tuple{&e.creditAccount, &e.creditAmount, -1}}) {
+            const auto it = byName.find(*name);
+            if (it == byName.end()) continue;
+            auto amount = readEntryAmount(e, *text);
+            if (auto* err = std::get_if<ReportError>(&amount)) return *err;
+            it->second.months[month].add(std::get<Amount>(amount), sign);
+            it->second.named = true;
+        }
+    }
+
+    MonthlyTrend trend;
+    ReportTable& t = trend.table;
+    t.frameCaption = "月次推移（" + monthText(first) + "〜" + monthText(last) + "）";
+    t.columns.push_back({"勘定科目", 2400, Alignment::Left});
+    for (int m = first; m <= last; ++m) {
+        trend.totals.months.push_back(monthText(m));
+        t.columns.push_back({trend.totals.months.back(), 1300, Alignment::Right});
+    }
+    t.columns.push_back({"合計", 1500, Alignment::Right});
+
+    std::vector<ExactSum> revenue(monthCount), expense(monthCount);
+    // Revenue grows with credits, expenses with debits.
+    for (const auto& [category, sign, totals] :
+         {std::tuple{kRevenue, -1, &revenue}, std::tuple{kExpense, 1, &expense}}) {
+        for (const Account& a : book.accounts) {
+            if (a.class1 != category) continue;
+            const MonthlyMovement& movement = byName.at(a.name);
+            if (!movement.named) continue;
+            std::vector<ExactSum> signedMonths(monthCount);
+            for (std::size_t m = 0; m < monthCount; ++m) {
+                signedMonths[m].add(movement.months[m], sign);
+                (*totals)[m].add(signedMonths[m]);
+            }
+            auto r = line(a.name, signedMonths, true);
+            if (!r) return sumOutOfRange(a.name);
+            t.rows.push_back(std::move(*r));
+        }
+    }
+    std::vector<ExactSum> profit(monthCount);
+    for (std::size_t m = 0; m < monthCount; ++m) {
+        profit[m].add(revenue[m]);
+        profit[m].add(expense[m], -1);
+    }
+    for (const auto& [label, months, into] : {std::tuple{"収益合計", &revenue, &trend.totals.revenue},
+                                              std::tuple{"費用合計", &expense, &trend.totals.expense},
+                                              std::tuple{"利益", &profit, &trend.totals.profit}}) {
+        auto r = line(label, *months, false);
+        if (!r) return lineOutOfRange(label);
+        for (const ExactSum& m : *months) into->push_back(*m.amount());
+        t.rows.push_back(std::move(*r));
+    }
+    return trend;
+}
+
+}  // namespace morivane

@@ -1,0 +1,34 @@
+// The monthly trend (月次推移): each revenue and expense account's movement
+// month by month over the journal, and the year's totals and profit per month.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "model/amount.h"
+#include "model/book.h"
+#include "reports/report_error.h"
+#include "reports/report_table.h"
+
+namespace morivane {
+
+// The three total lines, per month: what the chart draws.
+struct TrendTotals {
+    std::vector<std::string> months;  // "yyyy/mm"
+    std::vector<Amount> revenue;      // 収益合計
+    std::vector<Amount> expense;      // 費用合計
+    std::vector<Amount> profit;       // 利益
+};
+
+struct MonthlyTrend {
+    // Columns 勘定科目, one per month, 合計; the caption
+    // 月次推移（yyyy/mm〜yyyy/mm）; the last three rows are 収益合計, 費用合計, 利益.
+    ReportTable table;
+    TrendTotals totals;
+};
+
+// The whole journal, from the month of its first entry to that of its last;
+// an empty journal gives kNoJournalMessage.
+ReportResult<MonthlyTrend> monthlyTrend(const Book& book);
+
+}  // namespace morivane
