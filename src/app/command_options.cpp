@@ -111,19 +111,14 @@ void appendCsvField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// The caption, then one line per row with exactly `cells` cells.
-std::string reportText(const ReportTable& table, std::size_t cells, bool csv) {
+}  // namespace
+
+std::string reportText(const ReportTable& table, std::size_t cells, bool csv, ReportLead lead) {
     std::string out;
     out.reserve(64 * (table.rows.size() + 1));
     const std::string_view lineEnd = csv ? "\r\n" : "\n";
-    if (csv) {
-        out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
-        appendCsvField(out, table.frameCaption);
-    } else {
-        appendPlain(out, table.frameCaption);
-    }
-    out += lineEnd;
-    for (const auto& row : table.rows) {
+    if (csv) out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
+    const auto appendRow = [&](const std::vector<std::string>& row) {
         for (std::size_t c = 0; c < cells; ++c) {
             if (c > 0) out += csv ? ',' : '\t';
             const std::string_view cell = c < row.size() ? std::string_view(row[c]) : std::string_view();
@@ -133,10 +128,24 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv) {
                 appendPlain(out, cell);
         }
         out += lineEnd;
+    };
+    if (lead != ReportLead::Nothing) {
+        if (csv)
+            appendCsvField(out, table.frameCaption);
+        else
+            appendPlain(out, table.frameCaption);
+        out += lineEnd;
     }
+    if (lead == ReportLead::CaptionAndHeaders) {
+        std::vector<std::string> headers;
+        for (const ReportColumn& c : table.columns) headers.push_back(c.header);
+        appendRow(headers);
+    }
+    for (const auto& row : table.rows) appendRow(row);
     return out;
 }
 
+namespace {
 
 // The spreadsheet outputs of a finished report (--save OUT.xls, --print),
 // with the rows as the windows hand them over: the same name rule and

@@ -66,6 +66,14 @@ int writeOutput(Streams io, const std::string& text);
 // The book at the path, or the message its reading failed with.
 std::variant<Book, std::string> readBook(const std::string& path);
 
+// What comes before a report's rows as text.
+enum class ReportLead { Caption, CaptionAndHeaders, Nothing };
+
+// The report as text: the lead, then one line per row with exactly `cells`
+// cells, tab-separated, or as CSV after a byte order mark.
+std::string reportText(const ReportTable& table, std::size_t cells, bool csv,
+                       ReportLead lead = ReportLead::Caption);
+
 // A finished report where the options say: --save or --print through the
 // spreadsheet engine, else as text (tab-separated, or --csv) on standard
 // output; a report that failed is told by its message.

@@ -33,6 +33,10 @@ int runPl(Args args, Streams io);
 int runBs(Args args, Streams io);
 int runJournal(Args args, Streams io);
 int runLedgers(Args args, Streams io);
+int runTb(Args args, Streams io);
+int runTrend(Args args, Streams io);
+int runCheck(Args args, Streams io);
+int runCarry(Args args, Streams io);
 int runImportCsv(Args args, Streams io);
 
 // An entry as the dump shows it: "ENTRY" and its seven cells, with a line break.

@@ -17,6 +17,7 @@ constexpr Subcommand kSubcommands[] = {
     {"dump", runDump},     {"import", runImport}, {"balance", runBalance}, {"ledger", runLedger},
     {"pl", runPl},         {"bs", runBs},         {"journal", runJournal}, {"ledgers", runLedgers},
     {"import-csv", runImportCsv},
+    {"tb", runTb},         {"trend", runTrend},   {"check", runCheck},     {"carry", runCarry},
 };
 
 constexpr std::string_view kUsageText =
@@ -30,6 +31,10 @@ constexpr std::string_view kUsageText =
     "  morivane-report journal BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
     "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT.xls\n"
     "  morivane-report ledgers BOOK.tmka --print\n"
+    "  morivane-report tb BOOK.tmka [--to DATE] [--csv]\n"
+    "  morivane-report trend BOOK.tmka [--csv]\n"
+    "  morivane-report check BOOK.tmka [--csv]\n"
+    "  morivane-report carry BOOK.tmka NEXT.tmka [--profit-to ACCOUNT]\n"
     "  morivane-report import-csv BOOK.tmka STATEMENT.csv --account ACCOUNT --rules RULES.tsv\n"
     "      [--columns date=N,description=N,withdrawal=N,deposit=N | --columns date=N,description=N,amount=N]\n"
     "      [--dry-run]\n"
