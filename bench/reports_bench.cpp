@@ -3,7 +3,9 @@
 // typical account and the cash account that a third of the entries name), and
 // the ledgers of all 500 accounts as the print of all ledgers builds them.
 //   reports_bench [benchmark flags]
-// Aims: statements 50 ms each, one ledger 20 ms, all ledgers 2 s.
+// Also the trial balance, the monthly trend and the book check.
+// Aims: statements 50 ms each, one ledger 20 ms, all ledgers 2 s; trial
+// balance, monthly trend and book check 50 ms each.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,10 +14,13 @@
 #include "model/book.h"
 #include "model/date.h"
 #include "reports/balance_sheet.h"
+#include "reports/book_check.h"
 #include "reports/income_statement.h"
 #include "reports/ledger.h"
+#include "reports/monthly_trend.h"
 #include "reports/posting_index.h"
 #include "reports/report_period.h"
+#include "reports/trial_balance.h"
 
 using namespace morivane;
 
@@ -129,10 +134,41 @@ void BM_AllLedgers(benchmark::State& state) {
 
 }  // namespace
 
+void BM_TrialBalance(benchmark::State& state) {
+    book();
+    for (auto _ : state) {
+        const auto result = trialBalance(book(), range({}));
+        check(state, std::holds_alternative<ReportTable>(result));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+void BM_MonthlyTrend(benchmark::State& state) {
+    book();
+    for (auto _ : state) {
+        const auto result = monthlyTrend(book());
+        check(state, std::holds_alternative<MonthlyTrend>(result));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// In the file's order, as the command line checks a book just read.
+void BM_BookCheck(benchmark::State& state) {
+    book();
+    for (auto _ : state) {
+        const auto findings = checkBook(book(), CheckOrder::Stored);
+        check(state, findings.size() < 1000);
+        benchmark::DoNotOptimize(findings);
+    }
+}
+
 BENCHMARK(BM_IncomeStatement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ledger)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LedgerAnyPeriod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllLedgers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrialBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyTrend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookCheck)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
