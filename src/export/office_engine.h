@@ -18,9 +18,12 @@ namespace morivane {
 struct OfficeEngineOptions {
     std::filesystem::path program = "/usr/lib/libreoffice/program/soffice.bin";
     std::chrono::milliseconds startTimeout{60000};
-    // The longest one piece of work (a save, a print) may take before the
-    // engine counts as hung and is ended.
-    std::chrono::milliseconds callTimeout{600000};
+    // The longest one call may take before the engine counts as hung and is
+    // ended (the windows wait that long at most).
+    std::chrono::milliseconds callTimeout{60000};
+    // What a call over many cells (writing a block, saving, printing) may take
+    // on top, for every thousand cells it handles.
+    std::chrono::milliseconds timePerThousandCells{100};
 };
 
 class OfficeEngine : public SpreadsheetEngine {

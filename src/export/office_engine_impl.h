@@ -121,20 +121,25 @@ struct OfficeEngine::Impl {
     Reference<css::lang::XComponent> load(const std::filesystem::path& path, bool asTemplate);
     void close(const Reference<css::lang::XComponent>& doc);
 
+    // The limit of a call that handles that many cells.
+    std::chrono::milliseconds limitFor(std::size_t cells) const {
+        return options.callTimeout + options.timePerThousandCells * static_cast<std::int64_t>(cells / 1000);
+    }
+
     // Runs a piece of UNO work and turns every engine failure into a message.
     template <class F>
-    auto guard(F&& work, const std::string& what) -> decltype(work()) {
+    auto guard(F&& work, const std::string& what, std::size_t cells = 0) -> decltype(work()) {
         if (hung) throw SpreadsheetError(office::kEngineHung);
         // Only the outermost piece of work is timed.
         struct Depth {
             Impl& impl;
-            explicit Depth(Impl& i) : impl(i) {
-                if (impl.depth++ == 0) impl.arm(impl.options.callTimeout);
+            Depth(Impl& i, std::chrono::milliseconds limit) : impl(i) {
+                if (impl.depth++ == 0) impl.arm(limit);
             }
             ~Depth() {
                 if (--impl.depth == 0) impl.deadline = 0;
             }
-        } depthGuard(*this);
+        } depthGuard(*this, limitFor(cells));
         try {
             return work();
         } catch (const SpreadsheetError&) {

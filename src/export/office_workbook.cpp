@@ -165,9 +165,11 @@ public:
     void print(Sheet& sheet) override;
 
     template <class F>
-    auto guard(F&& work, const std::string& what = {}) -> decltype(work()) {
-        return engine_.guard(std::forward<F>(work), what);
+    auto guard(F&& work, const std::string& what = {}, std::size_t cells = 0) -> decltype(work()) {
+        return engine_.guard(std::forward<F>(work), what, cells);
     }
+    // Cells written so far: a save or a print handles them all.
+    std::size_t cellsWritten = 0;
     sal_Int32 groupedNumberFormat() {
         if (groupedFormat_ < 0) {
             Reference<css::util::XNumberFormatsSupplier> supplier(doc_, UNO_QUERY_THROW);
@@ -251,6 +253,8 @@ void OfficeSheet::write(int row, int column, const CellBlock& block) {
             }
         }
     }
+    const auto cells = static_cast<std::size_t>(height) * static_cast<std::size_t>(width);
+    book_.cellsWritten += cells;
     book_.guard([&] {
         const auto target = range({row, column, row + height - 1, column + width - 1});
         Reference<css::sheet::XCellRangeData>(target, UNO_QUERY_THROW)->setDataArray(data);
@@ -265,7 +269,7 @@ void OfficeSheet::write(int row, int column, const CellBlock& block) {
                                   false);
         Reference<css::beans::XPropertySet>(ranges, UNO_QUERY_THROW)
             ->setPropertyValue(u("NumberFormat"), Any(book_.groupedNumberFormat()));
-    });
+    }, {}, cells);
 }
 
 void OfficeSheet::align(const CellRange& r, HorizontalAlignment alignment) {
@@ -392,7 +396,7 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
             Reference<css::frame::XStorable> storable(doc_, UNO_QUERY_THROW);
             storable->storeToURL(fileUrl(temporary), props({prop("FilterName", Any(u("MS Excel 97"))),
                                                           prop("Overwrite", Any(true))}));
-        }, cannot);
+        }, cannot, cellsWritten);
         if (!fs::is_regular_file(temporary, ec)) throw SpreadsheetError(cannot);
         // A replaced file keeps its permissions.
         if (const auto old = fs::status(target, ec); fs::is_regular_file(old))
@@ -401,6 +405,14 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
         if (ec) throw SpreadsheetError(cannot);
     } catch (...) {
         fs::remove(temporary, ec);
+        // An engine that died while writing leaves its lock file of the temporary
+        // name and its own temporary folder ("lu<its pid>....tmp") beside it.
+        fs::remove(folder / (".~lock." + temporary.filename().string() + "#"), ec);
+        const std::string own = "lu" + std::to_string(engine_.child);
+        for (const auto& e : fs::directory_iterator(folder, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(own, 0) == 0 && e.path().extension() == ".tmp") fs::remove_all(e.path(), ec);
+        }
         throw;
     }
 }
@@ -432,7 +444,7 @@ void OfficeWorkbook::print(Sheet& sheet) {
         printable->print(props({prop("Wait", Any(true))}));
         if (broadcaster.is()) broadcaster->removePrintJobListener(listener);
         if (events->failed) throw SpreadsheetError(failed);
-    }, failed);
+    }, failed, cellsWritten);
 }
 
 }  // namespace

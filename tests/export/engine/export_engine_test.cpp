@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "support/as_user.h"
 #include "support/engine_support.h"
@@ -435,6 +437,52 @@ TEST(OfficeEngineHang, StoppedEngineIsEndedAfterTheCallTimeout) {
     }
     EXPECT_EQ(officesOfThisProcess(), 0);
     EXPECT_TRUE(folder.names().empty());
+}
+
+// An engine ended in the middle of a save, once its files appear beside the
+// target: killed, or stopped until the call's limit ends it.
+TEST(OfficeEngineHang, EngineEndedDuringASaveLeavesNothingBesideTheTarget) {
+    using namespace morivane::test;
+    const struct {
+        int signal;
+        std::string message;
+    } cases[] = {
+        {SIGKILL, kEngineLost},
+        {SIGSTOP, "表計算エンジンが応答しなくなったため、出力を中止しました。"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        OfficeEngineOptions options;
+        options.callTimeout = std::chrono::milliseconds(2000);
+        options.timePerThousandCells = std::chrono::milliseconds(10);
+        std::string seen;
+        {
+            OfficeEngine engine(options);
+            auto book = engine.openTemplate(sourceTemplate("tmkaprintfile.xls"));
+            const CellBlock rows(30000, std::vector<Cell>{Cell::ofText("行"), Cell::ofGroupedNumber(1234), Cell::ofText("摘要"),
+                                                          Cell::ofGroupedNumber(5678), Cell::ofGroupedNumber(9)});
+            book->sheet(2).write(6, 1, rows);
+            std::atomic<bool> done{false};
+            std::thread watcher([&] {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!done && std::chrono::steady_clock::now() < until) {
+                    for (const auto& name : folder.names())
+                        if (name.rfind(".~lock.", 0) == 0) {
+                            seen = name;
+                            ::kill(engine.processId(), c.signal);
+                            return;
+                        }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            EXPECT_EQ(messageOf([&] { book->saveAs(folder.path / "大きい.xls"); }), c.message) << c.signal;
+            done = true;
+            watcher.join();
+        }
+        EXPECT_NE(seen, "") << "the engine's lock file while it saves, " << c.signal;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{}) << c.signal;
+        EXPECT_EQ(officesOfThisProcess(), 0);
+    }
 }
 
 }  // namespace
