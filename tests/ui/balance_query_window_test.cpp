@@ -78,5 +78,22 @@ TEST_F(BalanceQueryTest, AValueThatIsNoNumberIsNamedNotCounted) {
     EXPECT_EQ(window->Label9->text(), QString());
 }
 
+// At the window's own size every line of the result shows whole, so
+// 492,500 does not lose the tail of its comma.
+TEST_F(BalanceQueryTest, TheResultIsNeverClipped) {
+    query("現金", "2004/04/03");
+    QApplication::processEvents();  // the layout takes the shown texts in
+    for (QWidget* w : {static_cast<QWidget*>(window->Label12), static_cast<QWidget*>(window->Label11),
+                       static_cast<QWidget*>(window->Label9)}) {
+        EXPECT_GE(w->height(), w->sizeHint().height()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
+    }
+    QWidget* resultBox = window->Label9->parentWidget();
+    EXPECT_TRUE(resultBox->parentWidget()->rect().contains(resultBox->geometry()));
+    QWidget* entryBox = window->Text1->parentWidget();
+    EXPECT_GE(entryBox->height(), entryBox->minimumSizeHint().height());
+    EXPECT_LE(entryBox->geometry().bottom(), window->Label9->parentWidget()->parentWidget()->geometry().top());
+}
+
 }  // namespace
 }  // namespace morivane::test

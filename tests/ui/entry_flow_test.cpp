@@ -110,13 +110,16 @@ TEST_F(EntryFlowTest, ALargerWindowGivesTheJournalTheRoom) {
     QWidget* entry = window->Text1->parentWidget();
     // At its first size every group has its place as before.
     EXPECT_EQ(journal->geometry(), QRect(342, 2, 664, 566));
-    EXPECT_EQ(entry->geometry(), QRect(8, 106, 330, 262));
+    // The entry group gives the balance query's result the height it needs.
+    EXPECT_EQ(entry->geometry().topLeft(), QPoint(8, 106));
+    EXPECT_EQ(entry->width(), 330);
+    const QRect entryAtFirst = entry->geometry();
     const QSize list = window->ListView1->size();
 
     window->resize(window->size() + QSize(300, 200));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->ListView1->size(), list + QSize(300, 200));
-    EXPECT_EQ(entry->geometry(), QRect(8, 106, 330, 262));
+    EXPECT_EQ(entry->geometry(), entryAtFirst);
     EXPECT_EQ(window->Label23->y(), 572 + 200);
 }
 

@@ -22,6 +22,8 @@
 #include <QToolBar>
 #include <QUndoStack>
 
+#include <algorithm>
+
 #include "model/date.h"
 #include "reports/balance_query.h"
 #include "ui/about/about_box.h"
@@ -76,6 +78,11 @@ QLineEdit* textField(int maxLength, QWidget* parent) {
 QLabel* resultLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(fieldFont());
+    // Never lower than a line of what it shows, measured before anything is
+    // shown so the window's layout is right from the start.
+    label->setText(u8("現金 2004/01/10 -1,234"));
+    label->setMinimumHeight(label->sizeHint().height());
+    label->clear();
     return label;
 }
 
@@ -104,8 +111,12 @@ Form1::Form1(BookSession& session, QWidget* parent)
     Label23->setObjectName(QStringLiteral("Label23"));
 
     basic->setFixedSize(330, 100);
-    entry->setFixedSize(330, 262);
-    balance->setFixedSize(330, 196);
+    // The balance box takes the height its three result lines need, or a
+    // comma loses its tail and reads as a point; the entry box has room to give.
+    balance->ensurePolished();
+    const int growth = std::max(0, balance->minimumSizeHint().height() - 196);
+    entry->setFixedSize(330, 262 - growth);
+    balance->setFixedSize(330, 196 + growth);
     journal->setMinimumSize(664, 566);
     Label23->setFixedHeight(18);
     auto* grid = new QGridLayout(central);
@@ -320,7 +331,7 @@ QWidget* Form1::buildBalance(QWidget* parent) {
     auto* result = new QGroupBox(u8("表示結果"), box);
     auto* rgrid = new QGridLayout(result);
     rgrid->setContentsMargins(8, 4, 8, 6);
-    rgrid->setVerticalSpacing(4);
+    rgrid->setVerticalSpacing(3);
     Label12 = resultLabel(result);
     Label11 = resultLabel(result);
     Label9 = resultLabel(result);
