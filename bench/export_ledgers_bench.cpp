@@ -71,6 +71,7 @@ public:
         auto s = t_.time("save");
         inner_->saveAs(target);
     }
+    void keepOnly(Sheet& sheet) override { inner_->keepOnly(static_cast<TimedSheet&>(sheet).inner()); }
     void print(Sheet& sheet) override {
         auto s = t_.time("print");
         inner_->print(static_cast<TimedSheet&>(sheet).inner());

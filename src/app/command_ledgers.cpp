@@ -40,7 +40,7 @@ int run(const Book& book, const CommandOptions& o, Streams io) {
     try {
         const auto refused =
             o.print ? printAllLedgers(book, progressOn(io), spreadsheetEngine())
-                    : saveLedgerWorkbook(book, o.period(), withXlsExtension(*o.saveTo), progressOn(io),
+                    : saveLedgerWorkbook(book, o.period(), withOwnExtension(*o.saveTo), progressOn(io),
                                          spreadsheetEngine());
         if (refused) return fail(io, refused->message);
     } catch (const SpreadsheetError& e) {

@@ -157,7 +157,7 @@ int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& 
     if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
     try {
         if (o.saveTo)
-            saveReport(kind, source, withXlsExtension(*o.saveTo), spreadsheetEngine());
+            saveReport(kind, source, withOwnExtension(*o.saveTo), spreadsheetEngine());
         else
             printReport(kind, source, spreadsheetEngine());
     } catch (const SpreadsheetError& e) {

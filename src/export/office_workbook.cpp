@@ -1,5 +1,6 @@
 // The connection's documents and the sheets: the Workbook and Sheet of the
 // real engine, each call guarded against an engine that died or hangs.
+#include "export/file_types.h"
 #include "export/office_engine_impl.h"
 
 #include <unistd.h>
@@ -78,6 +79,17 @@ void OfficeEngine::Impl::close(const Reference<css::lang::XComponent>& doc) {
 }
 
 namespace {
+
+// The engine's export filter for each type.
+std::string filterOf(FileType type) {
+    switch (type) {
+    case FileType::Xlsx: return "Calc MS Excel 2007 XML";
+    case FileType::Ods: return "calc8";
+    case FileType::Pdf: return "calc_pdf_Export";
+    case FileType::Xls: break;
+    }
+    return "MS Excel 97";
+}
 
 class PrintListener : public cppu::WeakImplHelper1<css::view::XPrintJobListener> {
 public:
@@ -162,6 +174,7 @@ public:
     }
 
     void saveAs(const fs::path& targetPath) override;
+    void keepOnly(Sheet& sheet) override;
     void print(Sheet& sheet) override;
 
     template <class F>
@@ -390,11 +403,13 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
 
     // Written beside the target under a temporary name, then renamed over it:
     // a failed save leaves the target as it was.
-    const fs::path temporary = folder / (".~morivane-" + uniquePipeName() + ".xls");
+    const FileType type = fileTypeOf(target);
+    const fs::path temporary =
+        folder / (".~morivane-" + uniquePipeName() + std::string(fileTypeInfo(type).extension));
     try {
         guard([&] {
             Reference<css::frame::XStorable> storable(doc_, UNO_QUERY_THROW);
-            storable->storeToURL(fileUrl(temporary), props({prop("FilterName", Any(u("MS Excel 97"))),
+            storable->storeToURL(fileUrl(temporary), props({prop("FilterName", Any(u(filterOf(type)))),
                                                           prop("Overwrite", Any(true))}));
         }, cannot, cellsWritten);
         if (!fs::is_regular_file(temporary, ec)) throw SpreadsheetError(cannot);
@@ -417,20 +432,25 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
     }
 }
 
-void OfficeWorkbook::print(Sheet& sheet) {
+void OfficeWorkbook::keepOnly(Sheet& sheet) {
     auto kept = sheets_.begin();
     while (kept != sheets_.end() && &*kept != &sheet) ++kept;
     if (kept == sheets_.end()) throw SpreadsheetError("印刷するシートがありません。");
-    const std::string failed = "印刷できませんでした。プリンタの設定を確かめてください。";
     guard([&] {
-        // The engine prints the first sheet only: this copy keeps just the one.
         const OUString keep = Reference<css::container::XNamed>(kept->uno(), UNO_QUERY_THROW)->getName();
         const auto names = document_->getSheets()->getElementNames();
         for (const auto& n : names)
             if (n != keep) document_->getSheets()->removeByName(n);
         sheets_.erase(sheets_.begin(), kept);
         sheets_.erase(std::next(sheets_.begin()), sheets_.end());
+    });
+}
 
+void OfficeWorkbook::print(Sheet& sheet) {
+    // The engine prints the first sheet only: this copy keeps just the one.
+    keepOnly(sheet);
+    const std::string failed = "印刷できませんでした。プリンタの設定を確かめてください。";
+    guard([&] {
         Reference<css::view::XPrintable> printable(doc_, UNO_QUERY_THROW);
         OUString printerName;
         for (const auto& p : printable->getPrinter())

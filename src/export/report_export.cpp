@@ -20,11 +20,7 @@ int templateSheetNumber(ReportKind kind) {
     return kind == ReportKind::Ledger ? 2 : 1;
 }
 
-std::string withXlsExtension(std::string name) {
-    // ".xls" is ASCII, so comparing the last four bytes compares the last four characters.
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xls") != 0) name += ".xls";
-    return name;
-}
+std::string withXlsExtension(std::string name) { return withExtension(std::move(name), FileType::Xls); }
 
 void writeReportLayout(ReportKind kind, Sheet& sheet, const ReportSource& source) {
     switch (kind) {
@@ -58,7 +54,11 @@ void runOutput(ReportKind kind, const ReportSource& source, const EngineFactory&
 
 void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine) {
-    runOutput(kind, source, engine, [&](Workbook& book, Sheet&) { book.saveAs(target); });
+    runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) {
+        // The report's pages alone, as its print has them.
+        if (fileTypeOf(target) == FileType::Pdf) book.keepOnly(sheet);
+        book.saveAs(target);
+    });
 }
 
 void printReport(ReportKind kind, const ReportSource& source, const EngineFactory& engine) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/file_types.h"
 #include "export/spreadsheet.h"
 #include "model/book.h"
 #include "model/book_rows.h"
@@ -42,7 +43,8 @@ using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
 // The real engine: a headless office of our own, for this one output.
 EngineFactory officeEngineFactory();
 
-// Saves the report as a workbook at target (overwritten when it exists). The
+// Saves the report at target as the type its extension names (fileTypeOf; a
+// PDF holds the report's sheet alone), overwritten when it exists. The
 // caller shows kSaveSucceededMessage when this returns.
 void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine = officeEngineFactory());

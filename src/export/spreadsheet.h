@@ -102,9 +102,14 @@ public:
     // gives it a free one); a name the engine refuses is an error.
     virtual Sheet& copySheetAfter(int n, const std::string& name) = 0;
 
-    // Saves as an Excel 97 workbook (".xls"). On failure the target is left as
-    // it was: no partial file.
+    // Saves as the type the target's extension names (fileTypeOf): an Excel 97
+    // workbook (".xls", also for any other name), an Office Open XML workbook
+    // (".xlsx"), an OpenDocument spreadsheet (".ods") or the pages of every
+    // sheet as they would print (".pdf"). On failure the target is left as it
+    // was: no partial file.
     virtual void saveAs(const std::filesystem::path& target) = 0;
+    // Removes every sheet but this one, as a print does; the template is untouched.
+    virtual void keepOnly(Sheet& sheet) = 0;
     // Prints the sheet on the default printer with its page setup; it may be
     // printed again after new cells are written. Every other sheet of this
     // untitled copy is removed first (the template is untouched), so the

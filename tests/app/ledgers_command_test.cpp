@@ -130,6 +130,7 @@ TEST_F(LedgersCommand, RunsAreSilentAndShowNoProgressOffATerminal) {
     const Case cases[] = {
         {{book, "--save", (dir_ / "元帳").string()}, 1, "元帳.xls"},
         {{book, "--to", "2004/04/30", "--save", (dir_ / "REPORT.XLS").string()}, 1, "REPORT.XLS.xls"},
+        {{book, "--save", (dir_ / "元帳.xlsx").string()}, 1, "元帳.xlsx"},
         {{book, "--print"}, 2, ""},
     };
     for (const Case& c : cases) {

@@ -258,6 +258,9 @@ TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {
         {{"pl", book_}, "損益.xls", "損益.xls", "plfile.xls", 1, "売上高"},
         {{"bs", book_, "--to", "2004/04/30"}, "REPORT.XLS", "REPORT.XLS.xls", "bsfile.xls", 1, "資産の部"},
         {{"journal", book_}, "仕訳", "仕訳.xls", "journalfile.xls", 1, "2004/04/01"},
+        {{"journal", book_}, "仕訳.ods", "仕訳.ods", "journalfile.xls", 1, "2004/04/01"},
+        {{"pl", book_}, "損益.xlsx", "損益.xlsx", "plfile.xls", 1, "売上高"},
+        {{"pl", book_}, "損益.txt", "損益.txt.xls", "plfile.xls", 1, "売上高"},
     };
     for (const Case& c : cases) {
         books.clear();

@@ -25,6 +25,26 @@ TEST(WithXlsExtension, AppendsUnlessExactlyDotXls) {
     for (const auto& [typed, saved] : cases) EXPECT_EQ(withXlsExtension(typed), saved) << typed;
 }
 
+TEST(FileTypes, TheNamesOwnExtensionDecidesAndEachTypeAppendsItsOwn) {
+    struct Case {
+        const char* name;
+        FileType type;          // what the name stands for
+        const char* asItsType;  // the name with its type's extension
+    };
+    const Case cases[] = {
+        {"r.xlsx", FileType::Xlsx, "r.xlsx"}, {"r.ods", FileType::Ods, "r.ods"},
+        {"r.pdf", FileType::Pdf, "r.pdf"},    {"r.xls", FileType::Xls, "r.xls"},
+        {"r.PDF", FileType::Xls, "r.PDF.xls"}, {"r.txt", FileType::Xls, "r.txt.xls"},
+        {"r", FileType::Xls, "r.xls"},        {"ods", FileType::Xls, "ods.xls"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileTypeOfName(c.name), c.type) << c.name;
+        EXPECT_EQ(withExtension(c.name, fileTypeOfName(c.name)), c.asItsType) << c.name;
+    }
+    EXPECT_EQ(withExtension("r.xls", FileType::Xlsx), "r.xls.xlsx");
+    EXPECT_EQ(fileTypes().front().type, FileType::Xls);
+}
+
 struct ExportFixture : ::testing::Test, test::RecordedOutputs {
     ExportFixture() { sheetNames = {"一", "二"}; }
     BookInfo info{"森商事", "3月", "2024"};
@@ -33,6 +53,17 @@ struct ExportFixture : ::testing::Test, test::RecordedOutputs {
     // The workbook of the last output.
     std::shared_ptr<RecordedWorkbook> book() const { return books.empty() ? nullptr : books.back(); }
 };
+
+TEST_F(ExportFixture, APdfHoldsTheReportsSheetAloneAWorkbookEverySheet) {
+    for (const char* target : {"/tmp/out.pdf", "/tmp/out.ods"}) {
+        saveReport(ReportKind::Ledger, {table, info, accounts}, target, factory());
+        ASSERT_TRUE(book());
+        EXPECT_EQ(book()->savedAs, std::vector<fs::path>{target});
+        const bool pdf = fs::path(target).extension() == ".pdf";
+        ASSERT_EQ(book()->sheets.size(), pdf ? 1u : 2u) << target;
+        EXPECT_EQ(book()->sheets.back().shown(4, 5), "現金") << target;
+    }
+}
 
 TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
     struct Case {

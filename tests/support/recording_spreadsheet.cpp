@@ -90,8 +90,7 @@ public:
         if (engine_.failSaveWith) throw SpreadsheetError(*engine_.failSaveWith);
         book_->savedAs.push_back(target);
     }
-    void print(Sheet& sheet) override {
-        if (engine_.failPrintWith) throw SpreadsheetError(*engine_.failPrintWith);
+    void keepOnly(Sheet& sheet) override {
         auto kept = handles_.begin();
         while (kept != handles_.end() && &*kept != &sheet) ++kept;
         if (kept == handles_.end()) throw SpreadsheetError("印刷するシートがありません。");
@@ -99,6 +98,10 @@ public:
         handles_.erase(handles_.begin(), kept);
         handles_.erase(std::next(handles_.begin()), handles_.end());
         handles_.front().index_ = 0;
+    }
+    void print(Sheet& sheet) override {
+        if (engine_.failPrintWith) throw SpreadsheetError(*engine_.failPrintWith);
+        keepOnly(sheet);
         book_->printed.push_back(book_->sheets.front());
     }
 

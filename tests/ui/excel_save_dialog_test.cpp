@@ -79,6 +79,24 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     EXPECT_EQ(listed(d->File1), (QStringList{u8("a.xls"), u8("b.xls")}));
 }
 
+TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhatIsListed) {
+    touch("a.xls");
+    touch("b.xlsx");
+    touch("c.pdf");
+    chooseFileForLedger();
+    Form11* d = saveDialog();
+    QStringList types;
+    for (int i = 0; i < d->Combo1->count(); ++i) types << d->Combo1->itemText(i);
+    EXPECT_EQ(types, (QStringList{u8("Excel 97-2003 ブック (*.xls)"), u8("Excel ブック (*.xlsx)"),
+                                  u8("OpenDocument スプレッドシート (*.ods)"), u8("PDF (*.pdf)")}));
+    EXPECT_EQ(d->fileType(), FileType::Xls);
+    EXPECT_GT(d->Combo1->geometry().top(), d->Text1->geometry().top());
+    d->Combo1->setCurrentIndex(1);
+    EXPECT_EQ(listed(d->File1), QStringList{u8("b.xlsx")});
+    d->Combo1->setCurrentIndex(3);
+    EXPECT_EQ(listed(d->File1), QStringList{u8("c.pdf")});
+}
+
 TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
     for (const std::string& path : {std::string(), inFolder("gone/帳簿.tmka")}) {
         session.setPath(path);
@@ -89,17 +107,27 @@ TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
     }
 }
 
-TEST_F(ExcelSaveDialogTest, NameGetsItsExtensionUnlessItEndsInExactlyDotXls) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"report", "report.xls"},
-        {"report.xls", "report.xls"},
-        {"REPORT.XLS", "REPORT.XLS.xls"},
-        {"元帳 4月", "元帳 4月.xls"},
+TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
+    struct Case {
+        const char* typed;
+        int type;  // Combo1's row
+        const char* saved;
     };
-    for (const auto& [typed, saved] : cases) {
+    const Case cases[] = {
+        {"report", 0, "report.xls"},
+        {"report.xls", 0, "report.xls"},
+        {"REPORT.XLS", 0, "REPORT.XLS.xls"},
+        {"元帳 4月", 0, "元帳 4月.xls"},
+        {"report", 1, "report.xlsx"},
+        {"report.xls", 1, "report.xls.xlsx"},
+        {"report.ods", 2, "report.ods"},
+        {"report.PDF", 3, "report.PDF.pdf"},
+    };
+    for (const auto& [typed, type, saved] : cases) {
         books.clear();
         chooseFileForLedger();
         Form11* d = saveDialog();
+        d->Combo1->setCurrentIndex(type);
         d->Text1->setText(u8(typed));
         d->Command1->click();
         ASSERT_EQ(books.size(), 1u) << typed;

@@ -31,6 +31,11 @@ FileBrowser::FileBrowser(QWidget* dialog, QComboBox* drives, FolderList* folders
 
 QString FileBrowser::folder() const { return folders_->path(); }
 
+void FileBrowser::setPattern(QString pattern) {
+    pattern_ = std::move(pattern);
+    fillFiles(folders_->path());
+}
+
 bool FileBrowser::showFolder(const QString& folder) {
     if (!folders_->setPath(folder)) return false;
     // Unchanged folders are listed again too: files may have come or gone.

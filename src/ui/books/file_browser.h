@@ -24,6 +24,8 @@ public:
     FileBrowser(QWidget* dialog, QComboBox* drives, FolderList* folders, QListWidget* files, QString pattern);
 
     QString folder() const;
+    // Lists the shown folder's files again by another pattern.
+    void setPattern(QString pattern);
     // Shows the folder in the folder and file lists and its drive in the
     // drive list; false when it is not a folder.
     bool showFolder(const QString& folder);

@@ -43,6 +43,8 @@ Form11::Form11(Module2& output, QWidget* owner)
       File1(new QListWidget(this)),
       Label1(new QLabel(QStringLiteral("ファイル名"), this)),
       Text1(new QLineEdit(this)),
+      Label2(new QLabel(QStringLiteral("ファイルの種類"), this)),
+      Combo1(new QComboBox(this)),
       Command1(new QPushButton(QStringLiteral("保存(&S)"), this)),
       Command3(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       output_(output),
@@ -69,31 +71,49 @@ Form11::Form11(Module2& output, QWidget* owner)
     name->addWidget(Label1);
     name->addWidget(Text1, 1);
     grid->addLayout(name, 2, 0, 1, 2);
+    auto* type = new QHBoxLayout;
+    type->addWidget(Label2);
+    type->addWidget(Combo1, 1);
+    grid->addLayout(type, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {Command1, Command3}) {
         b->setMinimumWidth(twips(1200));
         buttons->addWidget(b);
     }
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     resize(twips(5700), twips(4215));
 
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1->setObjectName(QStringLiteral("File1"));
     Text1->setObjectName(QStringLiteral("Text1"));
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Label1->setBuddy(Text1);
+    Label2->setBuddy(Combo1);
+    for (const FileTypeInfo& t : fileTypes())
+        Combo1->addItem(qs(t.label), static_cast<int>(t.type));
+    Combo1->setCurrentIndex(0);
+    // The longest label does not widen the dialog.
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->setMinimumContentsLength(12);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command3->setObjectName(QStringLiteral("Command3"));
     Command1->setDefault(true);
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
     setTabOrder(File1, Text1);
-    setTabOrder(Text1, Command1);
+    setTabOrder(Text1, Combo1);
+    setTabOrder(Combo1, Command1);
     setTabOrder(Command1, Command3);
 
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(Command1, &QPushButton::clicked, this, &Form11::save);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    // The file list shows the files of the chosen type.
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] {
+        files_->setPattern(QStringLiteral("*") + qs(fileTypeInfo(fileType()).extension));
+    });
 
     // The book file's folder, else where the process stands; a folder that
     // has gone since counts as none.
@@ -124,6 +144,8 @@ QString Form11::folder() const { return files_->folder(); }
 
 bool Form11::showFolder(const QString& folder) { return files_->showFolder(folder); }
 
+FileType Form11::fileType() const { return static_cast<FileType>(Combo1->currentData().toInt()); }
+
 std::string Form11::targetPath() const { return joinPath(folder().toStdString(), Text1->text().toStdString()); }
 
 void Form11::save() {
@@ -133,7 +155,7 @@ void Form11::save() {
         messenger().tell(this, qs(kFileNameMissingMessage), MessageIcon::None);
         return;
     }
-    Text1->setText(QString::fromStdString(withXlsExtension(Text1->text().toStdString())));
+    Text1->setText(QString::fromStdString(withExtension(Text1->text().toStdString(), fileType())));
     if (!confirmReplacing()) return;
     if (!pending_.isLedgerWorkbook()) {
         output_.savePending(pending_, *this);

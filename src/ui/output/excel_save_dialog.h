@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "export/file_types.h"
 #include "ui/output/report_output.h"
 
 class QComboBox;
@@ -39,6 +40,8 @@ public:
     bool showFolder(const QString& folder);
     // Where the output saves: the folder, a separator and the name box's text.
     std::string targetPath() const;
+    // The type chosen in Combo1.
+    FileType fileType() const;
 
     // What the save button runs; replaced each time the dialog is shown for an output.
     const PendingSave& pendingSave() const { return pending_; }
@@ -49,6 +52,8 @@ public:
     QListWidget* File1;
     QLabel* Label1;
     QLineEdit* Text1;
+    QLabel* Label2;
+    QComboBox* Combo1;  // the file type, .xls first
     QPushButton* Command1;  // 保存
     QPushButton* Command3;  // キャンセル
 
