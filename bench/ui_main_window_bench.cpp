@@ -90,15 +90,22 @@ void BM_OpenMainWindowWith100kEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_AddOneEntryTo100kJournal(benchmark::State& state) {
+// Presses 追加 once an iteration, timed to the journal list repainted; a
+// search given is typed into the shown bar first.
+void addEntriesTo100kJournal(benchmark::State& state, const char* search) {
     BookSession session;
     Form1 window(session);
     session.replaceBook(longBook(100000));
     window.show();
+    if (search) {
+        window.showSearch();
+        window.searchBar->text->setText(QString::fromUtf8(search));
+    }
     QApplication::processEvents();
     window.Text1->setText(QStringLiteral("2025/07/15"));
     window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
     window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
+    const int listedBefore = window.ListView1->model()->rowCount();
     for (auto _ : state) {
         window.Text2->setText(QStringLiteral("1,000"));
         window.Text3->setText(QStringLiteral("1,000"));
@@ -109,37 +116,21 @@ void BM_AddOneEntryTo100kJournal(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    if (session.book().journal.size() != 100000 + static_cast<std::size_t>(state.iterations()))
+    const auto added = static_cast<int>(state.iterations());
+    if (session.book().journal.size() != 100000 + static_cast<std::size_t>(added))
         state.SkipWithError("entries were not added");
+    // Each new entry is listed, matching the search or not.
+    if (window.ListView1->model()->rowCount() != listedBefore + added)
+        state.SkipWithError("the new entries were not all listed");
 }
+
+void BM_AddOneEntryTo100kJournal(benchmark::State& state) { addEntriesTo100kJournal(state, nullptr); }
 BENCHMARK(BM_AddOneEntryTo100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
-// As above with the search bar shown and a condition the new entries do not
-// meet, so each is the entry kept listed in spite of the search.
+// With the search bar shown and a condition the new entries do not meet
+// (1,100 entries of the journal do).
 void BM_AddOneEntryTo100kJournalWhileSearching(benchmark::State& state) {
-    BookSession session;
-    Form1 window(session);
-    session.replaceBook(longBook(100000));
-    window.show();
-    window.showSearch();
-    window.searchBar->text->setText(QString::fromUtf8("仕訳 12"));
-    QApplication::processEvents();
-    window.Text1->setText(QStringLiteral("2025/07/15"));
-    window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
-    window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
-    for (auto _ : state) {
-        window.Text2->setText(QStringLiteral("1,000"));
-        window.Text3->setText(QStringLiteral("1,000"));
-        window.Text4->setText(QString::fromUtf8("追加"));
-        const auto start = std::chrono::steady_clock::now();
-        window.Command5->click();
-        window.ListView1->viewport()->repaint();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    // 1,100 entries match "仕訳 12" (11 of every thousand: 12 and 120 to 129).
-    if (window.ListView1->model()->rowCount() != 1100 + static_cast<int>(state.iterations()))
-        state.SkipWithError("the new entries were not kept listed");
+    addEntriesTo100kJournal(state, "仕訳 12");
 }
 BENCHMARK(BM_AddOneEntryTo100kJournalWhileSearching)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 

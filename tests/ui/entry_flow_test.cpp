@@ -10,6 +10,7 @@
 
 #include "keyboard.h"
 #include "ui/accounts/account_selector.h"
+#include "ui/journal/journal_correction_dialog.h"
 #include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
 
@@ -55,7 +56,8 @@ TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
     };
     QWidget* const fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3, window->Text4};
     for (const Case& c : cases) {
-        for (int f = 0; f < 6; ++f) fill(fields[f], u8(c.fields[f]));
+        const auto& t = c.fields;
+        typeEntry(t[0], t[1], t[2], t[3], t[4], t[5]);
         press(Qt::Key_Return);
         EXPECT_EQ(messages.take().size(), 1u) << c.name;
         EXPECT_EQ(focused(), fields[c.atFault]) << c.name;
@@ -67,15 +69,25 @@ TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
     EXPECT_TRUE(session.book().journal.empty());
 }
 
+TEST_F(EntryFlowTest, TheCorrectionDialogFocusesTheFieldAtFaultToo) {
+    openWindow(bookWithEntries(1));
+    window->ListView1->selectRow(0);
+    window->Command6->click();
+    auto* f = window->findChild<Form7*>();
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(f);
+    f->Text3->setText(u8("2,000"));
+    f->Command1->click();
+    EXPECT_EQ(messages.take(), std::vector<QString>{u8("借方と貸方の金額が異なります。")});
+    EXPECT_EQ(focused(), f->Text3);
+    EXPECT_EQ(f->Text3->selectedText(), u8("2,000"));
+    f->close();
+}
+
 TEST_F(EntryFlowTest, AnAddedEntryIsSelectedInViewAndTheDateReadyToBeTypedOver) {
     openWindow(bookWithEntries(200));
     ASSERT_FALSE(rowInView(0));
-    fill(window->Text1, u8("2025/04/01"));
-    fill(window->Combo1, u8("旅費交通費"));
-    fill(window->Text2, u8("700"));
-    fill(window->Combo2, u8("現金"));
-    fill(window->Text3, u8("700"));
-    fill(window->Text4, u8("バス代"));
+    typeEntry("2025/04/01", "旅費交通費", "700", "現金", "700", "バス代");
     press(Qt::Key_Return);
     ASSERT_TRUE(messages.take().empty());
     // The earliest date: the first row, far above what was in view.

@@ -164,12 +164,7 @@ TEST_F(JournalSearchTest, NewEntryStaysListedAndSelectedUntilTheConditionsChange
     openSearch();
     fill(bar->account, u8("買掛金"));
     ASSERT_EQ(listed().size(), 2u);
-    fill(window->Text1, u8("2025/05/15"));
-    fill(window->Combo1, u8("旅費交通費"));
-    fill(window->Text2, u8("800"));
-    fill(window->Combo2, u8("現金"));
-    fill(window->Text3, u8("800"));
-    fill(window->Text4, u8("電車代"));
+    typeEntry("2025/05/15", "旅費交通費", "800", "現金", "800", "電車代");
     window->Command5->click();
     ASSERT_TRUE(messages.take().empty());
     std::vector<QString> expected = {u8("北村商店 仕入"), u8("電車代"), u8("北村商店 支払")};

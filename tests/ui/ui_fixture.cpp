@@ -1,6 +1,9 @@
 #include "ui_fixture.h"
 
+#include "keyboard.h"
 #include "model/date.h"
+#include "ui/accounts/account_selector.h"
+#include "ui/widgets/amount_field.h"
 
 namespace morivane::test {
 
@@ -58,6 +61,13 @@ std::vector<std::string> MainWindowFixture::journalDescriptions() const {
     std::vector<std::string> out;
     for (const JournalEntry& e : session.book().journal) out.push_back(e.description);
     return out;
+}
+
+void MainWindowFixture::typeEntry(const char* date, const char* debit, const char* debitAmount,
+                                  const char* credit, const char* creditAmount, const char* description) {
+    QWidget* const fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3, window->Text4};
+    const char* const texts[] = {date, debit, debitAmount, credit, creditAmount, description};
+    for (int f = 0; f < 6; ++f) fill(fields[f], QString::fromUtf8(texts[f]));
 }
 
 }  // namespace morivane::test

@@ -31,6 +31,9 @@ protected:
     void openWindow(Book book);
     QString u8(const char* text) const { return QString::fromUtf8(text); }
     std::vector<std::string> journalDescriptions() const;
+    // Types the six entry fields of the main window, each after a click into it.
+    void typeEntry(const char* date, const char* debit, const char* debitAmount, const char* credit,
+                   const char* creditAmount, const char* description);
 
     QTemporaryDir folder;
     QString previousFolder;
