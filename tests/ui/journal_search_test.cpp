@@ -122,7 +122,18 @@ TEST_F(JournalSearchTest, EscapeShowsEverythingAgainAndEnterAddsNothing) {
     EXPECT_EQ(session.book().journal.size(), 5u);
     EXPECT_TRUE(messages.take().empty());
     selectListed("北村商店 売上");
-    bar->text->setFocus();
+    // Esc in the correction dialog closes the dialog only.
+    window->Command6->click();
+    Form7* dialog = lastDialog();
+    ASSERT_TRUE(dialog);
+    QApplication::setActiveWindow(dialog);
+    dialog->Text4->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(bar->text->text(), u8("北村"));
+    QApplication::setActiveWindow(window.get());
+    // From the list, where the user went to look at what was found.
+    window->ListView1->setFocus();
     press(Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(bar->text->text().isEmpty());

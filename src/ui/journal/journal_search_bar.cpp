@@ -92,8 +92,10 @@ JournalSearchBar::JournalSearchBar(QWidget* parent) : QWidget(parent) {
     connect(account, &QComboBox::editTextChanged, this, &JournalSearchBar::fieldEdited);
     connect(side, &QComboBox::currentIndexChanged, this, &JournalSearchBar::fieldEdited);
     connect(clearButton, &QPushButton::clicked, this, &JournalSearchBar::clear);
+    // Anywhere in the window, the list included, while the bar is shown: a
+    // hidden bar's shortcut does not fire.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &JournalSearchBar::dismissed,
-                                 Qt::WidgetWithChildrenShortcut);
+                                 Qt::WindowShortcut);
     escape->setObjectName(QStringLiteral("searchEscape"));
 }
 

@@ -43,7 +43,7 @@ public:
 
 signals:
     void changed();
-    // Esc in any of the fields.
+    // Esc in the window while the bar is shown.
     void dismissed();
 
 private:
