@@ -50,9 +50,13 @@ TEST(AboutBox, ShowsTitleVersionAndFixedTexts) {
     EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Morivane"));
     EXPECT_EQ(box.lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
                                           .arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
-    EXPECT_EQ(box.lblDescription->text(), QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"));
+    EXPECT_EQ(box.lblDescription->text(), QStringLiteral("仕訳から元帳と決算書を作ります"));
     EXPECT_EQ(box.Label1->text(), QStringLiteral("中小事業者向けの簡易会計システム"));
-    EXPECT_EQ(box.lblDisclaimer->text(), QStringLiteral("警告: ..."));
+    EXPECT_EQ(box.lblDisclaimer->text(), QStringLiteral("決算書は入力された仕訳のとおりに集計したものです。"
+                                                        "申告などに使う前に内容を確かめてください。"));
+    // Both texts show whole in their places.
+    EXPECT_LE(box.lblDescription->sizeHint().width(), box.lblDescription->width());
+    EXPECT_LE(box.lblDisclaimer->heightForWidth(box.lblDisclaimer->width()), box.lblDisclaimer->height());
     EXPECT_EQ(box.cmdOK->text(), QStringLiteral("OK"));
     EXPECT_EQ(box.cmdSysInfo->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
     EXPECT_TRUE(box.cmdOK->isDefault());

@@ -1,11 +1,13 @@
 // The result windows: their captions, columns and buttons, reuse while open,
 // 閉じる, the period rules' effects on them, and the hand-over of their rows
 // to the spreadsheet output.
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 #include "keyboard.h"
@@ -76,13 +78,87 @@ TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             const int col = static_cast<int>(i);
             EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), u8(c.columns[i].header)) << c.item << i;
-            EXPECT_EQ(w->ListView1->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
+            // The report's width, or wider where a text needs it.
+            EXPECT_GE(w->ListView1->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
             EXPECT_EQ(m->index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.columns[i].align)
                 << c.item << i;
         }
         activateDialog();
     }
-    EXPECT_EQ(Form6::current()->pos(), QPoint(252, 133)) << "3780, 1995 twips from the screen's corner";
+}
+
+// Every text of a result window shows whole in its column: the balance sheet
+// once cut その他資本準備金 and 負債および資本合計.
+TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
+    Book book = bookWithEntries();
+    std::vector<Account> accounts(book.accounts.begin(), book.accounts.end());
+    accounts.push_back(account("3200", "その他資本準備金", "資本", "1,000"));
+    accounts.back().class2 = "資本剰余金";
+    book.accounts.assign(std::move(accounts));
+    openDialog(std::move(book));
+    for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
+        runReport(item);
+        ASSERT_TRUE(messages.take().empty()) << item;
+        const ReportWindow* w = item == std::string("現金")          ? static_cast<ReportWindow*>(Form6::current())
+                                : item == std::string("損益計算書") ? static_cast<ReportWindow*>(Form9::current())
+                                                                    : static_cast<ReportWindow*>(Form10::current());
+        ASSERT_NE(w, nullptr);
+        const QAbstractItemModel* m = w->ListView1->model();
+        const QFontMetrics metrics = w->ListView1->fontMetrics();
+        bool sawLongTotal = false;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString text = m->index(r, c).data().toString();
+                sawLongTotal = sawLongTotal || text == u8("負債および資本合計");
+                EXPECT_LT(metrics.horizontalAdvance(text), w->ListView1->horizontalHeader()->sectionSize(c))
+                    << item << " " << text.toStdString();
+            }
+        if (item == std::string("貸借対照表")) EXPECT_TRUE(sawLongTotal);
+        activateDialog();
+    }
+}
+
+// Result windows open beside the dialog, not over it; later ones cascade.
+TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        const char* what;
+        QRect anchor;
+        QSize size;
+        std::optional<QPoint> cascadeFrom;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", {100, 50, 400, 300}, {600, 500}, std::nullopt, {508, 50}},
+        {"room on the left only", {900, 50, 400, 300}, {600, 500}, std::nullopt, {292, 50}},
+        {"no room either side: the far side, within the screen", {500, 600, 600, 300}, {700, 500}, std::nullopt,
+         {900, 500}},
+        {"cascading from the one before", {100, 50, 400, 300}, {600, 500}, QPoint(508, 50), {532, 74}},
+        {"cascading stops at the screen's edge", {100, 50, 400, 300}, {600, 500}, QPoint(990, 490), {1000, 500}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resultWindowPosition(c.anchor, c.size, screen, c.cascadeFrom), c.expected) << c.what;
+
+    openDialog(bookWithEntries());
+    const QRect available = dialog->screen()->availableGeometry();
+    runReport("現金");
+    Form6* ledgerWindow = Form6::current();
+    ASSERT_NE(ledgerWindow, nullptr);
+    EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
+                                                        available, std::nullopt));
+    if (available.width() >= dialog->frameGeometry().width() + ledgerWindow->frameGeometry().width())
+        EXPECT_FALSE(ledgerWindow->frameGeometry().intersects(dialog->frameGeometry()));
+    activateDialog();
+    runReport("損益計算書");
+    ASSERT_NE(Form9::current(), nullptr);
+    EXPECT_EQ(Form9::current()->pos(), resultWindowPosition({}, Form9::current()->frameGeometry().size(), available,
+                                                            ledgerWindow->pos()));
+    // A window shown again keeps the place the user left it at.
+    const QPoint moved = ledgerWindow->pos() + QPoint(5, 5);
+    ledgerWindow->move(moved);
+    activateDialog();
+    runReport("買掛金");
+    EXPECT_EQ(Form6::current(), ledgerWindow);
+    EXPECT_EQ(ledgerWindow->pos(), moved);
 }
 
 TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {

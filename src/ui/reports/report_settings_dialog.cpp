@@ -325,6 +325,7 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         ReportWindow* window = run.reuseWindow();
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
+        window->placeBeside(this);
         if (failure->kind == PeriodFailure::Kind::FromAfterTo) {
             m.tell(window, text, MessageIcon::None);
             bringToFront();
@@ -342,10 +343,12 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         // partial rows.
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
+        window->placeBeside(this);
         m.tell(window, qs(error->message), MessageIcon::Error);
         return;
     }
     window->showTable(std::move(std::get<ReportTable>(result)));
+    window->placeBeside(this);
     switch (output()) {
     case ReportOutput::Show: break;
     case ReportOutput::Print: reportExporter().print(window->kind(), window->table(), window); break;

@@ -1,9 +1,14 @@
 #include "ui/reports/report_window.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/reports/report_table_model.h"
@@ -87,13 +92,80 @@ void ReportWindow::showEmpty() {
 
 void ReportWindow::setFrameCaption(const QString& caption) { Frame1->setTitle(caption); }
 
+QPoint resultWindowPosition(const QRect& anchor, const QSize& size, const QRect& available,
+                            std::optional<QPoint> cascadeFrom) {
+    const int gap = twips(120), step = twips(360);
+    QPoint p;
+    if (cascadeFrom) {
+        p = *cascadeFrom + QPoint(step, step);
+    } else if (anchor.right() + 1 + gap + size.width() <= available.right() + 1) {
+        p = QPoint(anchor.right() + 1 + gap, anchor.top());
+    } else if (anchor.left() - gap - size.width() >= available.left()) {
+        p = QPoint(anchor.left() - gap - size.width(), anchor.top());
+    } else {
+        // No room on either side: as far from the dialog's middle as the screen allows.
+        const bool right = anchor.center().x() - available.left() < available.right() - anchor.center().x();
+        p = QPoint(right ? available.right() + 1 - size.width() : available.left(), anchor.top());
+    }
+    p.setX(std::max(available.left(), std::min(p.x(), available.right() + 1 - size.width())));
+    p.setY(std::max(available.top(), std::min(p.y(), available.bottom() + 1 - size.height())));
+    return p;
+}
+
+namespace {
+QPointer<ReportWindow> lastPlaced;
+}
+
+void ReportWindow::placeBeside(const QWidget* anchor) {
+    if (placed_ || !anchor) return;
+    placed_ = true;
+    const QScreen* screen = anchor->screen();
+    if (!screen) return;
+    std::optional<QPoint> cascadeFrom;
+    if (lastPlaced && lastPlaced != this && lastPlaced->isVisible()) cascadeFrom = lastPlaced->pos();
+    move(resultWindowPosition(anchor->frameGeometry(), frameGeometry().size(), screen->availableGeometry(),
+                              cascadeFrom));
+    lastPlaced = this;
+}
+
 const ReportTable& ReportWindow::table() const { return model_->table(); }
+
+namespace {
+
+// A cheap stand-in for a text's width: two for a double-width character, one
+// for the rest, so only the few widest texts of a long report are measured.
+int widthUnits(const std::string& utf8) {
+    int units = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // Three-byte characters are double width, except half-width kana (U+FF61 to U+FF9F).
+        const bool halfKana = len == 3 && lead == 0xEF && i + 1 < utf8.size() &&
+                              (static_cast<unsigned char>(utf8[i + 1]) == 0xBD ||
+                               static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
+        units += len >= 3 && !halfKana ? 2 : 1;
+        i += len;
+    }
+    return units;
+}
+
+}  // namespace
 
 void ReportWindow::applyColumnWidths() {
     QHeaderView* header = ListView1->horizontalHeader();
-    const auto& columns = model_->table().columns;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        header->resizeSection(static_cast<int>(c), twips(columns[c].widthTwips));
+    const ReportTable& table = model_->table();
+    const QFontMetrics metrics = ListView1->fontMetrics();
+    const int padding = 2 * ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 8;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        // The report's own width, or wider where a text would be cut.
+        int units = 0;
+        for (const auto& row : table.rows) units = std::max(units, widthUnits(row[c]));
+        int needed = 0;
+        for (const auto& row : table.rows)
+            if (!row[c].empty() && widthUnits(row[c]) * 5 >= units * 4)
+                needed = std::max(needed, metrics.horizontalAdvance(QString::fromStdString(row[c])) + padding);
+        header->resizeSection(static_cast<int>(c), std::max(twips(table.columns[c].widthTwips), needed));
+    }
 }
 
 void ReportWindow::bringToFront() {

@@ -2,6 +2,7 @@
 // around a report-style list, the two spreadsheet buttons and 閉じる.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -18,6 +19,13 @@ namespace morivane {
 
 class ReportTableModel;
 
+// Where a result window of the frame size goes the first time it is shown:
+// beside the anchor (the report settings dialog), on its right or else its
+// left, or cascading from the result window placed before it; always within
+// the available screen area.
+QPoint resultWindowPosition(const QRect& anchorFrame, const QSize& frameSize, const QRect& available,
+                            std::optional<QPoint> cascadeFrom);
+
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +36,9 @@ public:
     // caption stays.
     void showEmpty();
     void setFrameCaption(const QString& caption);
+    // The first time it is shown only: places the window beside the anchor, or
+    // cascading from a result window placed earlier that is still shown.
+    void placeBeside(const QWidget* anchor);
     // The rows as listed, for the spreadsheet output.
     const ReportTable& table() const;
     ReportKind kind() const { return kind_; }
@@ -56,6 +67,7 @@ private:
     void bringToFront();
 
     ReportKind kind_;
+    bool placed_ = false;
     std::vector<ReportColumn> columns_;
     ReportTableModel* model_;
 };
