@@ -173,6 +173,43 @@ TEST_F(WizardTest, CancellingTheFirstStepLeavesAnEmptyBookWithABlankPath) {
     EXPECT_TRUE(window->Label23->text().isEmpty());
 }
 
+// Wherever the wizard is cancelled, nothing of the earlier book stays.
+TEST_F(WizardTest, CancellingALaterStepAlsoLeavesAnEmptyBook) {
+    const QString earlier = writeEarlierBook();
+    for (const bool atTheChart : {false, true}) {
+        SCOPED_TRACE(atTheChart ? "at the chart" : "at the basic information");
+        Form4* first = startWizard();
+        QTest::mouseClick(first->Option1, Qt::LeftButton);
+        Form14* files = next<Form14>();
+        files->File1->setCurrentRow(0);
+        files->Command2->click();
+        ASSERT_TRUE(activate(first));
+        first->Command2->click();
+        Form3* info = next<Form3>();
+        ASSERT_EQ(info->Text1->text(), u8("前年商事"));
+        window->Label12->setText(u8("現金"));
+        window->Label9->setText(u8("1,000"));
+        if (atTheChart) {
+            info->Command3->click();
+            next<Form2>()->Command2->click();  // キャンセル
+        } else {
+            info->Command2->click();
+        }
+        settle();
+        EXPECT_FALSE(session.book().inUse());
+        EXPECT_EQ(session.book().info, BookInfo{});
+        EXPECT_TRUE(session.book().accounts.empty());
+        EXPECT_TRUE(session.book().path.empty());
+        EXPECT_EQ(window->Combo1->count(), 0);
+        EXPECT_TRUE(window->Label14->text().isEmpty());
+        EXPECT_TRUE(window->Label12->text().isEmpty());
+        EXPECT_TRUE(window->Label9->text().isEmpty());
+        EXPECT_FALSE(session.hasUnsavedChanges());
+        messages.take();
+        window.reset();
+    }
+}
+
 TEST_F(WizardTest, GoingBackAndForthKeepsWhatWasTyped) {
     Form4* first = startWizard();
     first->Command2->click();

@@ -251,6 +251,7 @@ void Form2::deleteClicked() {
 
 void Form2::commit() {
     session_.setAccounts(working_);
+    committed_ = true;
     close();
 }
 
@@ -262,6 +263,8 @@ void Form2::back() {
 void Form2::closeEvent(QCloseEvent* event) {
     // A closed editor is gone: the next showing copies the chart afresh.
     if (editorWindow() == this) editorWindow() = nullptr;
+    // Cancelling the wizard at its last step leaves an empty book, as at its first.
+    if (mode_ == AccountEditorMode::Wizard && !committed_) session_.replaceBook(Book{});
     event->accept();
 }
 

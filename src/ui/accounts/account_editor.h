@@ -87,6 +87,7 @@ private:
 
     BookSession& session_;
     AccountEditorMode mode_ = AccountEditorMode::Settings;
+    bool committed_ = false;
     AccountList working_;
     std::vector<RowId> shownRows_;
     QPointer<Form8> changeDialog_;

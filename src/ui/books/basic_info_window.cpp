@@ -108,6 +108,8 @@ void Form3::closeEvent(QCloseEvent* event) {
     if (mode_ == BasicInfoMode::Wizard && !advancing_) {
         if (Form2* editor = accountEditor(session_); editor && editor->isHidden())
             closeAccountEditor(session_);
+        // As cancelling the first step: an empty book, not half of an earlier one.
+        session_.replaceBook(Book{});
     }
     event->accept();
 }
