@@ -1,7 +1,9 @@
 // The main window over a journal of 100,000 entries: opening it from the book
 // file (target at most 1 s), adding one entry from pressing 追加 to the
-// journal list repainted (target at most 5 ms, also with a search on), and a
+// journal list repainted (target at most 5 ms, also with a search on, and
+// while the recovery copy of the book is taken and written), and a
 // search from a typed condition to the list repainted (target at most 50 ms).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "ui/widgets/amount_field.h"
 #include "ui/books/book_session.h"
 #include "ui/journal/journal_search_bar.h"
+#include "ui/books/recovery_copy.h"
 #include "ui/journal/main_window.h"
 #include "ui/widgets/messenger.h"
 #include "ui/widgets/window_font.h"
@@ -159,5 +163,61 @@ void BM_Search100kJournal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Search100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+// As above with the recovery copy on: the time counted runs from 追加 to the
+// events after it handled, so a copy taken then (a copy of the rows' pointers
+// on this thread) counts; the copy is encoded and written on its own thread
+// meanwhile. Between entries the user pauses 10 ms; "slowest_ms" is the worst.
+void BM_AddOneEntryTo100kJournalWithRecoveryCopy(benchmark::State& state) {
+    QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(working.path());
+    {
+        BookSession session;
+        Form1 window(session);
+        window.startUp();
+        session.replaceBook(longBook(100000));
+        window.show();
+        QApplication::processEvents();
+        window.Text1->setText(QStringLiteral("2025/07/15"));
+        window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
+        window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
+        double slowest = 0;
+        for (auto _ : state) {
+            window.Text2->setText(QStringLiteral("1,000"));
+            window.Text3->setText(QStringLiteral("1,000"));
+            window.Text4->setText(QString::fromUtf8("追加"));
+            const auto start = std::chrono::steady_clock::now();
+            window.Command5->click();
+            window.ListView1->viewport()->repaint();
+            QApplication::processEvents();
+            const auto end = std::chrono::steady_clock::now();
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            slowest = std::max(slowest, seconds);
+            state.SetIterationTime(seconds);
+            QThread::msleep(10);
+            QApplication::processEvents();
+        }
+        state.counters["slowest_ms"] = slowest * 1000;
+        window.recoveryCopy().waitIdle();
+        if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
+        if (session.book().journal.size() != 100000 + static_cast<std::size_t>(state.iterations()))
+            state.SkipWithError("entries were not added");
+    }
+    QDir::setCurrent(before);
+}
+// The part of the copy taken on the window's thread.
+void BM_RecoverySnapshotOf100kBook(benchmark::State& state) {
+    const Book book = longBook(100000);
+    for (auto _ : state) {
+        Book copy = book;
+        benchmark::DoNotOptimize(copy.journal.size());
+    }
+}
+BENCHMARK(BM_RecoverySnapshotOf100kBook)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_AddOneEntryTo100kJournalWithRecoveryCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
 
 }  // namespace
