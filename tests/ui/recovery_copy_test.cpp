@@ -140,5 +140,19 @@ TEST_F(RecoveryCopyTest, AtStartTheCopyIsOfferedFirst) {
     }
 }
 
+// A log-out cannot wait for an answer: the changes stay as the copy.
+TEST_F(RecoveryCopyTest, ASessionEndKeepsUnsavedChangesAsTheCopyWithoutAQuestion) {
+    start();
+    EXPECT_FALSE(window->keepChangesForSessionEnd()) << "nothing unsaved: the usual question's turn";
+    addEntry("at log-out");
+    EXPECT_TRUE(window->keepChangesForSessionEnd());
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(readBack(copyFile()).journal.size(), 1u) << "written before it returned";
+    EXPECT_EQ(readAutoLoadPath(folder.path().toStdString()), bookFile().toStdString());
+    window->close();
+    EXPECT_TRUE(messages.take().empty()) << "and the window closes without asking";
+    EXPECT_TRUE(QFile::exists(copyFile()));
+}
+
 }  // namespace
 }  // namespace morivane::test

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +52,8 @@ public:
     void post(std::optional<Book> book) {
         {
             std::lock_guard lock(mutex_);
+            // A copy replaced before it was written is let go on the writer's thread too.
+            if (pending_) dropped_.push_back(std::move(*pending_));
             pending_ = Job{std::move(book)};
         }
         wake_.notify_one();
@@ -71,8 +74,11 @@ private:
             if (!pending_) return;
             Job job = std::move(*pending_);
             pending_.reset();
+            std::vector<Job> dropped = std::move(dropped_);
+            dropped_.clear();
             busy_ = true;
             lock.unlock();
+            dropped.clear();
             if (job.book)
                 writeCopy(folder_, *job.book);
             else
@@ -88,6 +94,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<Job> pending_;
+    std::vector<Job> dropped_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

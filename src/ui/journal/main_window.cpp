@@ -527,8 +527,6 @@ void Form1::newBook() {
         break;
     }
     session_.replaceBook(Book{});
-    Label12->clear();
-    Label9->clear();
     showNewBookWizard(session_, this);
 }
 
@@ -649,16 +647,18 @@ void Form1::closeEvent(QCloseEvent* event) {
     QCoreApplication::exit(0);
 }
 
+bool Form1::keepChangesForSessionEnd() {
+    if (!session_.hasUnsavedChanges()) return false;
+    // No time for a question: the work stays as the recovery copy, offered at the next start.
+    recovery_->keepNow();
+    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
+    quitConfirmed_ = true;
+    QCoreApplication::exit(0);
+    return true;
+}
+
 void Form1::commitSession(QSessionManager& manager) {
-    if (quitConfirmed_) return;
-    if (session_.hasUnsavedChanges()) {
-        // No time for a question: the work stays as the recovery copy, offered at the next start.
-        recovery_->keepNow();
-        writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
-        quitConfirmed_ = true;
-        QCoreApplication::exit(0);
-        return;
-    }
+    if (quitConfirmed_ || keepChangesForSessionEnd()) return;
     if (!manager.allowsInteraction()) return;
     const bool yes = confirmQuit();
     manager.release();

@@ -48,6 +48,9 @@ public:
     // The desktop session is ending: unsaved changes are kept as the recovery
     // copy without a question; else the same question as closing the window.
     void commitSession(QSessionManager& manager);
+    // The session end's part without a question: with unsaved changes, keeps
+    // them as the recovery copy and ends the program (true); else nothing.
+    bool keepChangesForSessionEnd();
     RecoveryCopy& recoveryCopy() const { return *recovery_; }
 
     // Basic information and journal entry.
