@@ -95,10 +95,18 @@ void BM_OpenMainWindowWith100kEntries(benchmark::State& state) {
 BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Presses 追加 once an iteration, timed to the journal list repainted; a
-// search given is typed into the shown bar first.
-void addEntriesTo100kJournal(benchmark::State& state, const char* search) {
+// search given is typed into the shown bar first. With the recovery copy on,
+// the program starts in a working folder of its own, the time runs on to the
+// events after the press handled (a copy taken then, of the rows' pointers on
+// this thread, counts), and the user pauses 10 ms between entries while the
+// copy is encoded and written on its own thread; "slowest_ms" is the worst.
+void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool recoveryCopy = false) {
+    QTemporaryDir working;
+    const QString before = QDir::currentPath();
+    if (recoveryCopy) QDir::setCurrent(working.path());
     BookSession session;
     Form1 window(session);
+    if (recoveryCopy) window.startUp();
     session.replaceBook(longBook(100000));
     window.show();
     if (search) {
@@ -110,6 +118,7 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search) {
     window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
     window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
     const int listedBefore = window.ListView1->model()->rowCount();
+    double slowest = 0;
     for (auto _ : state) {
         window.Text2->setText(QStringLiteral("1,000"));
         window.Text3->setText(QStringLiteral("1,000"));
@@ -117,15 +126,28 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search) {
         const auto start = std::chrono::steady_clock::now();
         window.Command5->click();
         window.ListView1->viewport()->repaint();
+        if (recoveryCopy) QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+        if (recoveryCopy) {
+            QThread::msleep(10);
+            QApplication::processEvents();
+        }
     }
+    state.counters["slowest_ms"] = slowest * 1000;
     const auto added = static_cast<int>(state.iterations());
     if (session.book().journal.size() != 100000 + static_cast<std::size_t>(added))
         state.SkipWithError("entries were not added");
     // Each new entry is listed, matching the search or not.
     if (window.ListView1->model()->rowCount() != listedBefore + added)
         state.SkipWithError("the new entries were not all listed");
+    if (recoveryCopy) {
+        window.recoveryCopy().waitIdle();
+        if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
+        QDir::setCurrent(before);
+    }
 }
 
 void BM_AddOneEntryTo100kJournal(benchmark::State& state) { addEntriesTo100kJournal(state, nullptr); }
@@ -163,48 +185,16 @@ void BM_Search100kJournal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Search100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-// As above with the recovery copy on: the time counted runs from 追加 to the
-// events after it handled, so a copy taken then (a copy of the rows' pointers
-// on this thread) counts; the copy is encoded and written on its own thread
-// meanwhile. Between entries the user pauses 10 ms; "slowest_ms" is the worst.
+
+// As the first add with the recovery copy on (above).
 void BM_AddOneEntryTo100kJournalWithRecoveryCopy(benchmark::State& state) {
-    QTemporaryDir working;
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(working.path());
-    {
-        BookSession session;
-        Form1 window(session);
-        window.startUp();
-        session.replaceBook(longBook(100000));
-        window.show();
-        QApplication::processEvents();
-        window.Text1->setText(QStringLiteral("2025/07/15"));
-        window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
-        window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
-        double slowest = 0;
-        for (auto _ : state) {
-            window.Text2->setText(QStringLiteral("1,000"));
-            window.Text3->setText(QStringLiteral("1,000"));
-            window.Text4->setText(QString::fromUtf8("追加"));
-            const auto start = std::chrono::steady_clock::now();
-            window.Command5->click();
-            window.ListView1->viewport()->repaint();
-            QApplication::processEvents();
-            const auto end = std::chrono::steady_clock::now();
-            const double seconds = std::chrono::duration<double>(end - start).count();
-            slowest = std::max(slowest, seconds);
-            state.SetIterationTime(seconds);
-            QThread::msleep(10);
-            QApplication::processEvents();
-        }
-        state.counters["slowest_ms"] = slowest * 1000;
-        window.recoveryCopy().waitIdle();
-        if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
-        if (session.book().journal.size() != 100000 + static_cast<std::size_t>(state.iterations()))
-            state.SkipWithError("entries were not added");
-    }
-    QDir::setCurrent(before);
+    addEntriesTo100kJournal(state, nullptr, true);
 }
+BENCHMARK(BM_AddOneEntryTo100kJournalWithRecoveryCopy)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
 // The part of the copy taken on the window's thread.
 void BM_RecoverySnapshotOf100kBook(benchmark::State& state) {
     const Book book = longBook(100000);
@@ -214,10 +204,5 @@ void BM_RecoverySnapshotOf100kBook(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecoverySnapshotOf100kBook)->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_AddOneEntryTo100kJournalWithRecoveryCopy)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(300);
 
 }  // namespace
