@@ -68,6 +68,24 @@ TEST_F(UnsavedChangesTest, UndoingBackToTheSavedBookCountsAsUnchanged) {
     EXPECT_FALSE(session.undoStack()->canUndo());
 }
 
+// What is rescued from a file cut short is in no file whole.
+TEST_F(UnsavedChangesTest, ABookOpenedFromAFileCutShortCountsAsUnsaved) {
+    openWindow(Book{});
+    Book book = smallBook();
+    for (const char* d : {"2025/05/01", "2025/05/02"})
+        book.journal.insert(journalEntry(d, "現金", "売上高", "1,000", d, book.accounts));
+    const QString cut = inFolder("cut.tmka");
+    ASSERT_FALSE(writeBookFile(book, cut.toStdString()));
+    QFile file(cut);
+    ASSERT_TRUE(file.resize(file.size() - static_cast<qint64>(kRecordLength)));
+    messages.answer(true);
+    ASSERT_TRUE(openBookAt(session, cut.toStdString(), window.get()));
+    messages.take();
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_TRUE(session.hasUnsavedChanges());
+    EXPECT_TRUE(window->isWindowModified());
+}
+
 // Each answer to the quit question, for a book with a file.
 TEST_F(UnsavedChangesTest, QuitWithUnsavedChangesAsksWhetherToSaveFirst) {
     struct Case {

@@ -93,6 +93,8 @@ bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) 
     closeAccountEditor(session);
     closeBasicInfoWindow(session);
     session.replaceBook(std::move(book));
+    // What was rescued is whole nowhere on disk: quitting asks to save it.
+    if (cutShort) session.markUnsaved();
     return true;
 }
 
