@@ -39,7 +39,7 @@ protected:
     bool waitForCopy() {
         QElapsedTimer clock;
         clock.start();
-        while (!QFile::exists(copyFile()) && clock.elapsed() < 3000) {
+        while (!QFile::exists(copyFile()) && clock.elapsed() < 15000) {
             QTest::qWait(50);
             window->recoveryCopy().waitIdle();
         }

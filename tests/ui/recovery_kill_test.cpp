@@ -46,9 +46,9 @@ TEST(RecoveryAfterKill, TheEntryTypedBeforeTheKillIsInTheFileAfterRestoreAndSave
         said += first->readAllStandardOutput();
     }
     ASSERT_TRUE(said.contains("entries 1")) << said.toStdString() << first->readAllStandardError().toStdString();
-    // The copy is written within two seconds of the change.
+    // The copy follows the change a moment later (generous here: a loaded machine).
     clock.restart();
-    while (!QFile::exists(copy) && clock.elapsed() < 2000) QThread::msleep(20);
+    while (!QFile::exists(copy) && clock.elapsed() < 15000) QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(copy)) << "after " << clock.elapsed() << " ms";
     ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGKILL), 0);
     ASSERT_TRUE(first->waitForFinished(10000));

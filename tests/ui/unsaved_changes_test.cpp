@@ -163,6 +163,34 @@ TEST_F(UnsavedChangesTest, YesWithoutAFileShowsTheSaveDialogAndQuitsAfterTheSave
     messages.take();
 }
 
+// Opening with a book never saved: named and saved first, then the other opens.
+TEST_F(UnsavedChangesTest, YesBeforeOpeningWithoutAFileSavesThroughTheDialogThenOpens) {
+    Book other = smallBook();
+    other.info.companyName = "別会社";
+    const QString otherPath = inFolder("別.tmka");
+    ASSERT_FALSE(writeBookFile(other, otherPath.toStdString()));
+    openWindow(smallBook());
+    addEntry("today");
+    Form14* opening = showBookFileDialog(session, BookFileDialogMode::Open, window.get());
+    opening->Text1->setText(u8("別"));
+    messages.answer(Answer::Yes);
+    opening->Command2->click();
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.book().info.companyName, "テスト商事") << "not yet";
+    Form14* saving = shownWindow<Form14>();
+    ASSERT_NE(saving, nullptr);
+    EXPECT_EQ(saving->mode(), BookFileDialogMode::Save);
+    saving->Text1->setText(u8("今日"));
+    saving->Command1->click();
+    settle();
+    EXPECT_EQ(messages.take(), (std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから開きますか？"),
+                                                     u8("保存に成功しました。")}));
+    EXPECT_EQ(readBack(inFolder("今日.tmka")).journal.size(), 1u);
+    EXPECT_EQ(session.book().info.companyName, "別会社");
+    EXPECT_EQ(session.book().path, otherPath.toStdString());
+}
+
 // New book and open ask in place of their discard questions, with their own words.
 TEST_F(UnsavedChangesTest, NewBookAndOpenAskWithTheirOwnWordsInsteadOfDiscarding) {
     openSavedBook();
