@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -188,6 +190,64 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     ASSERT_NE(Form6::current(), nullptr);
     EXPECT_EQ(listed(Form6::current()), cash.rows);
     EXPECT_TRUE(messages.take().empty());
+}
+
+// The ledger window says which period it lists; nothing while it lists nothing.
+TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
+    openDialog(bookWithEntries());
+    const struct {
+        QRadioButton* option;
+        const char* from;
+        const char* to;
+        const char* shown;
+    } cases[] = {
+        {dialog->Option8, "", "", "期間：期首～2004/05/02"},
+        {dialog->Option9, "", "2004/4/30", "期間：期首～2004/04/30"},
+        {dialog->Option7, "H16.4.5", "2004/04/30", "期間：2004/04/05～2004/04/30"},
+        {dialog->Option7, "2004/05/01", "2004/04/30", ""},  // refused: the window stays, empty
+    };
+    for (const auto& c : cases) {
+        choosePeriod(c.option, c.from, c.to);
+        runReport("現金");
+        messages.take();
+        ASSERT_NE(Form6::current(), nullptr);
+        EXPECT_EQ(Form6::current()->Label1->text(), u8(c.shown)) << c.shown;
+        activateDialog();
+    }
+}
+
+// Totals rows carry the printed ledger's rules: a line over the debit and
+// credit, a double line under them, the balance and the date.
+TEST_F(ReportWindowsTest, TheLedgerWindowsTotalsRowsCarryTheirRules) {
+    openDialog(bookWithEntries());
+    runReport("現金");
+    Form6* w = Form6::current();
+    ASSERT_NE(w, nullptr);
+    QTableView* view = w->ListView1;
+    const QAbstractItemModel* m = view->model();
+    int totals = -1;
+    for (int r = 0; r < m->rowCount() && totals < 0; ++r)
+        if (m->index(r, 0).data().toString().isEmpty() && m->index(r, 2).data().toString().isEmpty() &&
+            !m->index(r, 3).data().toString().isEmpty())
+            totals = r;
+    ASSERT_GT(totals, 0);
+    const QImage image = view->viewport()->grab().toImage();
+    const auto dark = [&](int row, int col, bool top) {
+        const QRect cell = view->visualRect(m->index(row, col));
+        const int y = top ? cell.top() : cell.bottom();
+        // Away from the text: a quarter into the cell from its left.
+        return qGray(image.pixel(image.devicePixelRatio() * (cell.left() + cell.width() / 4),
+                                 image.devicePixelRatio() * y)) < 128;
+    };
+    const struct {
+        int col;
+        bool top, bottom;
+    } cells[] = {{0, false, true}, {1, false, false}, {2, false, false}, {3, true, true}, {4, true, true}, {5, false, true}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(dark(totals, c.col, true), c.top) << "column " << c.col;
+        EXPECT_EQ(dark(totals, c.col, false), c.bottom) << "column " << c.col;
+        EXPECT_FALSE(dark(totals - 1, c.col, false)) << "an entry row, column " << c.col;
+    }
 }
 
 TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {

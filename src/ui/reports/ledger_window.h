@@ -1,7 +1,10 @@
 // Form6, "集計結果": the ledger of one account, its name on the frame.
 #pragma once
 
+#include "reports/report_period.h"
 #include "ui/reports/report_window.h"
+
+class QLabel;
 
 namespace morivane {
 
@@ -13,6 +16,14 @@ public:
     static Form6* reuse(QWidget* owner);
     // The open or hidden ledger window; nullptr when there is none.
     static Form6* current();
+
+    // "期間：2004/04/01～2004/04/30": the from-date of 任意の期間 (期首 for the
+    // other periods) and the last day taken.
+    static QString periodText(const PeriodRange& range);
+    // Shows the period beside the buttons; empty hides it.
+    void showPeriod(const QString& text);
+
+    QLabel* Label1;  // the period
 };
 
 }  // namespace morivane

@@ -266,9 +266,19 @@ QWidget* Form12::resultOwner() const { return parentWidget(); }
 void Form12::soukanjou(const QString& accountName) {
     const std::string name = accountName.toStdString();
     const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(Form6::reuse(resultOwner())); },
-                       Form6::current(),
-                       [&](const PeriodRange& range) { return ledger(book, name, range); }, accountName});
+    QString shownPeriod;  // empty while nothing is listed
+    produce(period(),
+            {[&] {
+                 Form6* window = Form6::reuse(resultOwner());
+                 window->showPeriod(shownPeriod);
+                 return static_cast<ReportWindow*>(window);
+             },
+             Form6::current(),
+             [&](const PeriodRange& range) {
+                 shownPeriod = Form6::periodText(range);
+                 return ledger(book, name, range);
+             },
+             accountName});
 }
 
 void Form12::PL(const QString& /*item*/) {
