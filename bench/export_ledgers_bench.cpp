@@ -72,9 +72,9 @@ public:
         inner_->saveAs(target);
     }
     void keepOnly(Sheet& sheet) override { inner_->keepOnly(static_cast<TimedSheet&>(sheet).inner()); }
-    void print(Sheet& sheet) override {
+    void print(Sheet& sheet, const PrintSettings& settings) override {
         auto s = t_.time("print");
-        inner_->print(static_cast<TimedSheet&>(sheet).inner());
+        inner_->print(static_cast<TimedSheet&>(sheet).inner(), settings);
     }
 
 private:

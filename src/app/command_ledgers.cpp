@@ -39,7 +39,8 @@ int run(const Book& book, const CommandOptions& o, Streams io) {
     if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
     try {
         const auto refused =
-            o.print ? printAllLedgers(book, progressOn(io), spreadsheetEngine())
+            o.print ? printAllLedgers(book, progressOn(io), spreadsheetEngine(),
+                                      PrintSettings{.printer = o.printer.value_or("")})
                     : saveLedgerWorkbook(book, o.period(), withOwnExtension(*o.saveTo), progressOn(io),
                                          spreadsheetEngine());
         if (refused) return fail(io, refused->message);

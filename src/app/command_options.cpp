@@ -33,6 +33,8 @@ std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& 
             ok = flag(o.csv);
         } else if (a == "--print" && rules.print) {
             ok = flag(o.print);
+        } else if (a == "--printer" && rules.print) {
+            ok = value(o.printer);
         } else if (rules.valueOptions.contains(a)) {
             ok = !o.values.contains(a) && i + 1 < args.size();
             if (ok) o.values.emplace(a, args[++i]);
@@ -48,6 +50,7 @@ std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& 
     if (o.operands.size() != rules.operands) return std::nullopt;
     if (o.from && !o.to) return std::nullopt;  // a from-date alone is no period
     if (o.saveTo && o.print) return std::nullopt;
+    if (o.printer && (!o.print || o.printer->empty())) return std::nullopt;
     return o;
 }
 
@@ -159,7 +162,7 @@ int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& 
         if (o.saveTo)
             saveReport(kind, source, withOwnExtension(*o.saveTo), spreadsheetEngine());
         else
-            printReport(kind, source, spreadsheetEngine());
+            printReport(kind, source, spreadsheetEngine(), PrintSettings{.printer = o.printer.value_or("")});
     } catch (const SpreadsheetError& e) {
         return fail(io, e.what());
     }

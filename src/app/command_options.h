@@ -41,6 +41,7 @@ struct CommandOptions {
     bool csv = false;
     std::optional<std::string> saveTo;
     bool print = false;
+    std::optional<std::string> printer;  // --printer NAME, with --print only
     std::map<std::string, std::string, std::less<>> values;  // of the command's own value options
     std::set<std::string, std::less<>> flags;                 // of the command's own flags
 
@@ -52,7 +53,8 @@ struct CommandOptions {
 
 // nullopt when the command line is wrong: an option the rules do not take,
 // one given twice, a missing value, --from without --to, --save with
-// --print, or the wrong number of operands.
+// --print, --printer without --print or with an empty name, or the wrong
+// number of operands.
 std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& rules);
 
 // The message on standard error; kFailed.

@@ -25,12 +25,12 @@ constexpr std::string_view kUsageText =
     "  morivane-report dump BOOK.tmka\n"
     "  morivane-report import BOOK.tmka < DUMP.txt\n"
     "  morivane-report balance BOOK.tmka ACCOUNT DATE\n"
-    "  morivane-report ledger BOOK.tmka ACCOUNT [PERIOD] [--csv] [--save OUT.xls | --print]\n"
-    "  morivane-report pl BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
-    "  morivane-report bs BOOK.tmka [--to DATE] [--csv] [--save OUT.xls | --print]\n"
-    "  morivane-report journal BOOK.tmka [PERIOD] [--csv] [--save OUT.xls | --print]\n"
-    "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT.xls\n"
-    "  morivane-report ledgers BOOK.tmka --print\n"
+    "  morivane-report ledger BOOK.tmka ACCOUNT [PERIOD] [--csv] [--save OUT | --print [--printer NAME]]\n"
+    "  morivane-report pl BOOK.tmka [PERIOD] [--csv] [--save OUT | --print [--printer NAME]]\n"
+    "  morivane-report bs BOOK.tmka [--to DATE] [--csv] [--save OUT | --print [--printer NAME]]\n"
+    "  morivane-report journal BOOK.tmka [PERIOD] [--csv] [--save OUT | --print [--printer NAME]]\n"
+    "  morivane-report ledgers BOOK.tmka [PERIOD] --save OUT\n"
+    "  morivane-report ledgers BOOK.tmka --print [--printer NAME]\n"
     "  morivane-report tb BOOK.tmka [--to DATE] [--csv]\n"
     "  morivane-report trend BOOK.tmka [--csv]\n"
     "  morivane-report check BOOK.tmka [--csv]\n"
@@ -39,7 +39,8 @@ constexpr std::string_view kUsageText =
     "      [--columns date=N,description=N,withdrawal=N,deposit=N | --columns date=N,description=N,amount=N]\n"
     "      [--dry-run]\n"
     "  morivane-report --version\n"
-    "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n";
+    "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n"
+    "OUT: .xls, .xlsx, .ods, .pdf の拡張子で形式を選びます（その他は .xls を付けます）\n";
 
 }  // namespace
 

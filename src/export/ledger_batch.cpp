@@ -166,7 +166,7 @@ private:
 }  // namespace
 
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress,
-                                            const EngineFactory& engine) {
+                                            const EngineFactory& engine, const PrintSettings& settings) {
     auto range = wholeJournal(book.journal);
     if (auto* e = std::get_if<ReportError>(&range)) return ledgerRefusal(*e);
     auto ledgers = everyLedger(book, std::get<PeriodRange>(range), LedgerOptions{.openingRowWheneverNotZero = true});
@@ -186,7 +186,7 @@ std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgres
         if (!workbook) workbook = running->openTemplate(templatePath);
         Sheet& sheet = workbook->sheet(kLedgerForm);
         writeLedgerLayout(sheet, tables[k], book.info, book.accounts);
-        workbook->print(sheet);
+        workbook->print(sheet, settings);
         workbook.reset();
         tell(progress, k + 1, tables.size());
     }

@@ -42,7 +42,8 @@ struct BatchRefusal {
 // form, so no lines of the account before stay on its pages. Failures of the
 // engine are SpreadsheetErrors.
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress = {},
-                                            const EngineFactory& engine = officeEngineFactory());
+                                            const EngineFactory& engine = officeEngineFactory(),
+                                            const PrintSettings& settings = {});
 
 // The checks of the ledger workbook, in order: an empty journal, the date
 // boxes the period uses, no row on or after the from-date, the from-date

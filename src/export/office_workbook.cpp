@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include <cppuhelper/implbase1.hxx>
@@ -175,7 +176,7 @@ public:
 
     void saveAs(const fs::path& targetPath) override;
     void keepOnly(Sheet& sheet) override;
-    void print(Sheet& sheet) override;
+    void print(Sheet& sheet, const PrintSettings& settings) override;
 
     template <class F>
     auto guard(F&& work, const std::string& what = {}, std::size_t cells = 0) -> decltype(work()) {
@@ -446,22 +447,29 @@ void OfficeWorkbook::keepOnly(Sheet& sheet) {
     });
 }
 
-void OfficeWorkbook::print(Sheet& sheet) {
+void OfficeWorkbook::print(Sheet& sheet, const PrintSettings& settings) {
     // The engine prints the first sheet only: this copy keeps just the one.
     keepOnly(sheet);
     const std::string failed = "印刷できませんでした。プリンタの設定を確かめてください。";
     guard([&] {
         Reference<css::view::XPrintable> printable(doc_, UNO_QUERY_THROW);
+        if (!settings.printer.empty()) printable->setPrinter(props({prop("Name", Any(u(settings.printer)))}));
         OUString printerName;
         for (const auto& p : printable->getPrinter())
             if (p.Name == "Name") p.Value >>= printerName;
         if (printerName.isEmpty() || printerName == "Generic Printer")
             throw SpreadsheetError("印刷できませんでした。使えるプリンタがありません。");
+        // A printer the engine does not know leaves its default in place: not the one asked for.
+        if (!settings.printer.empty() && utf8(printerName) != settings.printer)
+            throw SpreadsheetError("印刷できませんでした。プリンタ「" + settings.printer + "」が見つかりません。");
+        std::vector<css::beans::PropertyValue> options{prop("Wait", Any(true))};
+        if (settings.copies > 1) options.push_back(prop("CopyCount", Any(sal_Int16(std::min(settings.copies, 999)))));
+        if (!settings.pages.empty()) options.push_back(prop("Pages", Any(u(settings.pages))));
         auto* events = new PrintListener;
         const Reference<css::view::XPrintJobListener> listener(events);
         Reference<css::view::XPrintJobBroadcaster> broadcaster(doc_, UNO_QUERY);
         if (broadcaster.is()) broadcaster->addPrintJobListener(listener);
-        printable->print(props({prop("Wait", Any(true))}));
+        printable->print(Sequence<css::beans::PropertyValue>(options.data(), static_cast<sal_Int32>(options.size())));
         if (broadcaster.is()) broadcaster->removePrintJobListener(listener);
         if (events->failed) throw SpreadsheetError(failed);
     }, failed, cellsWritten);

@@ -61,8 +61,9 @@ void saveReport(ReportKind kind, const ReportSource& source, const std::filesyst
     });
 }
 
-void printReport(ReportKind kind, const ReportSource& source, const EngineFactory& engine) {
-    runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) { book.print(sheet); });
+void printReport(ReportKind kind, const ReportSource& source, const EngineFactory& engine,
+                 const PrintSettings& settings) {
+    runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) { book.print(sheet, settings); });
 }
 
 }  // namespace morivane

@@ -48,8 +48,9 @@ EngineFactory officeEngineFactory();
 // caller shows kSaveSucceededMessage when this returns.
 void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine = officeEngineFactory());
-// Prints the report's sheet on the default printer; writes no file.
+// Prints the report's sheet, on the default printer unless the settings name
+// one; writes no file.
 void printReport(ReportKind kind, const ReportSource& source,
-                 const EngineFactory& engine = officeEngineFactory());
+                 const EngineFactory& engine = officeEngineFactory(), const PrintSettings& settings = {});
 
 }  // namespace morivane

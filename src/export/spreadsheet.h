@@ -90,6 +90,16 @@ public:
                               const std::string& text) = 0;
 };
 
+// Where and how a print goes: the printer by name (empty: the engine's
+// default printer), the number of copies and the pages ("2-3", empty: all).
+struct PrintSettings {
+    std::string printer;
+    int copies = 1;
+    std::string pages;
+
+    friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
+};
+
 class Workbook {
 public:
     virtual ~Workbook() = default;
@@ -114,7 +124,7 @@ public:
     // printed again after new cells are written. Every other sheet of this
     // untitled copy is removed first (the template is untouched), so the
     // workbook is not to be saved afterwards.
-    virtual void print(Sheet& sheet) = 0;
+    virtual void print(Sheet& sheet, const PrintSettings& settings) = 0;
 };
 
 // One running engine; destroying it quits the engine, whatever happened before.

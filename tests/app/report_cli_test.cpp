@@ -218,6 +218,8 @@ TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {
         {"ledger", book_, "現金", "売上"},
         {"ledger", book_, "現金", "--month"},
         {"pl", book_, "--save", "a.xls", "--print"},
+        {"pl", book_, "--printer", "経理室"},
+        {"pl", book_, "--print", "--printer", ""},
         {"balance", book_, "現金"},
         {"balance", book_, "現金", "2004/04/01", "--csv"},
     };
@@ -287,10 +289,21 @@ TEST_F(SpreadsheetOutputTest, PrintWritesNoFile) {
     EXPECT_EQ(r.out + r.err, "");
     ASSERT_EQ(books.size(), 1u);
     ASSERT_EQ(books[0]->printed.size(), 1u);
+    EXPECT_EQ(books[0]->printSettings, std::vector<PrintSettings>{{}}) << "the default printer";
     EXPECT_EQ(books[0]->printed[0].shown(4, 5), "現金");
     EXPECT_EQ(books[0]->printed[0].shown(4, 4), "100");
     EXPECT_TRUE(books[0]->savedAs.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "the two books alone";
+}
+
+TEST_F(SpreadsheetOutputTest, PrintGoesToThePrinterNamed) {
+    for (const char* report : {"pl", "journal"}) {
+        books.clear();
+        const ToolRun r = tool({report, book_, "--print", "--printer", "経理室"});
+        EXPECT_EQ(r.status, cli::kOk) << r.err;
+        ASSERT_EQ(books.size(), 1u) << report;
+        EXPECT_EQ(books[0]->printSettings, (std::vector<PrintSettings>{{.printer = "経理室"}})) << report;
+    }
 }
 
 TEST_F(SpreadsheetOutputTest, ChecksComeFirstAndFailuresGoToStandardErrorAlone) {

@@ -99,10 +99,11 @@ public:
         handles_.erase(std::next(handles_.begin()), handles_.end());
         handles_.front().index_ = 0;
     }
-    void print(Sheet& sheet) override {
+    void print(Sheet& sheet, const PrintSettings& settings) override {
         if (engine_.failPrintWith) throw SpreadsheetError(*engine_.failPrintWith);
         keepOnly(sheet);
         book_->printed.push_back(book_->sheets.front());
+        book_->printSettings.push_back(settings);
     }
 
 private:

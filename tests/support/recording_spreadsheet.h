@@ -48,6 +48,7 @@ struct RecordedWorkbook {
     std::vector<RecordedSheet> sheets;
     std::vector<std::filesystem::path> savedAs;
     std::vector<RecordedSheet> printed;  // each sheet as it was when printed
+    std::vector<PrintSettings> printSettings;  // of each print
 };
 
 class RecordingEngine : public SpreadsheetEngine {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "scripted_printer.h"
 #include "export_fixture.h"
 #include "model/date.h"
 #include "reports/ledger.h"
@@ -193,6 +194,21 @@ TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
     failPrint = "印刷できませんでした。";
     EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Failed);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
+}
+
+TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing) {
+    test::ScriptedPrinterChooser& printer = test::scriptedPrinter();
+    printer.reset();
+    printer.answers = {std::nullopt, PrintSettings{"経理室", 3, ""}};
+    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Cancelled);
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "one print per account: no page range";
+    ASSERT_FALSE(books.empty());
+    for (const auto& b : books) EXPECT_EQ(b->printSettings, (std::vector<PrintSettings>{{"経理室", 3, ""}}));
+    messages.take();
+    printer.reset();
 }
 
 // The main window's two menu items, through Form1's own output.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "scripted_printer.h"
 #include "export_fixture.h"
 #include "ui_fixture.h"
 
@@ -58,6 +59,32 @@ TEST_F(ReportOutputTest, PrintFillsTheTemplateSavesNothingAndUnloadsTheWindow) {
             EXPECT_EQ(saveDialog(), nullptr);
         }
     }
+}
+
+TEST_F(ReportOutputTest, PrintAsksThePrinterFirstAndCancelPrintsNothingAndSaysNothing) {
+    test::ScriptedPrinterChooser& printer = test::scriptedPrinter();
+    for (const bool fromWindow : {false, true}) {
+        printer.reset();
+        books.clear();
+        started = 0;
+        printer.answers = {std::nullopt};
+        activateDialog();
+        (fromWindow ? dialog->Option3 : dialog->Option4)->click();
+        runReport("仕訳帳");
+        if (fromWindow) JournalReportWindow::current()->Command2->click();
+        EXPECT_EQ(printer.asked, std::vector<bool>{true}) << "a page range may be chosen";
+        EXPECT_EQ(started, 0) << "no engine";
+        EXPECT_TRUE(messages.take().empty());
+        ASSERT_NE(JournalReportWindow::current(), nullptr);
+        EXPECT_TRUE(JournalReportWindow::current()->isVisible()) << "the window stays for another try";
+
+        const PrintSettings chosen{"経理室", 2, "2-3"};
+        printer.answers = {chosen};
+        JournalReportWindow::current()->Command2->click();
+        ASSERT_EQ(books.size(), 1u);
+        EXPECT_EQ(books[0]->printSettings, std::vector<PrintSettings>{chosen});
+    }
+    printer.reset();
 }
 
 TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {

@@ -7,6 +7,7 @@
 #include "ui/books/book_session.h"
 #include "ui/reports/ledger_window.h"
 #include "ui/widgets/messenger.h"
+#include "ui/output/printer_choice.h"
 #include "ui/output/progress_window.h"
 
 namespace morivane {
@@ -49,11 +50,14 @@ private:
 
 BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const EngineFactory& engine) {
     Messenger& m = messenger();
+    // One print per account: copies and the printer, but no page range.
+    const auto settings = printerChooser().choose(owner, false);
+    if (!settings) return BatchOutcome::Cancelled;
     std::optional<BatchRefusal> refused;
     try {
         // An empty chart sets the bar's range to 0.
         Progress progress(owner, true);
-        refused = printAllLedgers(session.book(), progress.sink(), engine);
+        refused = printAllLedgers(session.book(), progress.sink(), engine, *settings);
     } catch (const SpreadsheetError& e) {
         m.tell(owner, QString::fromUtf8(e.what()), MessageIcon::Error);
         return BatchOutcome::Failed;

@@ -23,6 +23,7 @@ enum class BatchOutcome {
     Refused,  // a check failed before anything started; its message was shown
     Failed,   // the engine failed once it ran; its message was shown
     Done,     // printed or saved; the closing message was shown
+    Cancelled,  // the print dialog was cancelled; nothing was said
 };
 
 // Prints every account's ledger while Form16 counts them, then tells

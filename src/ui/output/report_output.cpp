@@ -11,6 +11,7 @@
 
 #include "ui/books/book_session.h"
 #include "ui/output/excel_save_dialog.h"
+#include "ui/output/printer_choice.h"
 #include "ui/widgets/messenger.h"
 
 namespace morivane {
@@ -54,7 +55,11 @@ Form11* Module2::openSaveDialog(PendingSave save, QWidget* owner) {
 
 void Module2::print(ReportKind kind, const ReportTable&, QWidget* window) {
     auto* shown = qobject_cast<ReportWindow*>(window);
-    if (shown && write(kind, *shown, nullptr)) shown->close();
+    if (!shown) return;
+    // The printer first; cancelled, nothing is printed and nothing said.
+    const auto settings = printerChooser().choose(shown, true);
+    if (!settings) return;
+    if (write(kind, *shown, nullptr, *settings)) shown->close();
 }
 
 void Module2::chooseFile(ReportKind kind, const ReportTable&, QWidget* window) {
@@ -80,7 +85,7 @@ void Module2::savePending(const PendingSave& save, Form11& dialog) {
     dialog.close();
 }
 
-bool Module2::write(ReportKind kind, ReportWindow& window, Form11* dialog) {
+bool Module2::write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print) {
     const Book& book = session_.book();
     const ReportSource source{window.table(), book.info, book.accounts};
     std::optional<std::string> failure;
@@ -90,7 +95,7 @@ bool Module2::write(ReportKind kind, ReportWindow& window, Form11* dialog) {
             if (dialog)
                 saveReport(kind, source, std::filesystem::path(dialog->targetPath()), engine_);
             else
-                printReport(kind, source, engine_);
+                printReport(kind, source, engine_, print);
         } catch (const SpreadsheetError& e) {
             failure = e.what();
         } catch (const std::exception&) {

@@ -75,7 +75,7 @@ public:
 private:
     // Prints the window's rows, or saves them with Form11 given; false after
     // telling the engine's failure.
-    bool write(ReportKind kind, ReportWindow& window, Form11* dialog);
+    bool write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print = {});
 
     BookSession& session_;
     EngineFactory engine_;

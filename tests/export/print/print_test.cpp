@@ -63,6 +63,26 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     EXPECT_EQ(officesOfThisProcess(), 0);
 }
 
+TEST_F(LedgerPrint, ThePrinterAndPagesChosenAreThoseUsed) {
+    addRows(150);
+    const auto before = pdfs();
+    printReport(ReportKind::Ledger, {ledger, info, accounts}, officeEngineFactory(), {"PDF", 1, "2-2"});
+    const auto pdf = awaitNewPdf(before);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pageCount(pdf), 1) << "the second page alone";
+    EXPECT_EQ(pageText(pdf, 1).find("ROW-1\n"), std::string::npos);
+    EXPECT_NE(pageText(pdf, 1).find("K-111"), std::string::npos);
+
+    std::string message;
+    try {
+        printReport(ReportKind::Ledger, {ledger, info, accounts}, officeEngineFactory(), {"どこにもない", 1, ""});
+    } catch (const SpreadsheetError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "印刷できませんでした。プリンタ「どこにもない」が見つかりません。");
+    EXPECT_EQ(officesOfThisProcess(), 0);
+}
+
 TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     addRows(2);
     const std::string server = std::getenv("CUPS_SERVER");
