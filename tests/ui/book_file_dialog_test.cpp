@@ -13,6 +13,7 @@
 #include "ui/books/book_file_commands.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/folder_list.h"
+#include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {
@@ -115,6 +116,30 @@ TEST_F(BookFileDialogTest, SaveUnderANameThenOpenItAgain) {
     EXPECT_EQ(session.book().journal.size(), 1u);
     EXPECT_EQ(window->Combo1->count(), 2);
     EXPECT_EQ(window->Combo3->itemText(1), u8("雑費"));
+}
+
+// A description of 30 double-byte characters, typed, saved and opened again, is whole.
+TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
+    openWindow(smallBook());
+    const QString description = u8("売掛金の回収・三月分の残り、振込手数料差し引き後の金額で入金");
+    ASSERT_EQ(description.size(), 30);
+    fill(window->Text1, u8("2025/04/01"));
+    fill(window->Combo1, u8("現金"));
+    fill(window->Text2, u8("1000"));
+    fill(window->Combo2, u8("売上高"));
+    fill(window->Text3, u8("1000"));
+    fill(window->Text4, description);
+    EXPECT_EQ(window->Text4->text(), description) << "the field takes all 30";
+    window->Command5->click();
+    ASSERT_TRUE(messages.take().empty());
+    const std::string path = pathOf("摘要.tmka");
+    ASSERT_TRUE(saveBookAs(session, path, window.get()));
+    messages.take();
+    session.replaceBook(Book{});
+    ASSERT_TRUE(openBookAt(session, path, window.get()));
+    ASSERT_EQ(session.book().journal.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(session.book().journal.at(0).description), description);
+    EXPECT_TRUE(messages.take().empty());
 }
 
 TEST_F(BookFileDialogTest, ADoubleClickOpensTheBookOrNamesTheFileToSave) {
