@@ -96,6 +96,12 @@ TEST_F(JournalSearchTest, ConditionsNarrowTheListAsTyped) {
     type(u8("19"));
     EXPECT_EQ(listed().size(), 3u);
     EXPECT_TRUE(bar->dateTo->styleSheet().isEmpty());
+    // Dates and amounts are read as in the entry fields, era forms and
+    // full-width digits included.
+    fill(bar->dateFrom, u8("R7/5/1"));
+    EXPECT_EQ(listed(), std::vector<QString>{u8("タクシー代")});
+    fill(bar->amountTo, u8("２，０００"));
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST_F(JournalSearchTest, AccountOnEitherSideOrOne) {
