@@ -71,8 +71,10 @@ TemplateSheet ledgerIndex() {
 }
 
 TemplateSheet ledgerForm() {
-    // The header cells fill rows 4 and 5, so the column headings stand in row 3
-    // and the labels beside the header cells.
+    // The header cells fill rows 4 and 5, so the column headings stand in row 3.
+    // The company name (A4) and the fiscal year (A5) span A to C, wide enough
+    // that shrinking to fit leaves them readable; the code's label stands
+    // under the code.
     TemplateSheet s{"元帳", {1000, 1000, 3200, 5000, 2600, 2600, 2600}, {}, 5};
     s.texts = {
         {1, 1, "総勘定元帳", 7, true},
@@ -83,9 +85,10 @@ TemplateSheet ledgerForm() {
         {3, 5, "借方", 0, true, true, true},
         {3, 6, "貸方", 0, true, true, true},
         {3, 7, "残高", 0, true, true, true},
-        {4, 3, "科目コード"},
+        {4, 1, "", 3},
+        {5, 1, "", 3},
         {4, 6, "勘定"},
-        {5, 2, "年度"},
+        {5, 4, "科目コード", 0, false, true},
     };
     return s;
 }

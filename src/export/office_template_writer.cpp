@@ -9,6 +9,8 @@
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XHeaderFooterContent.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -22,12 +24,44 @@
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
 #include <com/sun/star/util/DateTime.hpp>
 
 namespace morivane {
 
 using namespace office;
+
+namespace {
+
+// Every page's footer: "n / N" in the middle, in place of the engine's own
+// English default ("Page 1").
+void setPageFooter(const Reference<css::beans::XPropertySet>& page,
+                   const Reference<css::lang::XMultiServiceFactory>& factory) {
+    page->setPropertyValue(u("FooterIsOn"), Any(true));
+    for (const char* side : {"RightPageFooterContent", "LeftPageFooterContent"}) {
+        Reference<css::sheet::XHeaderFooterContent> content(page->getPropertyValue(u(side)), UNO_QUERY_THROW);
+        content->getLeftText()->setString(OUString());
+        content->getRightText()->setString(OUString());
+        const auto centre = content->getCenterText();
+        centre->setString(OUString());
+        const auto field = [&](const char* service) {
+            return Reference<css::text::XTextContent>(factory->createInstance(u(service)), UNO_QUERY_THROW);
+        };
+        const auto cursor = centre->createTextCursor();
+        centre->insertTextContent(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW),
+                                  field("com.sun.star.text.TextField.PageNumber"), false);
+        cursor->gotoEnd(false);
+        centre->insertString(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW), u(" / "), false);
+        cursor->gotoEnd(false);
+        centre->insertTextContent(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW),
+                                  field("com.sun.star.text.TextField.PageCount"), false);
+        page->setPropertyValue(u(side), Any(content));
+    }
+}
+
+}  // namespace
 
 void OfficeEngine::writeTemplate(const TemplateDescription& description, const std::filesystem::path& target) {
     impl_->guard([&] {
@@ -83,7 +117,8 @@ void OfficeEngine::writeTemplate(const TemplateDescription& description, const s
             page->setPropertyValue(u("IsLandscape"), Any(false));
             page->setPropertyValue(u("Width"), Any(sal_Int32(21000)));
             page->setPropertyValue(u("Height"), Any(sal_Int32(29700)));
-            page->setPropertyValue(u("HeaderIsOn"), Any(false));  // the footer keeps the page number
+            page->setPropertyValue(u("HeaderIsOn"), Any(false));
+            setPageFooter(page, Reference<css::lang::XMultiServiceFactory>(doc, UNO_QUERY_THROW));
             page->setPropertyValue(u("ScaleToPagesX"), Any(sal_Int16(1)));
             page->setPropertyValue(u("ScaleToPagesY"), Any(sal_Int16(0)));
         }

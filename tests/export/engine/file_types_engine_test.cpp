@@ -103,9 +103,10 @@ TEST(SavedFileTypes, XlsxAndOdsHoldTheCellsNumbersFormatsMergesAndLinksOfTheXls)
         EXPECT_EQ(own, xls) << name << " through its own reader";
     }
 
-    // Every sheet's pages: the index and each account's ledger.
-    const std::string pdf = run("pdftotext -layout " + quoted(folder.path / "元帳.pdf") + " -");
-    for (const char* text : {"目次", "1,250,500", "森商事株式会社"})
+    // Every sheet's pages, counted through the whole file: the index and each account's ledger.
+    std::string pdf = run("pdftotext -layout " + quoted(folder.path / "元帳.pdf") + " -");
+    std::erase(pdf, ' ');
+    for (const char* text : {"目次", "1,250,500", "森商事株式会社", "1/3", "3/3"})
         EXPECT_NE(pdf.find(text), std::string::npos) << text;
     EXPECT_EQ(officesOfThisProcess(), 1) << "the reader alone";
 }

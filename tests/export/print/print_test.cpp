@@ -58,7 +58,15 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     const int pages = pageCount(pdf);
     EXPECT_GE(pages, 3);
     EXPECT_LE(pages, 4);
-    for (int p = 1; p <= pages; ++p) EXPECT_NE(pageText(pdf, p).find("K-111"), std::string::npos) << "page " << p;
+    for (int p = 1; p <= pages; ++p) {
+        const std::string text = pageText(pdf, p);
+        EXPECT_NE(text.find("K-111"), std::string::npos) << "page " << p;
+        // The footer counts in figures, never in the engine's English.
+        std::string compact = text;
+        std::erase(compact, ' ');
+        EXPECT_NE(compact.find(std::to_string(p) + "/" + std::to_string(pages)), std::string::npos) << text;
+        EXPECT_EQ(text.find("Page"), std::string::npos) << text;
+    }
     EXPECT_NE(pageText(pdf, pages).find("ROW-150"), std::string::npos);
     EXPECT_EQ(officesOfThisProcess(), 0);
 }
