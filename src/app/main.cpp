@@ -7,6 +7,7 @@
 
 #include "ui/books/book_session.h"
 #include "ui/journal/main_window.h"
+#include "ui/output/report_output.h"
 #include "ui/widgets/window_font.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
 
     morivane::BookSession session;
     morivane::Form1 window(session);
+    // The windows' outputs start the engine ahead and keep it between outputs.
+    window.reportOutput().keepEngine();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::Form1::commitSession);
     // A book named on the command line (a desktop passes the one double-clicked)
     // opens in place of the auto-load book.

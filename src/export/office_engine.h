@@ -37,6 +37,8 @@ public:
     std::unique_ptr<Workbook> openTemplate(const std::filesystem::path& templatePath) override;
 
     pid_t processId() const;
+    // Still running and answering: false once it died or hung.
+    bool usable() const;
     const std::filesystem::path& profileFolder() const;
 
     // A saved workbook as the engine reads it back, every cell of its used area.

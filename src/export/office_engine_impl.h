@@ -98,6 +98,7 @@ struct OfficeEngine::Impl {
     std::atomic<pid_t> watchedGroup{0};
     std::atomic<std::int64_t> deadline{0};  // steady clock ticks; 0 = no call running
     std::atomic<bool> hung{false};
+    bool lost = false;  // a call found the engine gone
     std::atomic<bool> ending{false};
     std::thread watchdog;
     int depth = 0;
@@ -145,10 +146,16 @@ struct OfficeEngine::Impl {
         } catch (const SpreadsheetError&) {
             throw;
         } catch (const css::lang::DisposedException&) {
+            lost = true;
             throw SpreadsheetError(hung ? office::kEngineHung : office::kEngineLost);
         } catch (const css::uno::Exception&) {
             if (hung) throw SpreadsheetError(office::kEngineHung);
-            if (!childRunning()) throw SpreadsheetError(office::kEngineLost);
+            // A killed engine may still be ending when its connection breaks.
+            for (int i = 0; i < 30 && childRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!childRunning()) {
+                lost = true;
+                throw SpreadsheetError(office::kEngineLost);
+            }
             throw SpreadsheetError(what.empty() ? "表計算エンジンでエラーが起きました。" : what);
         }
     }

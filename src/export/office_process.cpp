@@ -261,6 +261,9 @@ OfficeEngine::OfficeEngine(const OfficeEngineOptions& options) : impl_(std::make
 OfficeEngine::~OfficeEngine() { impl_->stop(); }
 
 pid_t OfficeEngine::processId() const { return impl_->child; }
+bool OfficeEngine::usable() const {
+    return impl_->connected && !impl_->hung && !impl_->lost && impl_->childRunning();
+}
 const fs::path& OfficeEngine::profileFolder() const { return impl_->profile; }
 
 }  // namespace morivane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "support/case_names.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 #include "model/book_file.h"
@@ -17,7 +18,6 @@
 #ifdef MORIVANE_WITH_ENGINE
 #include "app/spreadsheet_engine_choice.h"
 #include "support/recorded_outputs.h"
-#include "support/case_names.h"
 #endif
 
 using namespace morivane;

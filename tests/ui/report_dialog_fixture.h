@@ -34,7 +34,9 @@ public:
     void chooseFile(ReportKind kind, const ReportTable& table, QWidget* window) override {
         calls.push_back({kind, false, table, window});
     }
+    void prepare() override { ++prepared; }
     std::vector<ExportCall> calls;
+    int prepared = 0;
 };
 
 class ReportDialogFixture : public ::testing::Test {

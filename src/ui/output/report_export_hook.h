@@ -17,6 +17,9 @@ public:
     // Asks for a file to save the rows in; the exporter hides the window, which
     // keeps its rows until the save.
     virtual void chooseFile(ReportKind kind, const ReportTable& table, QWidget* window) = 0;
+    // A report's settings or its window opened: an output may follow, so what
+    // it needs can start now, in the background.
+    virtual void prepare() {}
 };
 
 // The installed exporter; until one is installed, a stand-in that says the

@@ -47,6 +47,22 @@ ReportWindow* PendingSave::window() const { return window_; }
 Module2::Module2(BookSession& session, EngineFactory engine)
     : session_(session), engine_(std::move(engine)) {}
 
+Module2::~Module2() = default;
+
+void Module2::setEngine(EngineFactory engine) {
+    engine_ = std::move(engine);
+    keeper_.reset();
+}
+
+void Module2::keepEngine(std::chrono::milliseconds keepFor) {
+    keeper_ = std::make_unique<EngineKeeper>(keepFor);
+    engine_ = keeper_->factory();
+}
+
+void Module2::prepare() {
+    if (keeper_) keeper_->warmUp();
+}
+
 Form11* Module2::openSaveDialog(PendingSave save, QWidget* owner) {
     Form11* dialog = Form11::showFor(*this, owner);
     dialog->setPendingSave(std::move(save));

@@ -2,11 +2,14 @@
 // engine, and the pending save Form11's save button runs.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
 
+#include "export/kept_engine.h"
 #include "export/report_export.h"
 #include "ui/output/report_export_hook.h"
 #include "ui/reports/report_window.h"
@@ -46,9 +49,13 @@ inline constexpr const char* kReportWindowGoneMessage =
 class Module2 : public ReportExporter {
 public:
     explicit Module2(BookSession& session, EngineFactory engine = officeEngineFactory());
+    ~Module2() override;
 
     BookSession& session() const { return session_; }
-    void setEngine(EngineFactory engine) { engine_ = std::move(engine); }
+    void setEngine(EngineFactory engine);
+    // The program's outputs share one engine, started ahead by prepare() and
+    // kept for keepFor after each output; stopped with this object.
+    void keepEngine(std::chrono::milliseconds keepFor = std::chrono::minutes(3));
     const EngineFactory& engine() const { return engine_; }
 
     // Shows Form11 in front, loading it when needed, to run the save.
@@ -71,6 +78,7 @@ public:
     // which keeps its rows for the save.
     void print(ReportKind kind, const ReportTable& table, QWidget* window) override;
     void chooseFile(ReportKind kind, const ReportTable& table, QWidget* window) override;
+    void prepare() override;
 
 private:
     // Prints the window's rows, or saves them with Form11 given; false after
@@ -78,6 +86,7 @@ private:
     bool write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print = {});
 
     BookSession& session_;
+    std::unique_ptr<EngineKeeper> keeper_;
     EngineFactory engine_;
     LedgerWorkbookStep ledgerWorkbookStep_;
 };

@@ -48,6 +48,7 @@ Form12::Form12(BookSession& session, QWidget* owner)
     setFixedDialogFrame(this, 6210, 4125);
     buildControls();
     load();
+    reportExporter().prepare();
 
     // The options' validation and the boxes' lost-focus checks run when the
     // focus moves from one control of the dialog to another. A trip to

@@ -75,6 +75,7 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
 
     model_->clearRows(columns_);
     applyColumnWidths();
+    reportExporter().prepare();
 }
 
 void ReportWindow::showTable(ReportTable table) {

@@ -1,0 +1,92 @@
+// The windows' kept engine: started ahead, one engine for the outputs that
+// follow while it is kept, a fresh one after it died, none after its time.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "export/kept_engine.h"
+#include "export/report_export.h"
+#include "support/engine_support.h"
+
+namespace morivane {
+namespace {
+
+using namespace morivane::test;
+using namespace std::chrono_literals;
+
+struct KeptEngine : ::testing::Test {
+    BookInfo info{"森商事", "3月", "2024年度"};
+    AccountList accounts;
+    ReportTable pl{"自2024/04/01至2025/03/31（単位：円）", {}, {{"売上高", "", "", "1,200,000"}}};
+    TempFolder folder;
+
+    void save(const EngineFactory& engine, const std::string& name) {
+        saveReport(ReportKind::IncomeStatement, {pl, info, accounts}, folder.path / name, engine);
+    }
+    // The engine's process once the keeper has one (the start runs in the background).
+    static pid_t awaitEngine(const EngineKeeper& keeper) {
+        for (int i = 0; i < 600 && keeper.processId() == 0; ++i) std::this_thread::sleep_for(100ms);
+        return keeper.processId();
+    }
+};
+
+TEST_F(KeptEngine, WarmedUpEngineServesTheOutputsWhileKept) {
+    {
+        EngineKeeper keeper(60s);
+        EXPECT_EQ(keeper.processId(), 0) << "nothing runs before it is asked for";
+        keeper.warmUp();
+        const pid_t started = awaitEngine(keeper);
+        ASSERT_NE(started, 0);
+        keeper.warmUp();
+        save(keeper.factory(), "一.xls");
+        save(keeper.factory(), "二.xls");
+        EXPECT_EQ(keeper.processId(), started);
+        EXPECT_EQ(officesOfThisProcess(), 1);
+    }
+    EXPECT_EQ(officesOfThisProcess(), 0) << "stopped with the keeper";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"一.xls", "二.xls"}));
+}
+
+TEST_F(KeptEngine, DeadEngineIsReplacedAndAnIdleOneEndsAfterItsTime) {
+    EngineKeeper keeper(2s);
+    save(keeper.factory(), "一.xls");  // no warm-up: the output starts it
+    const pid_t first = keeper.processId();
+    ASSERT_NE(first, 0);
+    ::kill(first, SIGKILL);
+    const std::string lost = "表計算エンジンが途中で終了したため、出力を完了できませんでした。";
+    std::string message;
+    try {
+        save(keeper.factory(), "失敗.xls");
+    } catch (const SpreadsheetError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, lost);
+    EXPECT_EQ(keeper.processId(), 0) << "a dead engine is not kept";
+    save(keeper.factory(), "二.xls");
+    EXPECT_NE(keeper.processId(), first);
+    for (int i = 0; i < 200 && officesOfThisProcess() != 0; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(keeper.processId(), 0);
+    EXPECT_EQ(officesOfThisProcess(), 0) << "ended once idle for its time";
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"一.xls", "二.xls"}));
+}
+
+TEST_F(KeptEngine, FailedWarmUpIsToldByTheOutput) {
+    OfficeEngineOptions missing;
+    missing.program = folder.path / "no-office";
+    EngineKeeper keeper(60s, missing);
+    keeper.warmUp();
+    std::string message;
+    try {
+        save(keeper.factory(), "pl.xls");
+    } catch (const SpreadsheetError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "表計算エンジン（LibreOffice）を起動できませんでした。");
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace
+}  // namespace morivane
