@@ -6,11 +6,16 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -128,16 +133,89 @@ std::string_view record(std::string_view bytes, std::uint64_t number) {
     return bytes.substr(static_cast<std::size_t>((number - 1) * kRecordLength), kRecordLength);
 }
 
-// The rows as read, before they take their places in the tables.
+// The rows as read, before they take their places in the tables. Entries are
+// made in the allocations they keep in the journal.
 struct BookRows {
     BookInfo info;
     std::vector<Account> accounts;
-    std::vector<JournalEntry> entries;
+    std::vector<std::shared_ptr<const JournalEntry>> entries;
 };
 
-// The caller has checked that the bytes hold every record the counts name.
-BookRows readRows(std::string_view bytes, const Counts& c) {
-    BookRows rows;
+void readEntry(std::string_view r, JournalEntry& e) {
+    for (int col = 0; col < JournalEntry::kColumns; ++col) e.column(col) = textField(r, kEntryFields[col]);
+    if (auto whole = continuedDescription(r)) e.description = cp932ToUtf8(*whole);
+}
+
+// Where the entry records come from: n records from entry `first` on, as one
+// view; scratch is the caller's to read them into. False when they cannot be read.
+using EntryRecords = std::function<bool(std::uint64_t first, std::uint64_t n, std::string& scratch,
+                                        std::string_view& records)>;
+
+// Entry records are independent of each other: a large journal is decoded in
+// slices on several threads. Below this many entries a slice is not worth a thread.
+constexpr std::uint64_t kEntriesPerThread = 16384;
+constexpr unsigned kMaxThreads = 8;
+// Records fetched at a time: small enough to stay in the cache while decoded.
+constexpr std::uint64_t kRecordsPerFetch = 512;
+
+// A slice's entries share one allocation, held by each of them, instead of
+// one each: a journal of many entries costs far fewer allocations to load.
+bool readEntrySlice(const EntryRecords& fetch, std::uint64_t from, std::uint64_t to,
+                    std::vector<std::shared_ptr<const JournalEntry>>& out) {
+    if (from >= to) return true;
+    auto block = std::make_shared<std::vector<JournalEntry>>(static_cast<std::size_t>(to - from));
+    std::string scratch;
+    for (std::uint64_t j = from; j < to; j += kRecordsPerFetch) {
+        const std::uint64_t n = std::min(kRecordsPerFetch, to - j);
+        std::string_view records;
+        if (!fetch(j, n, scratch, records)) return false;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            JournalEntry& e = (*block)[static_cast<std::size_t>(j + k - from)];
+            readEntry(records.substr(static_cast<std::size_t>(k * kRecordLength), kRecordLength), e);
+            out[static_cast<std::size_t>(j + k)] = std::shared_ptr<const JournalEntry>(block, &e);
+        }
+    }
+    return true;
+}
+
+bool readEntries(const EntryRecords& fetch, std::uint64_t count,
+                 std::vector<std::shared_ptr<const JournalEntry>>& out) {
+    out.resize(static_cast<std::size_t>(count));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto threads = static_cast<unsigned>(std::max<std::uint64_t>(
+        1, std::min<std::uint64_t>({cores, kMaxThreads, count / kEntriesPerThread})));
+    if (threads == 1) return readEntrySlice(fetch, 0, count, out);
+
+    std::vector<std::thread> helpers;
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<char> done(threads, 0);
+    const std::uint64_t step = (count + threads - 1) / threads;
+    const auto run = [&](unsigned t) {
+        try {
+            done[t] = readEntrySlice(fetch, std::min(count, t * step), std::min(count, (t + 1) * step), out);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+    run(0);
+    for (std::thread& h : helpers) h.join();
+    for (const auto& f : failures)
+        if (f) std::rethrow_exception(f);
+    return std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+}
+
+// The records of the bytes given; the caller has checked that they hold every
+// record the counts name.
+EntryRecords recordsIn(std::string_view bytes) {
+    return [bytes](std::uint64_t first, std::uint64_t n, std::string&, std::string_view& records) {
+        records = bytes.substr(static_cast<std::size_t>((kFirstEntryRecord - 1 + first) * kRecordLength),
+                               static_cast<std::size_t>(n * kRecordLength));
+        return true;
+    };
+}
+
+void readHeadRows(std::string_view bytes, const Counts& c, BookRows& rows) {
     const std::string_view header = record(bytes, 1);
     rows.info.closingPeriod = textField(header, kClosingPeriod);
     rows.info.fiscalYear = textField(header, kFiscalYear);
@@ -149,13 +227,13 @@ BookRows readRows(std::string_view bytes, const Counts& c) {
         Account& a = rows.accounts.emplace_back();
         for (int col = 0; col < Account::kColumns; ++col) a.column(col) = textField(r, kAccountFields[col]);
     }
-    rows.entries.reserve(static_cast<std::size_t>(c.entries));
-    for (std::uint64_t j = 0; j < c.entries; ++j) {
-        const std::string_view r = record(bytes, kFirstEntryRecord + j);
-        JournalEntry& e = rows.entries.emplace_back();
-        for (int col = 0; col < JournalEntry::kColumns; ++col) e.column(col) = textField(r, kEntryFields[col]);
-        if (auto whole = continuedDescription(r)) e.description = cp932ToUtf8(*whole);
-    }
+}
+
+// The caller has checked that the bytes hold every record the counts name.
+BookRows readRows(std::string_view bytes, const Counts& c) {
+    BookRows rows;
+    readHeadRows(bytes, c, rows);
+    readEntries(recordsIn(bytes), c.entries, rows.entries);
     return rows;
 }
 
@@ -163,7 +241,7 @@ Book bookFrom(BookRows rows) {
     Book book;
     book.info = std::move(rows.info);
     book.accounts.assign(std::move(rows.accounts));
-    book.journal.assign(std::move(rows.entries));
+    book.journal.adopt(std::move(rows.entries));
     return book;
 }
 
@@ -347,14 +425,32 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path) {
     const Counts& c = std::get<Counts>(counts);
     if (auto e = checkLength(length, c)) return std::move(*e);
 
-    // Only the records the counts name, in one read.
-    std::string bytes(static_cast<std::size_t>(c.records * kRecordLength), '\0');
-    if (!readAt(fd.get(), bytes.data(), bytes.size(), 0))
+    // The header, the accounts and the gap before the journal in one read;
+    // the entries a piece at a time by the threads that decode them, so the
+    // whole file never lies in memory beside its rows.
+    const std::uint64_t head = std::min(c.records, kFirstEntryRecord - 1);
+    std::string headBytes(static_cast<std::size_t>(head * kRecordLength), '\0');
+    if (!readAt(fd.get(), headBytes.data(), headBytes.size(), 0))
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+    BookRows rows;
+    readHeadRows(headBytes, Counts{c.accounts, 0, head}, rows);
+    const int file = fd.get();
+    std::atomic<int> readError{0};  // errno belongs to the thread that failed
+    const EntryRecords fromFile = [file, &readError](std::uint64_t first, std::uint64_t n, std::string& scratch,
+                                                     std::string_view& records) {
+        scratch.resize(static_cast<std::size_t>(n * kRecordLength));
+        const auto offset = static_cast<off_t>((kFirstEntryRecord - 1 + first) * kRecordLength);
+        errno = 0;
+        if (!readAt(file, scratch.data(), scratch.size(), offset)) {
+            readError = errno != 0 ? errno : EIO;  // a file cut short while it was read
+            return false;
+        }
+        records = scratch;
+        return true;
+    };
+    if (!readEntries(fromFile, c.entries, rows.entries))
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, readError));
     fd.close();
-
-    BookRows rows = readRows(bytes, c);
-    std::string().swap(bytes);  // the raw records are no longer needed while the tables are built
     Book book = bookFrom(std::move(rows));
     book.path = path;
     return book;

@@ -103,9 +103,18 @@ public:
     // Replaces the whole table at once, in n log n; rows with equal keys keep
     // the order they were given in.
     void assign(std::vector<Row> rows) {
+        std::vector<std::shared_ptr<const Row>> made;
+        made.reserve(rows.size());
+        for (auto& r : rows) made.push_back(std::make_shared<const Row>(std::move(r)));
+        adopt(std::move(made));
+    }
+
+    // The same for rows already made in the allocations they keep (a reader
+    // builds them there, on several threads).
+    void adopt(std::vector<std::shared_ptr<const Row>> rows) {
         std::vector<Slot> fresh;
         fresh.reserve(rows.size());
-        for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::make_shared<const Row>(std::move(r))});
+        for (auto& r : rows) fresh.push_back(Slot{nextId_++, std::move(r)});
         const auto byKey = [](const Slot& a, const Slot& b) { return (*a.row).*Key < (*b.row).*Key; };
         // A book saved by us is already in order: loading it stays linear.
         if (!std::is_sorted(fresh.begin(), fresh.end(), byKey)) std::stable_sort(fresh.begin(), fresh.end(), byKey);
