@@ -5,13 +5,15 @@
 
 #include "model/classification.h"
 #include "model/cp932.h"
+#include "model/long_description.h"
 
 namespace morivane {
 namespace {
 
-// Every book file keeps at least the first 30 bytes of a description, so two
-// descriptions are the same row when those bytes are.
-constexpr std::size_t kKeptDescriptionBytes = 30;
+// Every book file keeps at least the description field's bytes (a reader of
+// the plain format sees no more), so two descriptions are the same row when
+// those bytes are.
+constexpr std::size_t kKeptDescriptionBytes = kDescriptionWidth;
 
 std::string keptDescription(std::string_view description) {
     auto bytes = utf8ToCp932(description);

@@ -248,6 +248,25 @@ TEST_F(BookFileTest, WholeBookRoundTrips) {
     EXPECT_EQ(back.journal.rows(), b.journal.rows());
 }
 
+// A journal large enough to be read in slices on several threads comes back
+// whole and in order, from the file and from its bytes alike.
+TEST_F(BookFileTest, LargeJournalsRoundTripAcrossSlices) {
+    Book b;
+    b.info = {"商事", "3月期末", "2004年度"};
+    b.accounts.insert(account("5", "現金"));
+    std::vector<JournalEntry> entries;
+    for (int i = 0; i < 40001; ++i) {
+        const std::string key = "2004" + std::to_string(1001 + i % 300).substr(1, 2) + "01";
+        entries.push_back(entry("2004/01/01", "摘要ﾃｷﾖｳ" + std::to_string(i) + repeat("長", i % 25), key));
+    }
+    b.journal.assign(std::move(entries));
+    const Book back = saveAndRead(b);
+    EXPECT_EQ(back.journal.rows(), b.journal.rows());
+    auto fromBytes = readBookBytes(contents(path()));
+    ASSERT_TRUE(std::holds_alternative<Book>(fromBytes));
+    EXPECT_EQ(std::get<Book>(fromBytes).journal.rows(), b.journal.rows());
+}
+
 TEST_F(BookFileTest, MoreThan990AccountsAreRefusedBeforeWriting) {
     store(path(), "old");
     const auto failure = writeBookFile(sampleBook(991, 1), path());
