@@ -175,8 +175,11 @@ std::string importProblem(const std::vector<ImportRow>& rows, const std::string&
             return "ルール「" + rules[k].text + "」の" + missing(rules[k].account);
     for (const ImportRow& r : rows) {
         if (!r.error.empty()) return r.error;
-        if (r.counterAccount.empty() && !r.duplicate)
+        if (r.duplicate) continue;
+        if (r.counterAccount.empty())
             return lineLabel(r.line) + ": 摘要「" + r.description + "」に当てはまるルールがありません。";
+        // An account given to the row by hand rather than by a rule.
+        if (!accounts.findByName(r.counterAccount)) return lineLabel(r.line) + "の" + missing(r.counterAccount);
     }
     return {};
 }

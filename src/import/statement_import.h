@@ -46,8 +46,9 @@ std::vector<ImportRow> readImportRows(const ImportSource& source, const Account&
 JournalEntry importEntry(const ImportRow& row, const std::string& statementAccount, const AccountList& accounts);
 
 // The first reason the rows cannot be imported as they stand: the statement
-// account or a rule's account missing from the chart, a row unreadable or
-// without a counter account (naming its line). Empty when there is none.
+// account, a rule's or a row's account missing from the chart, a row
+// unreadable or without a counter account (naming its line); rows marked
+// duplicate are skipped and need none. Empty when there is none.
 std::string importProblem(const std::vector<ImportRow>& rows, const std::string& statementAccount,
                           const std::vector<ImportRule>& rules, const AccountList& accounts);
 

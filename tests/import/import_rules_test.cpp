@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "import/import_profiles.h"
 #include "import/import_rules.h"
 #include "model/cp932.h"
 
@@ -33,4 +34,17 @@ TEST(ImportRules, FirstMatchWinsWhateverTheWidth) {
     EXPECT_EQ(matchRule(rules, "ＮＴＴ東日本")->account, "通信費");
     EXPECT_EQ(matchRule(rules, "デパート")->account, "雑費");
     EXPECT_EQ(matchRule(rules, "ガス"), nullptr);
+}
+
+TEST(ImportProfiles, RoundTripAndDamagedLines) {
+    const std::vector<ImportProfile> profiles = {
+        {"みどり銀行", TextEncoding::ShiftJis, {0, 1, 2, 3, -1}, "普通預金"},
+        {"カード", TextEncoding::Auto, {0, 1, -1, -1, 2}, "未払金"},
+    };
+    const std::string text = profilesText(profiles);
+    EXPECT_EQ(parseProfiles(text), profiles);
+    const std::string damaged = "x\tebcdic\tdate=1,description=2,amount=3\ta\n"
+                                "y\tutf-8\tdate=1\ta\n"
+                                "z\tutf-8\n\n" + text;
+    EXPECT_EQ(parseProfiles(damaged), profiles);
 }

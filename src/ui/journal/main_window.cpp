@@ -34,6 +34,7 @@
 #include "ui/books/auto_load.h"
 #include "ui/books/basic_info_window.h"
 #include "ui/books/book_file_commands.h"
+#include "ui/books/statement_import_dialog.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/journal/cached_text_delegate.h"
@@ -197,6 +198,13 @@ void Form1::buildMenus() {
     file->addSeparator()->setObjectName(QStringLiteral("kugiri0"));
     uwagakiAction = item(file, "uwagaki", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &Form1::overwriteSave);
     namehozonAction = item(file, "namehozon", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &Form1::saveAs);
+    torikomiAction = item(file, "torikomi", "明細の取り込み", QKeySequence(), [this] {
+        if (!session_.book().inUse()) {
+            messenger().tell(this, u8("帳簿を開いてから明細を取り込んでください。"), MessageIcon::None);
+            return;
+        }
+        (new StatementImportDialog(session_, QDir::currentPath(), this))->show();
+    });
     file->addSeparator()->setObjectName(QStringLiteral("kugiri1"));
     endAction = item(file, "end", "終了", QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::close);
 

@@ -87,6 +87,7 @@ public:
     QAction* openAction;
     QAction* uwagakiAction;
     QAction* namehozonAction;
+    QAction* torikomiAction;  // 明細の取り込み
     QAction* endAction;
     QAction* undoAction;
     QAction* redoAction;

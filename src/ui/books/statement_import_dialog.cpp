@@ -1,0 +1,460 @@
+#include "ui/books/statement_import_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/books/book_session.h"
+#include "ui/widgets/messenger.h"
+
+namespace morivane {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string text(const QString& s) { return s.toStdString(); }
+
+constexpr const char* kRoleNames[StatementImportDialog::kRoles] = {"日付", "摘要", "出金", "入金", "金額"};
+constexpr TextEncoding kEncodings[] = {TextEncoding::Auto, TextEncoding::ShiftJis, TextEncoding::Utf8};
+const QString kStepName = QStringLiteral("明細の取り込み");
+
+int& roleColumn(ColumnMap& m, int role) {
+    int* fields[] = {&m.date, &m.description, &m.withdrawal, &m.deposit, &m.amount};
+    return *fields[role];
+}
+
+std::optional<std::string> fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray all = f.readAll();
+    return std::string(all.constData(), static_cast<std::size_t>(all.size()));
+}
+
+bool writeFile(const QString& path, const std::string& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return f.commit();
+}
+
+// The counter account of a row is picked from the chart (or typed).
+class AccountCellDelegate : public QStyledItemDelegate {
+public:
+    AccountCellDelegate(const BookSession& session, QObject* parent) : QStyledItemDelegate(parent), session_(session) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        for (const Account& a : session_.book().accounts) box->addItem(qs(a.name));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setEditText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
+    }
+
+private:
+    const BookSession& session_;
+};
+
+}  // namespace
+
+StatementImportDialog::StatementImportDialog(BookSession& session, const QString& workingFolder, QWidget* parent)
+    : QDialog(parent), session_(session), folder_(workingFolder) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kStepName);
+    resize(900, 640);
+
+    auto* top = new QGridLayout;
+    fileField = new QLineEdit(this);
+    fileField->setReadOnly(true);
+    browseButton = new QPushButton(u8("参照..."), this);
+    encodingBox = new QComboBox(this);
+    encodingBox->addItems({u8("自動判定"), u8("Shift_JIS"), u8("UTF-8")});
+    accountBox = new QComboBox(this);
+    for (const Account& a : session_.book().accounts) accountBox->addItem(qs(a.name));
+    if (const int i = accountBox->findText(u8("普通預金")); i >= 0) accountBox->setCurrentIndex(i);
+    profileBox = new QComboBox(this);
+    saveProfileButton = new QPushButton(u8("プロファイルを保存..."), this);
+    top->addWidget(new QLabel(u8("明細ファイル"), this), 0, 0);
+    top->addWidget(fileField, 0, 1, 1, 3);
+    top->addWidget(browseButton, 0, 4);
+    top->addWidget(new QLabel(u8("文字コード"), this), 1, 0);
+    top->addWidget(encodingBox, 1, 1);
+    top->addWidget(new QLabel(u8("明細の勘定科目"), this), 1, 2);
+    top->addWidget(accountBox, 1, 3);
+    top->addWidget(new QLabel(u8("プロファイル"), this), 2, 0);
+    top->addWidget(profileBox, 2, 1, 1, 3);
+    top->addWidget(saveProfileButton, 2, 4);
+
+    auto* columns = new QHBoxLayout;
+    for (int r = 0; r < kRoles; ++r) {
+        columns->addWidget(new QLabel(u8(kRoleNames[r]), this));
+        columnBoxes[r] = new QComboBox(this);
+        columns->addWidget(columnBoxes[r], 1);
+    }
+
+    preview = new QTableWidget(0, PreviewColumns, this);
+    preview->setHorizontalHeaderLabels(
+        {u8("取込"), u8("行"), u8("日付"), u8("摘要"), u8("出金"), u8("入金"), u8("相手科目"), u8("状態")});
+    preview->verticalHeader()->hide();
+    preview->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
+    preview->setItemDelegateForColumn(Counter, new AccountCellDelegate(session_, preview));
+    preview->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::SelectedClicked);
+
+    rulesTable = new QTableWidget(0, 2, this);
+    rulesTable->setHorizontalHeaderLabels({u8("摘要に含む文字列"), u8("勘定科目")});
+    rulesTable->verticalHeader()->hide();
+    rulesTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    rulesTable->setItemDelegateForColumn(1, new AccountCellDelegate(session_, rulesTable));
+    addRuleButton = new QPushButton(u8("ルールを追加"), this);
+    removeRuleButton = new QPushButton(u8("ルールを削除"), this);
+    auto* ruleButtons = new QHBoxLayout;
+    ruleButtons->addWidget(new QLabel(u8("ルール（上のものから順に当てはめます）"), this), 1);
+    ruleButtons->addWidget(addRuleButton);
+    ruleButtons->addWidget(removeRuleButton);
+
+    summaryLabel = new QLabel(this);
+    importButton = new QPushButton(u8("取り込む"), this);
+    closeButton = new QPushButton(u8("閉じる"), this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(summaryLabel, 1);
+    bottom->addWidget(importButton);
+    bottom->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(columns);
+    layout->addWidget(preview, 3);
+    layout->addLayout(ruleButtons);
+    layout->addWidget(rulesTable, 1);
+    layout->addLayout(bottom);
+
+    loadRules();
+    loadProfiles();
+    connect(browseButton, &QPushButton::clicked, this, &StatementImportDialog::browse);
+    connect(encodingBox, &QComboBox::currentIndexChanged, this, [this] {
+        // Other bytes give other columns: the mapping is found again.
+        for (QComboBox* box : columnBoxes) box->clear();
+        refresh();
+    });
+    connect(accountBox, &QComboBox::currentIndexChanged, this, &StatementImportDialog::refresh);
+    for (QComboBox* box : columnBoxes)
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            if (!filling_) refresh();
+        });
+    connect(profileBox, &QComboBox::activated, this, &StatementImportDialog::applyProfile);
+    connect(saveProfileButton, &QPushButton::clicked, this, &StatementImportDialog::saveProfile);
+    connect(preview, &QTableWidget::cellChanged, this, &StatementImportDialog::previewEdited);
+    connect(rulesTable, &QTableWidget::cellChanged, this, &StatementImportDialog::rulesEdited);
+    connect(addRuleButton, &QPushButton::clicked, this, [this] {
+        filling_ = true;
+        const int r = rulesTable->rowCount();
+        rulesTable->insertRow(r);
+        rulesTable->setItem(r, 0, new QTableWidgetItem);
+        rulesTable->setItem(r, 1, new QTableWidgetItem);
+        filling_ = false;
+        rulesTable->setCurrentCell(r, 0);
+        rulesTable->editItem(rulesTable->item(r, 0));
+    });
+    connect(removeRuleButton, &QPushButton::clicked, this, [this] {
+        if (rulesTable->currentRow() < 0) return;
+        rulesTable->removeRow(rulesTable->currentRow());
+        rulesEdited();
+    });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        if (importRows()) close();
+    });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    refresh();
+}
+
+QString StatementImportDialog::folderFile(std::string_view name) const { return QDir(folder_).filePath(qs(name)); }
+
+void StatementImportDialog::browse() {
+    const QString path = QFileDialog::getOpenFileName(this, kStepName, folder_, u8("明細 (*.csv *.CSV *.txt);;すべて (*)"));
+    if (!path.isEmpty()) openStatement(path);
+}
+
+bool StatementImportDialog::openStatement(const QString& path) {
+    auto bytes = fileBytes(path);
+    if (!bytes) {
+        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + path, MessageIcon::Error);
+        return false;
+    }
+    bytes_ = std::move(*bytes);
+    fileField->setText(path);
+    counterByLine_.clear();
+    takenByLine_.clear();
+    for (QComboBox* box : columnBoxes) box->clear();
+    refresh();
+    return true;
+}
+
+void StatementImportDialog::fillColumnBoxes(const std::vector<CsvRow>& rows, const std::optional<HeaderRow>& header) {
+    std::size_t width = 0;
+    for (const CsvRow& r : rows) width = std::max(width, r.cells.size());
+    const CsvRow* names = header ? &rows[header->index] : (rows.empty() ? nullptr : &rows.front());
+    filling_ = true;
+    for (int role = 0; role < kRoles; ++role) {
+        QComboBox* box = columnBoxes[role];
+        box->clear();
+        box->addItem(u8("（なし）"));
+        for (std::size_t c = 0; c < width; ++c) {
+            QString caption = QString::number(c + 1) + u8("列目");
+            if (names && c < names->cells.size() && !names->cells[c].empty())
+                caption += u8("：") + qs(names->cells[c]).left(12);
+            box->addItem(caption);
+        }
+        ColumnMap m = header ? header->columns : ColumnMap{};
+        box->setCurrentIndex(roleColumn(m, role) + 1);
+    }
+    filling_ = false;
+}
+
+std::optional<ColumnMap> StatementImportDialog::chosenColumns() const {
+    ColumnMap m;
+    for (int role = 0; role < kRoles; ++role) roleColumn(m, role) = columnBoxes[role]->currentIndex() - 1;
+    if (!m.complete()) return std::nullopt;
+    return m;
+}
+
+void StatementImportDialog::refresh() {
+    const DecodedText decoded = decodeText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    rows_.clear();
+    if (columnBoxes[0]->count() == 0) {
+        const auto rows = parseCsv(decoded.utf8);
+        fillColumnBoxes(rows, findHeader(rows));
+    }
+    const Account* account = session_.book().accounts.findByName(text(accountBox->currentText()));
+    const auto columns = chosenColumns();
+    if (!bytes_.empty() && account && columns) {
+        auto source = statementSource(decoded.utf8, columns);
+        rows_ = readImportRows(std::get<ImportSource>(source), *account, rules_, session_.book().journal);
+        for (ImportRow& r : rows_) {
+            if (const auto it = counterByLine_.find(r.line); it != counterByLine_.end()) r.counterAccount = it->second;
+        }
+    }
+    fillPreview();
+
+    int taken = 0, duplicates = 0, unmatched = 0, unreadable = 0;
+    for (const ImportRow& r : rowsToImport()) {
+        if (!r.error.empty()) ++unreadable;
+        else if (!r.duplicate) {
+            ++taken;
+            if (r.counterAccount.empty()) ++unmatched;
+        }
+    }
+    for (const ImportRow& r : rows_) duplicates += r.duplicate ? 1 : 0;
+    QString summary;
+    if (bytes_.empty()) summary = u8("明細ファイルを選んでください。");
+    else if (!columns) summary = u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。");
+    else
+        summary = u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4")
+                      .arg(taken)
+                      .arg(duplicates)
+                      .arg(unmatched)
+                      .arg(unreadable);
+    summaryLabel->setText(summary);
+    importButton->setEnabled(taken > 0 && unmatched == 0 && unreadable == 0);
+}
+
+std::vector<ImportRow> StatementImportDialog::rowsToImport() const {
+    std::vector<ImportRow> rows = rows_;
+    for (ImportRow& r : rows) {
+        const auto it = takenByLine_.find(r.line);
+        if (it != takenByLine_.end()) r.duplicate = !it->second;  // ticked by hand: taken, or left out
+    }
+    return rows;
+}
+
+void StatementImportDialog::fillPreview() {
+    filling_ = true;
+    preview->setRowCount(0);
+    preview->setRowCount(static_cast<int>(rows_.size()));
+    const QColor attention(255, 228, 225);
+    const QColor skipped(235, 235, 235);
+    const std::vector<ImportRow> rows = rowsToImport();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const ImportRow& r = rows[static_cast<std::size_t>(i)];
+        const auto cell = [&](int column, const QString& value, bool editable = false) {
+            auto* item = new QTableWidgetItem(value);
+            if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            preview->setItem(i, column, item);
+            return item;
+        };
+        auto* take = cell(Take, QString());
+        cell(Line, QString::number(r.line));
+        QString state;
+        if (!r.error.empty()) {
+            take->setFlags(take->flags() & ~Qt::ItemIsUserCheckable);
+            state = qs(r.error);
+        } else {
+            take->setFlags(take->flags() | Qt::ItemIsUserCheckable);
+            take->setCheckState(r.duplicate ? Qt::Unchecked : Qt::Checked);
+            cell(Day, qs(r.date.slashed()));
+            cell(Description, qs(r.description));
+            cell(r.deposit ? Deposit : Withdrawal, qs(r.amount.format()));
+            cell(Counter, qs(r.counterAccount), true);
+            if (rows_[static_cast<std::size_t>(i)].duplicate) state = u8("重複（仕訳帳にあります）");
+            else if (r.counterAccount.empty()) state = u8("ルールなし：相手科目を入れてください");
+        }
+        cell(State, state);
+        const bool needsHand = !r.error.empty() || (!r.duplicate && r.counterAccount.empty());
+        if (needsHand || r.duplicate)
+            for (int c = 0; c < PreviewColumns; ++c)
+                if (auto* item = preview->item(i, c)) item->setBackground(needsHand ? attention : skipped);
+    }
+    preview->resizeColumnToContents(Day);
+    filling_ = false;
+}
+
+void StatementImportDialog::previewEdited(int row, int column) {
+    if (filling_ || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    const std::size_t line = rows_[static_cast<std::size_t>(row)].line;
+    if (column == Take) takenByLine_[line] = preview->item(row, Take)->checkState() == Qt::Checked;
+    else if (column == Counter) counterByLine_[line] = text(preview->item(row, Counter)->text().trimmed());
+    else return;
+    // Leave the signal's handler before the table is built anew.
+    QMetaObject::invokeMethod(this, &StatementImportDialog::refresh, Qt::QueuedConnection);
+}
+
+void StatementImportDialog::rulesEdited() {
+    if (filling_) return;
+    rules_.clear();
+    for (int r = 0; r < rulesTable->rowCount(); ++r) {
+        const auto textOf = [&](int c) {
+            QString s = rulesTable->item(r, c) ? rulesTable->item(r, c)->text() : QString();
+            return text(s.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')));
+        };
+        ImportRule rule{textOf(0), textOf(1)};
+        if (!rule.text.empty() && !rule.account.empty()) rules_.push_back(std::move(rule));
+    }
+    saveRules();
+    QMetaObject::invokeMethod(this, &StatementImportDialog::refresh, Qt::QueuedConnection);
+}
+
+void StatementImportDialog::loadRules() {
+    rules_.clear();
+    if (const auto bytes = fileBytes(folderFile(kRulesFileName))) {
+        auto parsed = parseRules(*bytes);
+        if (auto* rules = std::get_if<std::vector<ImportRule>>(&parsed)) rules_ = std::move(*rules);
+        else messenger().tell(this, qs(std::get<std::string>(parsed)), MessageIcon::Warning);
+    }
+    filling_ = true;
+    rulesTable->setRowCount(static_cast<int>(rules_.size()));
+    for (int r = 0; r < static_cast<int>(rules_.size()); ++r) {
+        rulesTable->setItem(r, 0, new QTableWidgetItem(qs(rules_[static_cast<std::size_t>(r)].text)));
+        rulesTable->setItem(r, 1, new QTableWidgetItem(qs(rules_[static_cast<std::size_t>(r)].account)));
+    }
+    filling_ = false;
+}
+
+void StatementImportDialog::saveRules() {
+    if (!writeFile(folderFile(kRulesFileName), rulesText(rules_)))
+        messenger().tell(this, u8("ルールを保存できませんでした。") + "\n" + folderFile(kRulesFileName),
+                         MessageIcon::Error);
+}
+
+void StatementImportDialog::loadProfiles() {
+    profiles_.clear();
+    if (const auto bytes = fileBytes(folderFile(kProfilesFileName))) profiles_ = parseProfiles(*bytes);
+    profileBox->clear();
+    profileBox->addItem(u8("（プロファイルを選ぶ）"));
+    for (const ImportProfile& p : profiles_) profileBox->addItem(qs(p.name));
+}
+
+void StatementImportDialog::applyProfile(int index) {
+    if (index <= 0 || static_cast<std::size_t>(index) > profiles_.size()) return;
+    const ImportProfile& p = profiles_[static_cast<std::size_t>(index - 1)];
+    {
+        const QSignalBlocker block(encodingBox);
+        for (int e = 0; e < static_cast<int>(std::size(kEncodings)); ++e)
+            if (kEncodings[e] == p.encoding) encodingBox->setCurrentIndex(e);
+    }
+    if (const int a = accountBox->findText(qs(p.account)); a >= 0) {
+        const QSignalBlocker block(accountBox);
+        accountBox->setCurrentIndex(a);
+    }
+    for (QComboBox* box : columnBoxes) box->clear();
+    refresh();  // the boxes get the statement's columns back
+    filling_ = true;
+    ColumnMap m = p.columns;
+    for (int role = 0; role < kRoles; ++role) {
+        const int want = roleColumn(m, role) + 1;
+        while (columnBoxes[role]->count() <= want) columnBoxes[role]->addItem(QString::number(columnBoxes[role]->count()) + u8("列目"));
+        columnBoxes[role]->setCurrentIndex(want);
+    }
+    filling_ = false;
+    refresh();
+}
+
+void StatementImportDialog::saveProfile() {
+    const auto columns = chosenColumns();
+    if (!columns) {
+        messenger().tell(this, u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"), MessageIcon::None);
+        return;
+    }
+    bool ok = false;
+    QString name = QInputDialog::getText(this, kStepName, u8("プロファイルの名前（銀行やカードの名前）"), QLineEdit::Normal,
+                                         profileBox->currentIndex() > 0 ? profileBox->currentText() : QString(), &ok);
+    name = name.remove(QLatin1Char('\t')).trimmed();
+    if (!ok || name.isEmpty()) return;
+    ImportProfile p{text(name), kEncodings[std::max(0, encodingBox->currentIndex())], *columns,
+                    text(accountBox->currentText())};
+    bool replaced = false;
+    for (ImportProfile& old : profiles_)
+        if (old.name == p.name) {
+            old = p;
+            replaced = true;
+        }
+    if (!replaced) profiles_.push_back(p);
+    if (!writeFile(folderFile(kProfilesFileName), profilesText(profiles_))) {
+        messenger().tell(this, u8("プロファイルを保存できませんでした。") + "\n" + folderFile(kProfilesFileName),
+                         MessageIcon::Error);
+        return;
+    }
+    loadProfiles();
+    profileBox->setCurrentIndex(profileBox->findText(name));
+}
+
+bool StatementImportDialog::importRows() {
+    refresh();
+    const std::string account = text(accountBox->currentText());
+    const std::vector<ImportRow> rows = rowsToImport();
+    std::string problem = importProblem(rows, account, rules_, session_.book().accounts);
+    if (problem.empty() && !chosenColumns()) problem = "日付、摘要と、出金・入金（または金額）の列を割り当ててください。";
+    if (problem.empty() && bytes_.empty()) problem = "明細ファイルを選んでください。";
+    if (!problem.empty()) {
+        messenger().tell(this, qs(problem), MessageIcon::Error);
+        return false;
+    }
+    std::vector<JournalEntry> entries;
+    for (const ImportRow& r : rows)
+        if (!r.duplicate) entries.push_back(importEntry(r, account, session_.book().accounts));
+    if (entries.empty()) {
+        messenger().tell(this, u8("取り込む行がありません。"), MessageIcon::None);
+        return false;
+    }
+    const std::size_t count = entries.size();
+    session_.addEntries(std::move(entries), kStepName);
+    saveRules();
+    messenger().tell(this, u8("%1 件の仕訳を取り込みました。").arg(count), MessageIcon::Information);
+    return true;
+}
+
+}  // namespace morivane

@@ -1,0 +1,86 @@
+// 明細の取り込み: a bank or card statement (CSV) previewed, its columns mapped,
+// each row given its counter account by the rules or by hand, and the rows
+// added to the journal as one step of undo. The rules and the named mappings
+// are kept in the working folder.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "import/import_profiles.h"
+#include "import/statement_import.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace morivane {
+
+class BookSession;
+
+class StatementImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The preview's columns.
+    enum PreviewColumn { Take, Line, Day, Description, Withdrawal, Deposit, Counter, State, PreviewColumns };
+    // The column boxes, in the order of ColumnRole.
+    static constexpr int kRoles = 5;
+
+    // workingFolder holds the rules and profiles files. Deletes itself when closed.
+    StatementImportDialog(BookSession& session, const QString& workingFolder, QWidget* parent = nullptr);
+
+    // Reads a statement file into the preview; false (after a message) when it cannot be read.
+    bool openStatement(const QString& path);
+    // Adds the rows to the journal, or tells what stops them; true when added.
+    bool importRows();
+
+    QLineEdit* fileField;
+    QPushButton* browseButton;
+    QComboBox* encodingBox;  // 自動判定, Shift_JIS, UTF-8
+    QComboBox* accountBox;
+    QComboBox* profileBox;
+    QPushButton* saveProfileButton;
+    QComboBox* columnBoxes[kRoles];  // item 0 is "（なし）", item n the n-th column
+    QTableWidget* preview;
+    QTableWidget* rulesTable;
+    QPushButton* addRuleButton;
+    QPushButton* removeRuleButton;
+    QLabel* summaryLabel;
+    QPushButton* importButton;
+    QPushButton* closeButton;
+
+private:
+    void browse();
+    void refresh();
+    void fillColumnBoxes(const std::vector<CsvRow>& rows, const std::optional<HeaderRow>& header);
+    std::optional<ColumnMap> chosenColumns() const;
+    void fillPreview();
+    void previewEdited(int row, int column);
+    void rulesEdited();
+    void loadRules();
+    void saveRules();
+    void loadProfiles();
+    void applyProfile(int index);
+    void saveProfile();
+    std::vector<ImportRow> rowsToImport() const;
+    QString folderFile(std::string_view name) const;
+
+    BookSession& session_;
+    QString folder_;
+    std::string bytes_;  // the statement file as read
+    std::vector<ImportRule> rules_;
+    std::vector<ImportProfile> profiles_;
+    std::vector<ImportRow> rows_;
+    // What the user set by hand, by statement line: a counter account, a row taken or left.
+    std::map<std::size_t, std::string> counterByLine_;
+    std::map<std::size_t, bool> takenByLine_;
+    bool filling_ = false;
+};
+
+}  // namespace morivane
