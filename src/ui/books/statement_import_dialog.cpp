@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +87,9 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     for (const Account& a : session_.book().accounts) accountBox->addItem(qs(a.name));
     if (const int i = accountBox->findText(u8("普通預金")); i >= 0) accountBox->setCurrentIndex(i);
     profileBox = new QComboBox(this);
-    saveProfileButton = new QPushButton(u8("プロファイルを保存..."), this);
+    profileBox->setEditable(true);  // a new profile's name is typed here
+    profileBox->setInsertPolicy(QComboBox::NoInsert);
+    saveProfileButton = new QPushButton(u8("プロファイルを保存"), this);
     top->addWidget(new QLabel(u8("明細ファイル"), this), 0, 0);
     top->addWidget(fileField, 0, 1, 1, 3);
     top->addWidget(browseButton, 0, 4);
@@ -149,7 +150,7 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     connect(browseButton, &QPushButton::clicked, this, &StatementImportDialog::browse);
     connect(encodingBox, &QComboBox::currentIndexChanged, this, [this] {
         // Other bytes give other columns: the mapping is found again.
-        for (QComboBox* box : columnBoxes) box->clear();
+        clearColumns();
         refresh();
     });
     connect(accountBox, &QComboBox::currentIndexChanged, this, &StatementImportDialog::refresh);
@@ -183,6 +184,13 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     refresh();
 }
 
+void StatementImportDialog::clearColumns() {
+    // Cleared boxes are filled anew from the statement by the next refresh.
+    filling_ = true;
+    for (QComboBox* box : columnBoxes) box->clear();
+    filling_ = false;
+}
+
 QString StatementImportDialog::folderFile(std::string_view name) const { return QDir(folder_).filePath(qs(name)); }
 
 void StatementImportDialog::browse() {
@@ -200,7 +208,7 @@ bool StatementImportDialog::openStatement(const QString& path) {
     fileField->setText(path);
     counterByLine_.clear();
     takenByLine_.clear();
-    for (QComboBox* box : columnBoxes) box->clear();
+    clearColumns();
     refresh();
     return true;
 }
@@ -390,7 +398,7 @@ void StatementImportDialog::applyProfile(int index) {
         const QSignalBlocker block(accountBox);
         accountBox->setCurrentIndex(a);
     }
-    for (QComboBox* box : columnBoxes) box->clear();
+    clearColumns();
     refresh();  // the boxes get the statement's columns back
     filling_ = true;
     ColumnMap m = p.columns;
@@ -409,11 +417,13 @@ void StatementImportDialog::saveProfile() {
         messenger().tell(this, u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"), MessageIcon::None);
         return;
     }
-    bool ok = false;
-    QString name = QInputDialog::getText(this, kStepName, u8("プロファイルの名前（銀行やカードの名前）"), QLineEdit::Normal,
-                                         profileBox->currentIndex() > 0 ? profileBox->currentText() : QString(), &ok);
-    name = name.remove(QLatin1Char('\t')).trimmed();
-    if (!ok || name.isEmpty()) return;
+    // The name typed in the profile box, or the profile chosen there.
+    QString name = profileBox->currentText().remove(QLatin1Char('\t')).trimmed();
+    if (name.isEmpty() || profileBox->findText(name) == 0) {
+        messenger().tell(this, u8("プロファイルの名前（銀行やカードの名前）を入れてください。"), MessageIcon::None);
+        profileBox->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ImportProfile p{text(name), kEncodings[std::max(0, encodingBox->currentIndex())], *columns,
                     text(accountBox->currentText())};
     bool replaced = false;

@@ -58,6 +58,7 @@ public:
 private:
     void browse();
     void refresh();
+    void clearColumns();
     void fillColumnBoxes(const std::vector<CsvRow>& rows, const std::optional<HeaderRow>& header);
     std::optional<ColumnMap> chosenColumns() const;
     void fillPreview();
