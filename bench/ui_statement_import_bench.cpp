@@ -1,0 +1,68 @@
+// The import dialog over a 10,000-row bank statement and a book of 10,000
+// entries: from the file opened to the preview filled, and the import of
+// every row as one step of undo.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "statement_sample.h"
+#include "ui/books/book_session.h"
+#include "ui/books/statement_import_dialog.h"
+#include "window_bench_main.h"
+
+using namespace morivane;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Folder {
+    QTemporaryDir dir;
+    QString statement = dir.filePath(QStringLiteral("statement.csv"));
+    Folder() {
+        const auto write = [](const QString& path, const std::string& bytes) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) std::abort();
+            f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        };
+        write(statement, bench::statementBytes(kRows));
+        write(dir.filePath(QString::fromLatin1(kRulesFileName.data())), bench::statementRules());
+    }
+};
+
+void BM_DialogPreview(benchmark::State& state) {
+    Folder folder;
+    BookSession session;
+    session.replaceBook(bench::statementBook());
+    for (auto _ : state) {
+        auto* dialog = new StatementImportDialog(session, folder.dir.path());
+        if (!dialog->openStatement(folder.statement)) state.SkipWithError("not opened");
+        state.PauseTiming();
+        delete dialog;
+        state.ResumeTiming();
+    }
+}
+
+void BM_DialogImport(benchmark::State& state) {
+    Folder folder;
+    BookSession session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.replaceBook(bench::statementBook());
+        auto* dialog = new StatementImportDialog(session, folder.dir.path());
+        dialog->openStatement(folder.statement);
+        state.ResumeTiming();
+        if (!dialog->importRows()) state.SkipWithError("not imported");
+        state.PauseTiming();
+        delete dialog;
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_DialogPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DialogImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
