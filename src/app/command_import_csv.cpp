@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "app/commands.h"
+#include "app/command_options.h"
 #include "import/statement_import.h"
 #include "model/book_file.h"
 
@@ -23,37 +23,16 @@ struct ImportCsvOptions {
 };
 
 std::optional<ImportCsvOptions> parseImportCsvOptions(Args args) {
-    ImportCsvOptions o;
-    std::vector<std::string> operands;
-    std::optional<std::string> account, rules, columns;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&](std::optional<std::string>& into) {
-            if (into || i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        if (a == "--account") {
-            if (!value(account)) return std::nullopt;
-        } else if (a == "--rules") {
-            if (!value(rules)) return std::nullopt;
-        } else if (a == "--columns") {
-            if (!value(columns)) return std::nullopt;
-        } else if (a == "--dry-run") {
-            if (o.dryRun) return std::nullopt;
-            o.dryRun = true;
-        } else if (a.starts_with("--")) {
-            return std::nullopt;
-        } else {
-            operands.push_back(a);
-        }
-    }
-    if (operands.size() != 2 || !account || !rules) return std::nullopt;
-    o.book = operands[0];
-    o.statement = operands[1];
-    o.account = *account;
-    o.rules = *rules;
-    if (columns) {
+    OptionRules rules;
+    rules.operands = 2;
+    rules.from = rules.to = rules.csv = rules.save = rules.print = false;
+    rules.valueOptions = {"--account", "--rules", "--columns"};
+    rules.flagOptions = {"--dry-run"};
+    const auto parsed = parseCommandOptions(args, rules);
+    if (!parsed || !parsed->value("--account") || !parsed->value("--rules")) return std::nullopt;
+    ImportCsvOptions o{parsed->operands[0], parsed->operands[1], *parsed->value("--account"),
+                       *parsed->value("--rules"), std::nullopt, parsed->flag("--dry-run")};
+    if (const std::string* columns = parsed->value("--columns")) {
         o.columns = parseColumns(*columns);
         if (!o.columns) return std::nullopt;
     }
@@ -67,11 +46,6 @@ std::optional<std::string> fileBytes(const std::string& path) {
     all << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(all).str();
-}
-
-int fail(Streams io, const std::string& message) {
-    io.err << message << '\n';
-    return kFailed;
 }
 
 }  // namespace

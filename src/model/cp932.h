@@ -20,6 +20,9 @@ std::string firstUnencodableCharacter(std::string_view utf8);
 // or values past U+10FFFF).
 bool isUtf8(std::string_view bytes);
 
+// Appends the code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // True when the byte starts a double-byte character of code page 932.
 constexpr bool isCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
