@@ -13,18 +13,19 @@ namespace morivane {
 namespace {
 
 ReportTable ledgerOf(int rows) {
-    ReportTable t{"現金", {}, {}};
+    ReportTable t{"現金", {}, {}, "111"};
+    const auto fig = [](long yen) { return ReportCell::ofAmount(Amount::fromYen(yen)); };
     long balance = 0;
     for (int i = 0; i < rows; ++i) {
         const int month = i / 170 % 12 + 1, day = i % 28 + 1;
         if (i % 170 == 169) {
-            t.rows.push_back({"", "", "", "1,234,000", "0", std::to_string(balance)});
+            t.rows.push_back({"", "", "", fig(1234000), fig(0), fig(balance)});
             continue;
         }
         balance += 1234;
         char date[16];
         std::snprintf(date, sizeof date, "2024/%02d/%02d", month, day);
-        t.rows.push_back({date, "売上", "店頭売上 第" + std::to_string(i) + "号", "1,234", "", std::to_string(balance)});
+        t.rows.push_back({date, "売上", "店頭売上 第" + std::to_string(i) + "号", fig(1234), "", fig(balance)});
     }
     return t;
 }
@@ -40,10 +41,8 @@ BENCHMARK(BM_EngineStartStop)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 void BM_SaveLedger(benchmark::State& state) {
     const ReportTable table = ledgerOf(static_cast<int>(state.range(0)));
     const BookInfo info{"森商事株式会社", "3月", "2024年度"};
-    AccountList accounts;
-    accounts.assign({{"111", "現金", "資産", "流動資産", "", "0"}});
     const auto target = std::filesystem::temp_directory_path() / ("morivane-bench-" + std::to_string(::getpid()) + ".xls");
-    for (auto _ : state) saveReport(ReportKind::Ledger, {table, info, accounts}, target);
+    for (auto _ : state) saveReport(ReportKind::Ledger, {table, info}, target);
     std::filesystem::remove(target);
 }
 BENCHMARK(BM_SaveLedger)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -121,10 +121,10 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
     out.reserve(64 * (table.rows.size() + 1));
     const std::string_view lineEnd = csv ? "\r\n" : "\n";
     if (csv) out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
-    const auto appendRow = [&](const std::vector<std::string>& row) {
+    const auto appendRow = [&](const ReportRow& row) {
         for (std::size_t c = 0; c < cells; ++c) {
             if (c > 0) out += csv ? ',' : '\t';
-            const std::string_view cell = c < row.size() ? std::string_view(row[c]) : std::string_view();
+            const std::string_view cell = c < row.size() ? std::string_view(row[c].text) : std::string_view();
             if (csv)
                 appendCsvField(out, cell);
             else
@@ -140,8 +140,8 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
         out += lineEnd;
     }
     if (lead == ReportLead::CaptionAndHeaders) {
-        std::vector<std::string> headers;
-        for (const ReportColumn& c : table.columns) headers.push_back(c.header);
+        ReportRow headers;
+        for (const ReportColumn& c : table.columns) headers.emplace_back(c.header);
         appendRow(headers);
     }
     for (const auto& row : table.rows) appendRow(row);
@@ -156,7 +156,7 @@ namespace {
 #ifdef MORIVANE_WITH_ENGINE
 int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const CommandOptions& o,
                          Streams io) {
-    const ReportSource source{table, book.info, book.accounts};
+    const ReportSource source{table, book.info};
     if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
     try {
         if (o.saveTo)

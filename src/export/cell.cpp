@@ -1,17 +1,16 @@
 #include "export/spreadsheet.h"
 
-#include "model/amount.h"
-
 namespace morivane {
 
-Cell Cell::fromReportText(std::string_view t) {
-    // Only the exact "#,##0" form of an amount counts; "1000" or "12.5" would
-    // show differently once turned into a number, so they stay text.
-    if (!t.empty() && t.find('.') == std::string_view::npos) {
-        if (const auto amount = Amount::parse(t); amount && amount->format() == t)
-            return ofGroupedNumber(amount->units() / Amount::kScale);
-    }
-    return ofText(std::string(t));
+Cell Cell::ofReportCell(const ReportCell& c) {
+    if (!c.amount) return ofText(c.text);
+    // The yen the text shows: amounts are listed rounded half away from zero.
+    const std::int64_t units = c.amount->units();
+    const std::int64_t rest = units % Amount::kScale;
+    std::int64_t yen = units / Amount::kScale;
+    if (rest >= Amount::kScale / 2) ++yen;
+    if (rest <= -Amount::kScale / 2) --yen;
+    return ofGroupedNumber(yen);
 }
 
 }  // namespace morivane

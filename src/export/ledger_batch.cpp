@@ -91,9 +91,9 @@ public:
     };
 
     // The form receives the header of the first account: a ledger without rows.
-    void writeOn(Sheet& form, const ReportTable& first, const BookInfo& info, const AccountList& accounts) {
+    void writeOn(Sheet& form, const ReportTable& first, const BookInfo& info) {
         Recorder recorder(form, calls_);
-        writeLedgerLayout(recorder, ReportTable{first.frameCaption, first.columns, {}}, info, accounts);
+        writeLedgerLayout(recorder, ReportTable{first.frameCaption, first.columns, {}, first.accountCode}, info);
     }
     // A sheet that passes on every call the form did not already receive.
     class Filter;
@@ -185,7 +185,7 @@ std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgres
     for (std::size_t k = 0; k < tables.size(); ++k) {
         if (!workbook) workbook = running->openTemplate(templatePath);
         Sheet& sheet = workbook->sheet(kLedgerForm);
-        writeLedgerLayout(sheet, tables[k], book.info, book.accounts);
+        writeLedgerLayout(sheet, tables[k], book.info);
         workbook->print(sheet, settings);
         workbook.reset();
         tell(progress, k + 1, tables.size());
@@ -223,14 +223,14 @@ std::optional<BatchRefusal> saveLedgerWorkbook(const Book& book, const ReportPer
         // The form takes the first account's name before it is copied, so that
         // a copy may carry the form's own name when an account is called so.
         if (form.name() != accounts.at(0).name) form.rename(accounts.at(0).name);
-        header.writeOn(form, tables[0], book.info, accounts);
+        header.writeOn(form, tables[0], book.info);
     }
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const int position = kLedgerForm + static_cast<int>(i);
         // The copy is taken before the rows are written: the next account's fresh sheet.
         if (i + 1 < tables.size()) workbook->copySheetAfter(position, accounts.at(i + 1).name);
         FormHeader::Filter sheet(workbook->sheet(position), header);
-        writeLedgerLayout(sheet, tables[i], book.info, accounts);
+        writeLedgerLayout(sheet, tables[i], book.info);
         tell(progress, i + 1, tables.size());
     }
 

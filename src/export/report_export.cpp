@@ -26,7 +26,7 @@ void writeReportLayout(ReportKind kind, Sheet& sheet, const ReportSource& source
     switch (kind) {
     case ReportKind::IncomeStatement: writeIncomeStatementLayout(sheet, source.table, source.info); return;
     case ReportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
-    case ReportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info, source.accounts); return;
+    case ReportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info); return;
     case ReportKind::Journal: writeJournalLayout(sheet, source.table, source.info); return;
     }
     throw SpreadsheetError("この出力には一つの帳票の書式がありません。");

@@ -24,7 +24,6 @@ inline constexpr std::string_view kFileNameMissingMessage = "ファイル名を�
 struct ReportSource {
     const ReportTable& table;
     const BookInfo& info;
-    const AccountList& accounts;  // the ledger's code lookup
 };
 
 // "plfile.xls", "bsfile.xls", "tmkaprintfile.xls" or "journalfile.xls", and the sheet it fills (1 or 2).

@@ -9,10 +9,12 @@ namespace {
 
 constexpr int kFirstDataRow = 6;
 
-const std::string& cellText(const std::vector<std::string>& row, std::size_t column) {
-    static const std::string empty;
+const ReportCell& cellAt(const ReportRow& row, std::size_t column) {
+    static const ReportCell empty;
     return column < row.size() ? row[column] : empty;
 }
+
+const std::string& cellText(const ReportRow& row, std::size_t column) { return cellAt(row, column).text; }
 
 void writeText(Sheet& sheet, int row, int column, const std::string& text) {
     sheet.write(row, column, {{Cell::ofText(text)}});
@@ -37,7 +39,7 @@ CellBlock cellsOf(const ReportTable& table, std::size_t firstColumn, std::size_t
     for (const auto& row : table.rows) {
         std::vector<Cell> cells;
         cells.reserve(width);
-        for (std::size_t c = 0; c < width; ++c) cells.push_back(Cell::fromReportText(cellText(row, firstColumn + c)));
+        for (std::size_t c = 0; c < width; ++c) cells.push_back(Cell::ofReportCell(cellAt(row, firstColumn + c)));
         block.push_back(std::move(cells));
     }
     return block;
@@ -85,7 +87,7 @@ void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookI
             cells.resize(kColumns);
             headingRows.push_back(kFirstDataRow + static_cast<int>(i));
         } else {
-            for (std::size_t c = 1; c <= kColumns; ++c) cells.push_back(Cell::fromReportText(cellText(row, c)));
+            for (std::size_t c = 1; c <= kColumns; ++c) cells.push_back(Cell::ofReportCell(cellAt(row, c)));
         }
         block.push_back(std::move(cells));
     }
@@ -98,10 +100,9 @@ void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookI
     drawRowBorders(sheet, table.rows.size(), kColumns);
 }
 
-void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info,
-                       const AccountList& accounts) {
+void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
     constexpr int kColumns = 7;
-    if (const Account* account = accounts.findByName(table.frameCaption)) writeText(sheet, 4, 4, account->code);
+    if (!table.accountCode.empty()) writeText(sheet, 4, 4, table.accountCode);
     writeText(sheet, 4, 1, info.companyName);
     writeText(sheet, 5, 1, info.fiscalYear);
     writeText(sheet, 4, 5, table.frameCaption);
@@ -131,7 +132,7 @@ void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& i
             cells.push_back(Cell::ofText(dateText));
             cells.push_back(Cell::ofText({}));
         }
-        for (std::size_t c = 1; c <= 5; ++c) cells.push_back(Cell::fromReportText(cellText(row, c)));
+        for (std::size_t c = 1; c <= 5; ++c) cells.push_back(Cell::ofReportCell(cellAt(row, c)));
         block.push_back(std::move(cells));
         if (dateText.empty() && cellText(row, 1).empty() && cellText(row, 2).empty()) {
             thinTops.push_back(CellRange::row(r, 5, 6));

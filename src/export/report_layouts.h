@@ -22,9 +22,8 @@ void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookI
 void writeJournalLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
 
 // Account ledger, columns A to G; the frame caption is the account's name (E4),
-// D4 the code of the first account of that name. Fills a fresh ledger form or
-// one cleared with clearRowsFrom(6), so it serves one sheet per account too.
-void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info,
-                       const AccountList& accounts);
+// D4 the ledger's account code. Fills a fresh ledger form or one cleared with
+// clearRowsFrom(6), so it serves one sheet per account too.
+void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
 
 }  // namespace morivane

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/report_table.h"
+
 namespace morivane {
 
 // Every failure of the engine, with a message for the user (Japanese, UTF-8).
@@ -43,10 +45,10 @@ struct Cell {
     static Cell ofText(std::string t) { return {Kind::Text, std::move(t), 0}; }
     static Cell ofInteger(std::int64_t n) { return {Kind::Integer, {}, n}; }
     static Cell ofGroupedNumber(std::int64_t n) { return {Kind::GroupedNumber, {}, n}; }
-    // A report text: exactly what "#,##0" makes of an amount ("1,234", "-52,994",
-    // "0") becomes that number, so that a column can be summed; any other text
-    // ("1000", "12.5", names, empty) stays text. The sheet shows the same text.
-    static Cell fromReportText(std::string_view t);
+    // A report cell: a figure becomes the number of yen it lists, shown
+    // "#,##0" as listed, so that a column can be summed; any other cell
+    // (names, an amount stored as "1000" or "12.5", empty) stays its text.
+    static Cell ofReportCell(const ReportCell& c);
 
     friend bool operator==(const Cell&, const Cell&) = default;
 };

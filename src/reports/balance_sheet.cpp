@@ -11,7 +11,7 @@
 namespace morivane {
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ReportRow;
 constexpr std::size_t kCells = 6;
 
 struct Slot {
@@ -21,7 +21,7 @@ struct Slot {
 
 Row row(std::size_t column, std::string_view text) {
     Row r(kCells);
-    r[column] = std::string(text);
+    r[column] = ReportCell(text);
     return r;
 }
 
@@ -40,7 +40,7 @@ public:
     void empty() { rows_.push_back(Row(kCells)); }
     void total(std::string_view label, Amount value) {
         rows_.push_back(row(2, label));
-        rows_.back()[5] = value.format();
+        rows_.back()[5] = ReportCell::ofAmount(value);
     }
 
     // The accounts with a balance, summed; the total goes on the last row
@@ -52,13 +52,13 @@ public:
             if (key != name || s.balance.isZero()) continue;
             Row r(kCells);
             r[3] = s.account->name;
-            r[4] = s.balance.format();
+            r[4] = ReportCell::ofAmount(s.balance);
             rows_.push_back(std::move(r));
             const auto next = sum.plus(s.balance);
             if (!next) return std::nullopt;
             sum = *next;
         }
-        if (writeTotal) rows_.back()[5] = sum.format();
+        if (writeTotal) rows_.back()[5] = ReportCell::ofAmount(sum);
         return sum;
     }
 
@@ -183,8 +183,8 @@ ReportResult<ReportTable> balanceSheet(const Book& book, const PeriodRange& rang
     if (!undistributed) return totalOutOfRange("当期未処分利益");
     Row profitLine(kCells);
     profitLine[3] = "当期利益";
-    profitLine[4] = profit->format();
-    profitLine[5] = undistributed->format();
+    profitLine[4] = ReportCell::ofAmount(*profit);
+    profitLine[5] = ReportCell::ofAmount(*undistributed);
     layout.insert(profitRow, std::move(profitLine));
 
     return ReportTable{range.endDate.slashed() + "現在", balanceSheetColumns(), layout.take()};

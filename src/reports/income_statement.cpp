@@ -11,7 +11,7 @@
 namespace morivane {
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ReportRow;
 constexpr std::size_t kCells = 5;
 
 // By the section alone, whatever the category: +1 for the expense sections,
@@ -30,8 +30,8 @@ struct Slot {
     Amount amount;
 };
 
-Row row(std::string_view item, std::string_view name = {}, std::string amount = {}, std::string total = {}) {
-    return Row{std::string(item), std::string(name), std::move(amount), std::move(total), std::string()};
+Row row(std::string_view item, std::string_view name = {}, ReportCell amount = {}, ReportCell total = {}) {
+    return Row{ReportCell(item), ReportCell(name), std::move(amount), std::move(total), ReportCell()};
 }
 
 class Layout {
@@ -45,15 +45,15 @@ public:
         Amount total;
         for (const Slot& s : slots_) {
             if (s.account->class2 != section || s.amount.isZero()) continue;
-            rows_.push_back(row({}, s.account->name, s.amount.format()));
+            rows_.push_back(row({}, s.account->name, ReportCell::ofAmount(s.amount)));
             const auto sum = total.plus(s.amount);
             if (!sum) return std::nullopt;
             total = *sum;
         }
-        rows_.back()[3] = total.format();
+        rows_.back()[3] = ReportCell::ofAmount(total);
         return total;
     }
-    void line(std::string_view label, Amount value) { rows_.push_back(row(label, {}, {}, value.format())); }
+    void line(std::string_view label, Amount value) { rows_.push_back(row(label, {}, {}, ReportCell::ofAmount(value))); }
     void empty() { rows_.push_back(Row(kCells)); }
     std::vector<Row> take() { return std::move(rows_); }
 

@@ -26,21 +26,24 @@ ReportResult<ReportTable> journalReport(const Book& book, const PeriodRange& ran
     // the rounding of each row's shown amount.
     Amount debits, credits;
     const auto add = [](Amount& sum, const JournalEntry& e, const std::string& text,
-                        std::string_view side) -> std::optional<ReportError> {
+                        std::string_view side) -> ReportResult<ReportCell> {
         const auto amount = readEntryAmount(e, text);
         if (const auto* error = std::get_if<ReportError>(&amount)) return *error;
         const auto total = sum.plus(std::get<Amount>(amount));
         if (!total) return ReportError{"仕訳帳の" + std::string(side) + "の合計が計算できる範囲を超えました。"};
         sum = *total;
-        return std::nullopt;
+        return ReportCell::ofStoredAmount(text, std::get<Amount>(amount));
     };
     for (std::size_t i = first; i < end; ++i) {
         const JournalEntry& e = book.journal.at(i);
-        if (auto error = add(debits, e, e.debitAmount, "借方")) return *error;
-        if (auto error = add(credits, e, e.creditAmount, "貸方")) return *error;
-        table.rows.push_back({e.date, e.debitAccount, e.debitAmount, e.creditAccount, e.creditAmount, e.description});
+        auto debit = add(debits, e, e.debitAmount, "借方");
+        if (auto* error = std::get_if<ReportError>(&debit)) return *error;
+        auto credit = add(credits, e, e.creditAmount, "貸方");
+        if (auto* error = std::get_if<ReportError>(&credit)) return *error;
+        table.rows.push_back({e.date, e.debitAccount, std::move(std::get<ReportCell>(debit)), e.creditAccount,
+                              std::move(std::get<ReportCell>(credit)), e.description});
     }
-    table.rows.push_back({"", "合計", debits.format(), "", credits.format(), ""});
+    table.rows.push_back({"", "合計", ReportCell::ofAmount(debits), "", ReportCell::ofAmount(credits), ""});
     return table;
 }
 

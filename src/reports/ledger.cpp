@@ -17,7 +17,7 @@ constexpr std::string_view kBroughtForwardLabel = "繰越";
 constexpr std::string_view kMonthEndLabel = "次月繰越";
 constexpr std::string_view kNewMonthLabel = "前月繰越";
 
-using Row = std::vector<std::string>;
+using Row = ReportRow;
 using Failure = std::optional<ReportError>;
 
 // The account as the ledger needs it: the name the journal is matched by, the
@@ -26,6 +26,7 @@ struct Subject {
     std::string_view name;
     std::string_view class1;
     Amount opening;
+    std::string_view code;  // empty when no account bears the name
 };
 
 // The entry's date as yyyy/mm/dd; a stored date is already in that form.
@@ -35,9 +36,9 @@ std::string dateCell(const JournalEntry& entry, const Date& date) {
     return date.slashed();
 }
 
-Row makeRow(std::string date, std::string_view counter, std::string_view description, std::string debit,
-            std::string credit, std::string balance) {
-    return Row{std::move(date), std::string(counter), std::string(description),
+Row makeRow(std::string date, std::string_view counter, std::string_view description, ReportCell debit,
+            ReportCell credit, ReportCell balance) {
+    return Row{std::move(date), ReportCell(counter), ReportCell(description),
                std::move(debit), std::move(credit), std::move(balance)};
 }
 
@@ -51,9 +52,9 @@ public:
     // rows: the positions of the entries naming the account, ascending.
     Failure run(const PeriodRange& range, bool openingRow, std::span<const std::uint32_t> rows) {
         if (openingRow && !subject_.opening.isZero()) {
-            const std::string text = subject_.opening.format();
-            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : std::string(),
-                                    subject_.class1 == kLiability || subject_.class1 == kCapital ? text : std::string(),
+            const ReportCell text = ReportCell::ofAmount(subject_.opening);
+            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : ReportCell(),
+                                    subject_.class1 == kLiability || subject_.class1 == kCapital ? text : ReportCell(),
                                     text));
         }
         if (rows.empty()) return std::nullopt;  // the account has no postings at all
@@ -69,7 +70,8 @@ public:
             if (!dr.isZero() || !cr.isZero()) {
                 const auto difference = dr > cr ? dr.minus(cr) : cr.minus(dr);
                 if (!difference) return overflow();
-                rows_.push_back(makeRow({}, {}, kBroughtForwardLabel, dr.format(), cr.format(), difference->format()));
+                rows_.push_back(makeRow({}, {}, kBroughtForwardLabel, ReportCell::ofAmount(dr), ReportCell::ofAmount(cr),
+                                        ReportCell::ofAmount(*difference)));
             }
         }
         for (; k < rows.size() && rows[k] < range.endRow; ++k)
@@ -139,11 +141,13 @@ private:
 
         if (listed) {
             if (isDebit)
-                rows_.push_back(makeRow(dateCell(entry, date), entry.creditAccount, entry.description, text, {},
-                                        balance_.format()));
+                rows_.push_back(makeRow(dateCell(entry, date), entry.creditAccount, entry.description,
+                                        ReportCell::ofStoredAmount(text, amount), {},
+                                        ReportCell::ofAmount(balance_)));
             else
-                rows_.push_back(makeRow(dateCell(entry, date), entry.debitAccount, entry.description, {}, text,
-                                        balance_.format()));
+                rows_.push_back(makeRow(dateCell(entry, date), entry.debitAccount, entry.description, {},
+                                        ReportCell::ofStoredAmount(text, amount),
+                                        ReportCell::ofAmount(balance_)));
         }
         return std::nullopt;
     }
@@ -154,7 +158,7 @@ private:
         const Amount dr = debitTotal_[m], cr = creditTotal_[m];
         const Date first{lastYear_, m, 1};
         if (dr == cr) {
-            if (listed) rows_.push_back(makeRow({}, {}, {}, dr.format(), dr.format(), {}));
+            if (listed) rows_.push_back(makeRow({}, {}, {}, ReportCell::ofAmount(dr), ReportCell::ofAmount(dr), {}));
             return std::nullopt;
         }
         const bool debitLarger = dr > cr;
@@ -165,13 +169,13 @@ private:
         if (!carried) return overflow();
         carriedInto = *carried;
         if (listed) {
-            const std::string diff = difference->format();
-            const std::string larger = (debitLarger ? dr : cr).format();
-            rows_.push_back(makeRow(first.lastDayOfMonth().slashed(), {}, kMonthEndLabel, debitLarger ? std::string() : diff,
-                                    debitLarger ? diff : std::string(), {}));
+            const ReportCell diff = ReportCell::ofAmount(*difference);
+            const ReportCell larger = ReportCell::ofAmount(debitLarger ? dr : cr);
+            rows_.push_back(makeRow(first.lastDayOfMonth().slashed(), {}, kMonthEndLabel, debitLarger ? ReportCell() : diff,
+                                    debitLarger ? diff : ReportCell(), {}));
             rows_.push_back(makeRow({}, {}, {}, larger, larger, {}));
             rows_.push_back(makeRow(first.firstDayOfNextMonth().slashed(), {}, kNewMonthLabel,
-                                    debitLarger ? diff : std::string(), debitLarger ? std::string() : diff, diff));
+                                    debitLarger ? diff : ReportCell(), debitLarger ? ReportCell() : diff, diff));
         }
         return std::nullopt;
     }
@@ -193,7 +197,7 @@ ReportResult<ReportTable> build(const Book& book, const Subject& subject, const 
     if (!index) own = rowsNaming(book.journal, subject.name);
     if (auto f = run.run(range, openingRow, index ? index->rowsOf(subject.name) : std::span<const std::uint32_t>(own)))
         return *f;
-    return ReportTable{std::string(subject.name), ledgerColumns(), run.takeRows()};
+    return ReportTable{std::string(subject.name), ledgerColumns(), run.takeRows(), std::string(subject.code)};
 }
 
 }  // namespace
@@ -206,7 +210,7 @@ const std::vector<ReportColumn>& ledgerColumns() {
     return columns;
 }
 
-bool isLedgerTotalsRow(const std::vector<std::string>& row) {
+bool isLedgerTotalsRow(const ReportRow& row) {
     return row.size() >= 3 && row[0].empty() && row[1].empty() && row[2].empty();
 }
 
@@ -217,6 +221,7 @@ ReportResult<ReportTable> ledger(const Book& book, std::string_view accountName,
         if (auto* e = std::get_if<ReportError>(&opening)) return *e;
         subject.class1 = account->class1;
         subject.opening = std::get<Amount>(opening);
+        subject.code = account->code;
     }
     return build(book, subject, range, range.period.kind != ReportPeriod::Kind::AnyPeriod, nullptr);
 }
@@ -225,7 +230,7 @@ ReportResult<ReportTable> ledger(const Book& book, const Account& account, const
                                  const LedgerOptions& options) {
     auto opening = readOpeningBalance(account);
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-    const Subject subject{account.name, account.class1, std::get<Amount>(opening)};
+    const Subject subject{account.name, account.class1, std::get<Amount>(opening), account.code};
     return build(book, subject, range,
                  options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod,
                  options.postings);

@@ -29,7 +29,7 @@ const std::vector<ReportColumn>& ledgerColumns();
 
 // A totals row is the one row whose date, counter account and description are
 // all empty; the spreadsheet layouts draw its closing lines.
-bool isLedgerTotalsRow(const std::vector<std::string>& row);
+bool isLedgerTotalsRow(const ReportRow& row);
 
 // The ledger of the first account of that name; an account not in the chart
 // opens at 0 with no category, so its postings are listed but move nothing.

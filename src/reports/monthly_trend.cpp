@@ -13,7 +13,7 @@
 namespace morivane {
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ReportRow;
 
 int monthNumber(const Date& d) { return d.year * 12 + (d.month - 1); }
 
@@ -47,11 +47,11 @@ std::optional<Row> line(std::string_view label, const std::vector<ExactSum>& mon
         }
         const auto a = m.amount();
         if (!a) return std::nullopt;
-        r.push_back(a->format());
+        r.push_back(ReportCell::ofAmount(*a));
     }
     const auto t = total.amount();
     if (!t) return std::nullopt;
-    r.push_back(t->format());
+    r.push_back(ReportCell::ofAmount(*t));
     return r;
 }
 

@@ -11,7 +11,7 @@
 namespace morivane {
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = ReportRow;
 constexpr std::size_t kNameCell = 2;
 
 struct Sides {
@@ -28,11 +28,11 @@ ReportError totalOutOfRange(std::string_view label) {
 }
 
 // fmt(x), or empty for an exact 0 when the cell may stay empty.
-std::optional<std::string> cell(ExactSum s, bool emptyWhenZero) {
-    if (emptyWhenZero && s.isZero()) return std::string();
+std::optional<ReportCell> cell(ExactSum s, bool emptyWhenZero) {
+    if (emptyWhenZero && s.isZero()) return ReportCell();
     const auto a = s.amount();
     if (!a) return std::nullopt;
-    return a->format();
+    return ReportCell::ofAmount(*a);
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ const std::vector<ReportColumn>& trialBalanceColumns() {
     return columns;
 }
 
-bool isTrialBalanceDifference(const std::vector<std::string>& row) {
-    return row.size() > kNameCell && row[kNameCell] == kTrialBalanceDifference;
+bool isTrialBalanceDifference(const ReportRow& row) {
+    return row.size() > kNameCell && row[kNameCell].text == kTrialBalanceDifference;
 }
 
 ReportResult<ReportTable> trialBalance(const Book& book, const PeriodRange& range) {
@@ -105,7 +105,7 @@ ReportResult<ReportTable> trialBalance(const Book& book, const PeriodRange& rang
         const auto d = cell(debitSmaller ? difference.negated() : difference, false);
         if (!d) return totalOutOfRange(kTrialBalanceDifference);
         Row r(5);
-        r[kNameCell] = std::string(kTrialBalanceDifference);
+        r[kNameCell] = ReportCell(kTrialBalanceDifference);
         r[debitSmaller ? 0 : 4] = *d;
         rows.push_back(std::move(r));
     }

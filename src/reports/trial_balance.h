@@ -23,6 +23,6 @@ const std::vector<ReportColumn>& trialBalanceColumns();
 ReportResult<ReportTable> trialBalance(const Book& book, const PeriodRange& range);
 
 // True for the 貸借差額 line of a trial balance's rows.
-bool isTrialBalanceDifference(const std::vector<std::string>& row);
+bool isTrialBalanceDifference(const ReportRow& row);
 
 }  // namespace morivane

@@ -8,6 +8,9 @@ namespace {
 
 BookInfo info() { return {"森商事株式会社", "3月", "2024年度"}; }
 
+// A figure as the reports list it.
+ReportCell fig(std::int64_t yen) { return ReportCell::ofAmount(Amount::fromYen(yen)); }
+
 RecordedSheet fill(void (*layout)(Sheet&, const ReportTable&, const BookInfo&), const ReportTable& table) {
     RecordingEngine engine;
     auto book = engine.openTemplate("t.xls");
@@ -17,10 +20,10 @@ RecordedSheet fill(void (*layout)(Sheet&, const ReportTable&, const BookInfo&), 
 
 TEST(IncomeStatementLayout, HeaderCellsRowsAndBorders) {
     ReportTable table{"自2024/04/01至2025/03/31（単位：円）", {}, {
-        {"売上高", "", "", "1,200,000"},
-        {"", "売上", "1,200,000", ""},
+        {"売上高", "", "", fig(1200000)},
+        {"", "売上", fig(1200000), ""},
         {"", "", "", ""},
-        {"当期利益", "", "", "-52,994"},
+        {"当期利益", "", "", fig(-52994)},
     }};
     const auto s = fill(writeIncomeStatementLayout, table);
     EXPECT_EQ(s.shown(4, 1), "森商事株式会社");
@@ -29,7 +32,7 @@ TEST(IncomeStatementLayout, HeaderCellsRowsAndBorders) {
     for (std::size_t n = 0; n < table.rows.size(); ++n)
         for (int c = 1; c <= 4; ++c) {
             const int r = static_cast<int>(n) + 6;
-            EXPECT_EQ(s.shown(r, c), table.rows[n][static_cast<std::size_t>(c - 1)]) << r << "," << c;
+            EXPECT_EQ(s.shown(r, c), table.rows[n][static_cast<std::size_t>(c - 1)].text) << r << "," << c;
             EXPECT_TRUE(s.hasHairline(r, c)) << r << "," << c;
         }
     EXPECT_EQ(s.at(6, 4)->kind, Cell::Kind::GroupedNumber);
@@ -43,7 +46,7 @@ TEST(BalanceSheetLayout, SectionHeadingsMergedOthersShiftedLeft) {
     ReportTable table{"2025/03/31現在", {}, {
         {"資産の部", "", "", "", "", ""},
         {"", "流動資産", "", "", "", ""},
-        {"", "", "", "現金", "120,000", "120,000"},
+        {"", "", "", "現金", fig(120000), fig(120000)},
         {"", "", "", "", "", ""},
         {"負債の部", "", "", "", "", ""},
     }};
@@ -69,30 +72,24 @@ TEST(BalanceSheetLayout, SectionHeadingsMergedOthersShiftedLeft) {
 }
 
 struct LedgerFixture : ::testing::Test {
-    AccountList accounts;
     ReportTable table{"現金", {}, {
-        {"", "", "前期繰越", "100,000", "", "100,000"},
-        {"2024/04/05", "売上", "店頭売上", "50,000", "", "150,000"},
-        {"2024/04/30", "", "4月計", "50,000", "0", ""},
-        {"", "", "", "150,000", "0", "150,000"},
-        {"2024/05/01", "仕入", "1000", "", "12.5", "-52,994"},
-    }};
-    void SetUp() override {
-        accounts.assign({{"100", "現金", "資産", "流動資産", "現金・預金", "0"},
-                         {"200", "現金", "資産", "流動資産", "現金・預金", "0"},
-                         {"500", "売上", "収益", "売上高", "", "0"}});
-    }
+        {"", "", "前期繰越", fig(100000), "", fig(100000)},
+        {"2024/04/05", "売上", "店頭売上", fig(50000), "", fig(150000)},
+        {"2024/04/30", "", "4月計", fig(50000), fig(0), ""},
+        {"", "", "", fig(150000), fig(0), fig(150000)},
+        {"2024/05/01", "仕入", "1000", "", "12.5", fig(-52994)},
+    }, "100"};
     RecordedSheet fillLedger() {
         RecordingEngine engine;
         auto book = engine.openTemplate("t.xls");
-        writeLedgerLayout(book->sheet(2), table, info(), accounts);
+        writeLedgerLayout(book->sheet(2), table, info());
         return engine.workbooks().front()->sheets.at(1);
     }
 };
 
 TEST_F(LedgerFixture, HeaderCells) {
     const auto s = fillLedger();
-    EXPECT_EQ(s.shown(4, 4), "100");  // the first account of that name
+    EXPECT_EQ(s.shown(4, 4), "100");  // the ledger's own code
     EXPECT_EQ(s.shown(4, 1), "森商事株式会社");
     EXPECT_EQ(s.shown(5, 1), "2024年度");
     EXPECT_EQ(s.shown(4, 5), "現金");
@@ -104,6 +101,7 @@ TEST_F(LedgerFixture, HeaderCells) {
 
 TEST_F(LedgerFixture, CodeCellUntouchedWhenNoAccountBearsTheName) {
     table.frameCaption = "預金";
+    table.accountCode.clear();
     const auto s = fillLedger();
     EXPECT_FALSE(s.at(4, 4));
     EXPECT_EQ(s.shown(4, 5), "預金");
@@ -160,47 +158,41 @@ TEST_F(LedgerFixture, ReusedSheetKeepsNoRowsOfTheAccountBefore) {
     RecordingEngine engine;
     auto book = engine.openTemplate("t.xls");
     Sheet& sheet = book->sheet(2);
-    writeLedgerLayout(sheet, table, info(), accounts);
+    writeLedgerLayout(sheet, table, info());
     sheet.clearRowsFrom(6);
     table.rows.resize(1);
     table.frameCaption = "売上";
-    writeLedgerLayout(sheet, table, info(), accounts);
+    table.accountCode = "500";
+    writeLedgerLayout(sheet, table, info());
     const auto& s = engine.workbooks().front()->sheets.at(1);
     EXPECT_EQ(s.shown(4, 4), "500");
     EXPECT_EQ(s.shown(6, 4), "前期繰越");
     EXPECT_FALSE(s.at(7, 3));
 }
 
-TEST(CellFromReportText, OnlyTheGroupedFormBecomesANumber) {
+TEST(CellOfReportCell, OnlyWholeYenFiguresBecomeNumbers) {
     struct Case {
-        const char* text;
-        bool number;
-        std::int64_t value;
+        const char* what;
+        ReportCell cell;
+        Cell expected;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"1,234", true, 1234},
-             {"-52,994", true, -52994},
-             {"0", true, 0},
-             {"999", true, 999},
-             {"1,234,567,890,123", true, 1234567890123},
-             {"1000", false, 0},
-             {"12.5", false, 0},
-             {"1,234.0", false, 0},
-             {"-0", false, 0},
-             {"01,234", false, 0},
-             {"1,23", false, 0},
-             {"+5", false, 0},
-             {" 5", false, 0},
-             {"", false, 0},
-             {"現金", false, 0},
-         }) {
-        const Cell cell = Cell::fromReportText(c.text);
-        if (c.number) {
-            EXPECT_EQ(cell, Cell::ofGroupedNumber(c.value)) << c.text;
-        } else {
-            EXPECT_EQ(cell, Cell::ofText(c.text)) << c.text;
-        }
-    }
+             {"figure", fig(1234), Cell::ofGroupedNumber(1234)},
+             {"negative", fig(-52994), Cell::ofGroupedNumber(-52994)},
+             {"zero", fig(0), Cell::ofGroupedNumber(0)},
+             {"large", fig(1234567890123), Cell::ofGroupedNumber(1234567890123)},
+             // Listed rounded, as the text shows them.
+             {"half up", ReportCell::ofAmount(Amount::fromUnits(125000)), Cell::ofGroupedNumber(13)},
+             {"half away from zero", ReportCell::ofAmount(Amount::fromUnits(-125000)), Cell::ofGroupedNumber(-13)},
+             {"below half", ReportCell::ofAmount(Amount::fromUnits(-4999)), Cell::ofGroupedNumber(0)},
+             {"stored with a fraction", ReportCell::ofStoredAmount("12.5", Amount::fromUnits(125000)), Cell::ofText("12.5")},
+             {"stored as typed", ReportCell::ofStoredAmount("1000", Amount::fromYen(1000)), Cell::ofText("1000")},
+             {"stored grouped", ReportCell::ofStoredAmount("1,000", Amount::fromYen(1000)), Cell::ofGroupedNumber(1000)},
+             {"text that looks like a figure", ReportCell("1,234"), Cell::ofText("1,234")},
+             {"name", ReportCell("現金"), Cell::ofText("現金")},
+             {"empty", ReportCell(), Cell::ofText("")},
+         })
+        EXPECT_EQ(Cell::ofReportCell(c.cell), c.expected) << c.what;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ RecordedSheet singleLedgerSheet(const Book& book, const std::string& name, const
     const auto table = std::get<ReportTable>(ledger(book, name, range));
     RecordingEngine engine({"目次", "元帳"});
     auto b = engine.openTemplate("t.xls");
-    writeLedgerLayout(b->sheet(2), table, book.info, book.accounts);
+    writeLedgerLayout(b->sheet(2), table, book.info);
     return engine.workbooks().front()->sheets[1];
 }
 

@@ -48,7 +48,6 @@ TEST(FileTypes, TheNamesOwnExtensionDecidesAndEachTypeAppendsItsOwn) {
 struct ExportFixture : ::testing::Test, test::RecordedOutputs {
     ExportFixture() { sheetNames = {"一", "二"}; }
     BookInfo info{"森商事", "3月", "2024"};
-    AccountList accounts;
     ReportTable table{"現金", {}, {{"2024/04/05", "売上", "店頭", "1,000", "", "1,000"}}};
     // The workbook of the last output.
     std::shared_ptr<RecordedWorkbook> book() const { return books.empty() ? nullptr : books.back(); }
@@ -56,7 +55,7 @@ struct ExportFixture : ::testing::Test, test::RecordedOutputs {
 
 TEST_F(ExportFixture, APdfHoldsTheReportsSheetAloneAWorkbookEverySheet) {
     for (const char* target : {"/tmp/out.pdf", "/tmp/out.ods"}) {
-        saveReport(ReportKind::Ledger, {table, info, accounts}, target, factory());
+        saveReport(ReportKind::Ledger, {table, info}, target, factory());
         ASSERT_TRUE(book());
         EXPECT_EQ(book()->savedAs, std::vector<fs::path>{target});
         const bool pdf = fs::path(target).extension() == ".pdf";
@@ -75,7 +74,7 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
                           Case{ReportKind::Ledger, "tmkaprintfile.xls", 2},
                           Case{ReportKind::Journal, "journalfile.xls", 1}}) {
         books.clear();
-        saveReport(c.kind, {table, info, accounts}, "/tmp/out.xls", factory());
+        saveReport(c.kind, {table, info}, "/tmp/out.xls", factory());
         ASSERT_TRUE(book()) << c.file;
         EXPECT_EQ(book()->templatePath.filename(), c.file);
         EXPECT_TRUE(book()->templatePath.is_absolute());
@@ -88,7 +87,7 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
 }
 
 TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
-    printReport(ReportKind::Ledger, {table, info, accounts}, factory());
+    printReport(ReportKind::Ledger, {table, info}, factory());
     ASSERT_TRUE(book());
     ASSERT_EQ(book()->printed.size(), 1u);
     EXPECT_EQ(book()->printed[0].name, "二");
@@ -98,7 +97,7 @@ TEST_F(ExportFixture, PrintKeepsOnlyTheFilledSheetAndSavesNothing) {
 }
 
 TEST_F(ExportFixture, EngineFailureReachesTheCaller) {
-    EXPECT_THROW(saveReport(ReportKind::IncomeStatement, {table, info, accounts}, "/tmp/x.xls",
+    EXPECT_THROW(saveReport(ReportKind::IncomeStatement, {table, info}, "/tmp/x.xls",
                             [] () -> std::unique_ptr<SpreadsheetEngine> { throw SpreadsheetError("起動できません"); }),
                  SpreadsheetError);
 }

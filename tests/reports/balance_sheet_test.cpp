@@ -85,26 +85,27 @@ TEST(BalanceSheet, GroupsTheBalancesAndBalancesTheSidesWithTheProfit) {
         {"", "", "資本合計", "", "", "42,000"},
         {"", "", "負債および資本合計", "", "", "64,000"},
     };
-    EXPECT_EQ(t.rows, expected);
+    EXPECT_EQ(t.texts(), expected);
 }
 
 TEST(BalanceSheet, BeforeTheFirstEntryEveryAccountStandsAtItsOpeningBalance) {
     const ReportTable t = sheetOf(makeBook(chart(), kPostings), fromStart("2004/3/31"));
     EXPECT_EQ(t.frameCaption, "2004/03/31現在");
     ASSERT_EQ(t.rows.size(), 35u);  // ソフト at 0 is not listed
-    EXPECT_EQ(t.rows[2], (std::vector<std::string>{"", "", "", "現金", "10,000", "10,000"}));
-    EXPECT_EQ(t.rows[7], (std::vector<std::string>{"", "", "投資等", "", "", "0"}));
-    EXPECT_EQ(t.rows[9], (std::vector<std::string>{"", "", "資産合計", "", "", "60,000"}));
-    EXPECT_EQ(t.rows[29], (std::vector<std::string>{"", "", "", "当期利益", "1,000", "8,000"}));
+    EXPECT_EQ(t.texts()[2], (std::vector<std::string>{"", "", "", "現金", "10,000", "10,000"}));
+    EXPECT_EQ(t.texts()[7], (std::vector<std::string>{"", "", "投資等", "", "", "0"}));
+    EXPECT_EQ(t.texts()[9], (std::vector<std::string>{"", "", "資産合計", "", "", "60,000"}));
+    EXPECT_EQ(t.texts()[29], (std::vector<std::string>{"", "", "", "当期利益", "1,000", "8,000"}));
 }
 
 TEST(BalanceSheet, WithoutProfitBroughtForwardTheProfitRowFollowsItsHeading) {
     const Book book = makeBook({{"100", "現金", "資産", "流動資産", "", "0"}, {"400", "売上", "収益", "売上高", "", "0"}},
                                {{"2004/04/01", "現金", "売上", "0"}});
     const ReportTable t = sheetOf(book, all());
-    const auto heading = std::find(t.rows.begin(), t.rows.end(),
+    const Rows rows = t.texts();
+    const auto heading = std::find(rows.begin(), rows.end(),
                                    std::vector<std::string>{"", "", "当期未処分利益", "", "", ""});
-    ASSERT_NE(heading, t.rows.end());
+    ASSERT_NE(heading, rows.end());
     // Written whatever P is, 0 included.
     EXPECT_EQ(*(heading + 1), (std::vector<std::string>{"", "", "", "当期利益", "0", "0"}));
 }
@@ -122,7 +123,8 @@ TEST(BalanceSheet, BlocksMatchByClassNameAlone) {
         },
         {{"2004/04/01", "現金", "現金", "999"}, {"2004/04/02", "重複", "売上", "5"}});
     const ReportTable t = sheetOf(book, all());
-    const Rows head(t.rows.begin(), t.rows.begin() + 9);
+    const Rows rows = t.texts();
+    const Rows head(rows.begin(), rows.begin() + 9);
     EXPECT_EQ(head, (Rows{{"資産の部", "", "", "", "", ""},
                           {"", "流動資産", "", "", "", ""},
                           {"", "", "", "未払", "100", "100"},
@@ -132,8 +134,8 @@ TEST(BalanceSheet, BlocksMatchByClassNameAlone) {
                           {"", "", "投資等", "", "", "0"},
                           {"", "繰延資産", "", "", "", ""},
                           {"", "", "", "重複", "15", ""}}));
-    EXPECT_EQ(t.rows[9], (std::vector<std::string>{"", "", "", "重複", "25", "40"}));
-    EXPECT_EQ(t.rows[10], (std::vector<std::string>{"", "", "資産合計", "", "", "140"}));
+    EXPECT_EQ(t.texts()[9], (std::vector<std::string>{"", "", "", "重複", "25", "40"}));
+    EXPECT_EQ(t.texts()[10], (std::vector<std::string>{"", "", "資産合計", "", "", "140"}));
 }
 
 TEST(BalanceSheet, BadOpeningBalancesAndAmountsStopIt) {

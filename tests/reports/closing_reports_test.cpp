@@ -81,7 +81,7 @@ TEST_P(TrialBalanceTest, SumsEachSideAndBalances) {
     const Book book = makeBook(c.accounts, c.postings);
     const ReportTable t = valueOf(trialBalance(book, rangeOf(book, c.period)));
     EXPECT_EQ(t.frameCaption, c.caption);
-    EXPECT_EQ(t.rows, c.rows);
+    EXPECT_EQ(t.texts(), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +204,7 @@ TEST(MonthlyTrend, ListsEveryMonthOverThirteenIncludingEmptyOnes) {
         {"費用合計", "400", z, "300", z, z, z, z, z, z, z, z, z, z, "700"},
         {"利益", "600", z, "-400", z, z, z, z, z, z, z, z, z, "2,000", "2,200"},
     };
-    EXPECT_EQ(t.rows, expected);
+    EXPECT_EQ(t.texts(), expected);
     ASSERT_EQ(trend.totals.months.size(), 13u);
     EXPECT_EQ(trend.totals.profit[2], Amount::fromYen(-400));
     EXPECT_EQ(trend.totals.revenue[12], Amount::fromYen(2000));
@@ -224,7 +224,7 @@ TEST(MonthlyTrend, AccountsSharingANameBothShowIt) {
     const ReportTable t = valueOf(monthlyTrend(book)).table;
     const Rows expected{{"売上", "1,000", "1,000"}, {"売上", "1,000", "1,000"}, {"収益合計", "2,000", "2,000"},
                         {"費用合計", "0", "0"},     {"利益", "2,000", "2,000"}};
-    EXPECT_EQ(t.rows, expected);
+    EXPECT_EQ(t.texts(), expected);
 }
 
 // ---- 帳簿の点検 ----

@@ -42,7 +42,7 @@ Book sampleBook() {
 // The statement's rows cut to their four titled cells.
 Rows fourCells(const ReportTable& t) {
     Rows out;
-    for (const auto& r : t.rows) {
+    for (const auto& r : t.texts()) {
         EXPECT_EQ(r.size(), 5u);
         EXPECT_EQ(r.back(), "");
         out.push_back({r.begin(), r.begin() + 4});
@@ -184,7 +184,7 @@ TEST(IncomeStatement, OpeningBalancesAndBalanceSheetEntriesAreNotRead) {
     const auto range = std::get<PeriodRange>(resolvePeriod(book.journal, all()));
     const auto result = incomeStatement(book, range);
     ASSERT_TRUE(std::holds_alternative<ReportTable>(result)) << std::get<ReportError>(result).message;
-    EXPECT_EQ(std::get<ReportTable>(result).rows[1][2], "5");
+    EXPECT_EQ(std::get<ReportTable>(result).rows[1][2].text, "5");
 }
 
 TEST(IncomeStatement, ABadAmountOrAnOverflowStopsIt) {

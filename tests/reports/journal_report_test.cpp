@@ -49,7 +49,7 @@ TEST(JournalReport, ListsThePeriodsEntriesAsStoredAndTheirTotals) {
         const auto result = journalOf(book, c.period);
         ASSERT_TRUE(std::holds_alternative<ReportTable>(result)) << c.what;
         const ReportTable& table = std::get<ReportTable>(result);
-        EXPECT_EQ(table.rows, c.rows) << c.what;
+        EXPECT_EQ(table.texts(), c.rows) << c.what;
         const auto range = std::get<PeriodRange>(resolvePeriod(book.journal, c.period));
         EXPECT_EQ(table.frameCaption, periodLine(book, range)) << c.what;
     }

@@ -42,7 +42,7 @@ TEST_P(LedgerCases, ListTheRowsOfTheHandKeptBook) {
     ASSERT_TRUE(std::holds_alternative<ReportTable>(result)) << std::get<ReportError>(result).message;
     const ReportTable& table = std::get<ReportTable>(result);
     EXPECT_EQ(table.frameCaption, c.account);
-    EXPECT_EQ(table.rows, c.rows) << c.what;
+    EXPECT_EQ(table.texts(), c.rows) << c.what;
 }
 
 const std::vector<Posting> kAprilMay = {
@@ -176,14 +176,14 @@ TEST(Ledger, RunsOverEveryAccountNeedNoJournal) {
     const Book book = makeBook(chart(), {});
     const auto whole = std::get<PeriodRange>(wholeJournal(book.journal));
     const auto result = ledger(book, book.accounts.at(0), whole);
-    EXPECT_EQ(std::get<ReportTable>(result).rows, (Rows{{"", "", "前期繰越", "10,000", "", "10,000"}}));
+    EXPECT_EQ(std::get<ReportTable>(result).texts(), (Rows{{"", "", "前期繰越", "10,000", "", "10,000"}}));
 }
 
 TEST(Ledger, TheOpeningRowCanBeAskedForOverAnyPeriod) {
     const Book book = makeBook(chart(), kAprilMay);
     const auto result = ledger(book, book.accounts.at(0), rangeOf(book, anyPeriod("2004/05/01", "2004/05/31")),
                                LedgerOptions{.openingRowWheneverNotZero = true});
-    const Rows& rows = std::get<ReportTable>(result).rows;
+    const Rows rows = std::get<ReportTable>(result).texts();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"", "", "前期繰越", "10,000", "", "10,000"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"", "", "繰越", "13,000", "1,000", "12,000"}));
@@ -191,9 +191,9 @@ TEST(Ledger, TheOpeningRowCanBeAskedForOverAnyPeriod) {
 
 TEST(Ledger, TotalsRowsAreTheRowsWithoutDateCounterAccountAndDescription) {
     const Book book = makeBook(chart(), kAprilMay);
-    const Rows rows = std::get<ReportTable>(ledger(book, "現金", rangeOf(book, all()))).rows;
+    const ReportTable t = std::get<ReportTable>(ledger(book, "現金", rangeOf(book, all())));
     std::vector<bool> totals;
-    for (const auto& r : rows) totals.push_back(isLedgerTotalsRow(r));
+    for (const auto& r : t.rows) totals.push_back(isLedgerTotalsRow(r));
     EXPECT_EQ(totals, (std::vector<bool>{false, false, false, false, true, false, false}));
 }
 
@@ -242,6 +242,30 @@ TEST(Ledger, ColumnsAreThoseOfTheResultWindow) {
         EXPECT_EQ(c[i].widthTwips, widths[i]);
         EXPECT_EQ(c[i].alignment, alignments[i]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The spreadsheet takes the figures' values from the cells, never from their texts.
+TEST(Ledger, FiguresCarryTheirValuesAndTheLedgerItsAccountCode) {
+    const Book book = makeBook(chart(), {{"2004/04/01", "現金", "売上", "3,000"}, {"2004/04/02", "仕入", "現金", "1000"}});
+    const auto t = std::get<ReportTable>(ledger(book, "現金", rangeOf(book, all())));
+    EXPECT_EQ(t.accountCode, "100");
+    ASSERT_GE(t.rows.size(), 3u);
+    EXPECT_EQ(t.rows[0][3].amount, Amount::fromYen(10000)) << "opening balance";
+    EXPECT_EQ(t.rows[1][3].amount, Amount::fromYen(3000)) << "stored as listed";
+    EXPECT_EQ(t.rows[1][5].amount, Amount::fromYen(13000)) << "balance";
+    EXPECT_EQ(t.rows[2][4].text, "1000");
+    EXPECT_FALSE(t.rows[2][4].amount) << "stored otherwise: listed as stored, a text";
+    EXPECT_EQ(t.rows[2][5].amount, Amount::fromYen(12000));
+    for (const auto& row : t.rows) EXPECT_FALSE(row[2].amount) << row[2].text;
+
+    // A name outside the chart has no code; an account row brings its own.
+    EXPECT_EQ(std::get<ReportTable>(ledger(book, "謎", rangeOf(book, all()))).accountCode, "");
+    const auto whole = std::get<PeriodRange>(wholeJournal(book.journal));
+    EXPECT_EQ(std::get<ReportTable>(ledger(book, book.accounts.at(1), whole)).accountCode, "110");
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     ASSERT_NE(first, nullptr);
     const PeriodRange all = std::get<PeriodRange>(resolvePeriod(session.book().journal, {}));
     const auto cash = std::get<ReportTable>(ledger(session.book(), "現金", all));
-    EXPECT_EQ(listed(first), cash.rows);
+    EXPECT_EQ(listed(first), cash.texts());
 
     // A second run, even while the window is hidden, fills the same window.
     first->hide();
@@ -179,7 +179,7 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     EXPECT_EQ(Form6::current(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->Frame1->title(), u8("買掛金"));
-    EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).rows);
+    EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).texts());
 
     // 閉じる unloads it; the next run makes a new one.
     first->Command1->click();
@@ -188,7 +188,7 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     activateDialog();
     runWith("現金");
     ASSERT_NE(Form6::current(), nullptr);
-    EXPECT_EQ(listed(Form6::current()), cash.rows);
+    EXPECT_EQ(listed(Form6::current()), cash.texts());
     EXPECT_TRUE(messages.take().empty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
         EXPECT_EQ(call.print, c.output == dialog->Option4);
         auto* w = qobject_cast<ReportWindow*>(call.window);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(call.table.rows, listed(w)) << "the rows as the window lists them";
+        EXPECT_EQ(call.table.texts(), listed(w)) << "the rows as the window lists them";
         EXPECT_EQ(call.table.frameCaption, w->Frame1->title().toStdString());
 
         // The window's own buttons hand over the same rows.

@@ -103,7 +103,7 @@ void Module2::savePending(const PendingSave& save, Form11& dialog) {
 
 bool Module2::write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print) {
     const Book& book = session_.book();
-    const ReportSource source{window.table(), book.info, book.accounts};
+    const ReportSource source{window.table(), book.info};
     std::optional<std::string> failure;
     {
         WaitCursor wait;

@@ -27,9 +27,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        std::vector<std::string> row;
+        ReportRow row;
         for (int c = 0; c < index.model()->columnCount(); ++c)
-            row.push_back(index.siblingAtColumn(c).data().toString().toStdString());
+            row.emplace_back(index.siblingAtColumn(c).data().toString().toStdString());
         if (!isLedgerTotalsRow(row)) return;
         const int col = index.column();
         const QRect r = option.rect;

@@ -41,7 +41,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         const auto& cells = table_.rows[row];
         if (column >= cells.size()) return QString();
-        const std::string& text = cells[column];
+        const std::string& text = cells[column].text;
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     if (role == Qt::TextAlignmentRole)

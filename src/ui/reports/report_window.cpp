@@ -160,11 +160,11 @@ void ReportWindow::applyColumnWidths() {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         // The report's own width, or wider where a text would be cut.
         int units = 0;
-        for (const auto& row : table.rows) units = std::max(units, widthUnits(row[c]));
+        for (const auto& row : table.rows) units = std::max(units, widthUnits(row[c].text));
         int needed = 0;
         for (const auto& row : table.rows)
-            if (!row[c].empty() && widthUnits(row[c]) * 5 >= units * 4)
-                needed = std::max(needed, metrics.horizontalAdvance(QString::fromStdString(row[c])) + padding);
+            if (!row[c].empty() && widthUnits(row[c].text) * 5 >= units * 4)
+                needed = std::max(needed, metrics.horizontalAdvance(QString::fromStdString(row[c].text)) + padding);
         header->resizeSection(static_cast<int>(c), std::max(twips(table.columns[c].widthTwips), needed));
     }
 }

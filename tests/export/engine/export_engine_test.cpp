@@ -32,36 +32,37 @@ std::string messageOf(const std::function<void()>& work) {
     return "(no error)";
 }
 
+// A figure as the reports list it.
+ReportCell fig(std::int64_t yen) { return ReportCell::ofAmount(Amount::fromYen(yen)); }
+
 struct Reports {
     BookInfo info{"森商事株式会社", "3月", "2024年度"};
-    AccountList accounts;
     ReportTable pl{"自2024/04/01至2025/03/31（単位：円）", {}, {
-        {"売上高", "", "", "1,200,000"},
-        {"", "売上", "1,200,000", ""},
+        {"売上高", "", "", fig(1200000)},
+        {"", "売上", fig(1200000), ""},
         {"", "", "", ""},
-        {"当期利益", "", "", "-52,994"},
+        {"当期利益", "", "", fig(-52994)},
     }};
     ReportTable bs{"2025/03/31現在", {}, {
         {"資産の部", "", "", "", "", ""},
         {"", "流動資産", "", "", "", ""},
-        {"", "", "", "現金", "120,000", "120,000"},
+        {"", "", "", "現金", fig(120000), fig(120000)},
         {"", "", "", "", "", ""},
     }};
     ReportTable ledger{"現金", {}, {
-        {"", "", "前期繰越", "100,000", "", "100,000"},
-        {"2024/04/05", "売上", "店頭売上 ABC-1", "50,000", "", "150,000"},
-        {"2024/04/30", "", "4月計", "50,000", "0", ""},
-        {"", "", "", "150,000", "0", "150,000"},
-        {"2024/12/31", "仕入", "1000", "", "12.5", "-52,994"},
-        {"2024/12/31", "=1+2", "'引用 @SUM(1)", "0", "12.5", ""},  // formula-like texts stay texts
-        {"", "", "", "150,000", "12.5", "-52,994"},
-    }};
-    Reports() { accounts.assign({{"111", "現金", "資産", "流動資産", "現金・預金", "100,000"}}); }
+        {"", "", "前期繰越", fig(100000), "", fig(100000)},
+        {"2024/04/05", "売上", "店頭売上 ABC-1", fig(50000), "", fig(150000)},
+        {"2024/04/30", "", "4月計", fig(50000), fig(0), ""},
+        {"", "", "", fig(150000), fig(0), fig(150000)},
+        {"2024/12/31", "仕入", "1000", "", "12.5", fig(-52994)},
+        {"2024/12/31", "=1+2", "'引用 @SUM(1)", fig(0), "12.5", ""},  // formula-like texts stay texts
+        {"", "", "", fig(150000), "12.5", fig(-52994)},
+    }, "111"};
 
     const ReportTable& table(ReportKind k) const {
         return k == ReportKind::IncomeStatement ? pl : k == ReportKind::BalanceSheet ? bs : ledger;
     }
-    ReportSource source(ReportKind k) const { return {table(k), info, accounts}; }
+    ReportSource source(ReportKind k) const { return {table(k), info}; }
 };
 
 const OfficeEngine::ReadCell& cellAt(const OfficeEngine::ReadSheet& s, int row, int column) {
@@ -76,7 +77,7 @@ void expectRowsAsShown(ReportKind kind, const ReportTable& table, const OfficeEn
     for (std::size_t n = 0; n < table.rows.size(); ++n) {
         const int r = static_cast<int>(n) + 6;
         const auto& row = table.rows[n];
-        std::vector<std::string> expected;
+        std::vector<ReportCell> expected;
         if (kind == ReportKind::IncomeStatement) {
             expected.assign(row.begin(), row.begin() + 4);
         } else if (kind == ReportKind::BalanceSheet) {
@@ -88,18 +89,18 @@ void expectRowsAsShown(ReportKind kind, const ReportTable& table, const OfficeEn
         } else {
             std::string month, day;
             if (!row[0].empty()) {
-                month = std::to_string(std::stoi(row[0].substr(5, 2)));
-                day = std::to_string(std::stoi(row[0].substr(8, 2)));
+                month = std::to_string(std::stoi(row[0].text.substr(5, 2)));
+                day = std::to_string(std::stoi(row[0].text.substr(8, 2)));
             }
             expected = {month, day, row[1], row[2], row[3], row[4], row[5]};
         }
         for (std::size_t c = 0; c < expected.size(); ++c) {
             const auto& cell = cellAt(s, r, static_cast<int>(c) + 1);
-            EXPECT_EQ(cell.shown, expected[c]) << "row " << r << " column " << c + 1;
+            EXPECT_EQ(cell.shown, expected[c].text) << "row " << r << " column " << c + 1;
             EXPECT_GT(cell.bottomLine, 0) << "row " << r << " column " << c + 1;
             // Grouped amounts and the date parts are numbers; everything else text.
             const bool datePart = kind == ReportKind::Ledger && c < 2 && !expected[c].empty();
-            const bool grouped = !datePart && Cell::fromReportText(expected[c]).kind == Cell::Kind::GroupedNumber;
+            const bool grouped = !datePart && Cell::ofReportCell(expected[c]).kind == Cell::Kind::GroupedNumber;
             EXPECT_EQ(cell.numeric, grouped || datePart) << "row " << r << " column " << c + 1;
             if (grouped) {
                 EXPECT_EQ(cell.numberFormat, "#,##0") << "row " << r << " column " << c + 1;
@@ -358,7 +359,7 @@ TEST(OfficeEngineCrash, KilledEngineIsReportedAndTheNextOutputWorks) {
         auto book = engine.openTemplate(sourceTemplate("tmkaprintfile.xls"));
         Sheet& sheet = book->sheet(2);
         ::kill(engine.processId(), SIGKILL);
-        EXPECT_EQ(messageOf([&] { writeLedgerLayout(sheet, reports.ledger, reports.info, reports.accounts); }), kEngineLost);
+        EXPECT_EQ(messageOf([&] { writeLedgerLayout(sheet, reports.ledger, reports.info); }), kEngineLost);
         EXPECT_EQ(messageOf([&] { book->saveAs(folder.path / "lost.xls"); }), kEngineLost);
     }
     EXPECT_EQ(officesOfThisProcess(), 0);

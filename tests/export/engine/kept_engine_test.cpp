@@ -19,12 +19,11 @@ using namespace std::chrono_literals;
 
 struct KeptEngine : ::testing::Test {
     BookInfo info{"森商事", "3月", "2024年度"};
-    AccountList accounts;
     ReportTable pl{"自2024/04/01至2025/03/31（単位：円）", {}, {{"売上高", "", "", "1,200,000"}}};
     TempFolder folder;
 
     void save(const EngineFactory& engine, const std::string& name) {
-        saveReport(ReportKind::IncomeStatement, {pl, info, accounts}, folder.path / name, engine);
+        saveReport(ReportKind::IncomeStatement, {pl, info}, folder.path / name, engine);
     }
     // The engine's process once the keeper has one (the start runs in the background).
     static pid_t awaitEngine(const EngineKeeper& keeper) {

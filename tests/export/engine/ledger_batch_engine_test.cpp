@@ -94,7 +94,7 @@ TEST(OfficeLedgerWorkbook, LinksJumpToSheetsThatHoldEachSingleLedger) {
         for (std::size_t i = 0; i < c.accounts.size(); ++i) {
             const auto single = folder.path / "single.xls";
             const auto table = std::get<ReportTable>(ledger(book, c.accounts[i].name, range));
-            saveReport(ReportKind::Ledger, {table, book.info, book.accounts}, single);
+            saveReport(ReportKind::Ledger, {table, book.info}, single);
             const auto alone = reader.readWorkbook(single);
             ASSERT_EQ(alone.size(), 2u);
             EXPECT_EQ(contentOf(read[i + 1]), contentOf(alone[1])) << c.accounts[i].name;

@@ -18,15 +18,12 @@ const auto* const cups = ::testing::AddGlobalTestEnvironment(new PrivateCups);
 
 struct LedgerPrint : ::testing::Test {
     BookInfo info{"Mori-" + std::to_string(::getpid()), "3", "2024"};
-    AccountList accounts;
-    ReportTable ledger{"現金", {}, {}};
-    void SetUp() override {
-        accounts.assign({{"K-111", "現金", "資産", "流動資産", "", "0"}});
-    }
+    ReportTable ledger{"現金", {}, {}, "K-111"};
     void addRows(int n) {
         for (int i = 1; i <= n; ++i)
             ledger.rows.push_back({"2024/04/" + std::string(i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1),
-                                   "売上", "ROW-" + std::to_string(i), "1,234", "", std::to_string(i) + ",000"});
+                                   "売上", "ROW-" + std::to_string(i), ReportCell::ofAmount(Amount::fromYen(1234)), "",
+                                   ReportCell::ofAmount(Amount::fromYen(i * 1000))});
     }
 };
 
@@ -36,7 +33,7 @@ TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
     const auto before = pdfs();
     const auto startedIn = fs::current_path();
     fs::current_path(cwd.path);
-    printReport(ReportKind::Ledger, {ledger, info, accounts});
+    printReport(ReportKind::Ledger, {ledger, info});
     fs::current_path(startedIn);
     const auto pdf = awaitNewPdf(before);
     ASSERT_FALSE(pdf.empty()) << "no PDF in " << pdfFolder();
@@ -52,7 +49,7 @@ TEST_F(LedgerPrint, OnePagePrintedWithItsCellsAndNoFileWritten) {
 TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
     addRows(150);
     const auto before = pdfs();
-    printReport(ReportKind::Ledger, {ledger, info, accounts});
+    printReport(ReportKind::Ledger, {ledger, info});
     const auto pdf = awaitNewPdf(before);
     ASSERT_FALSE(pdf.empty());
     const int pages = pageCount(pdf);
@@ -74,7 +71,7 @@ TEST_F(LedgerPrint, LongLedgerRepeatsTheHeaderRowsOnEveryPage) {
 TEST_F(LedgerPrint, ThePrinterAndPagesChosenAreThoseUsed) {
     addRows(150);
     const auto before = pdfs();
-    printReport(ReportKind::Ledger, {ledger, info, accounts}, officeEngineFactory(), {"PDF", 1, "2-2"});
+    printReport(ReportKind::Ledger, {ledger, info}, officeEngineFactory(), {"PDF", 1, "2-2"});
     const auto pdf = awaitNewPdf(before);
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pageCount(pdf), 1) << "the second page alone";
@@ -83,7 +80,7 @@ TEST_F(LedgerPrint, ThePrinterAndPagesChosenAreThoseUsed) {
 
     std::string message;
     try {
-        printReport(ReportKind::Ledger, {ledger, info, accounts}, officeEngineFactory(), {"どこにもない", 1, ""});
+        printReport(ReportKind::Ledger, {ledger, info}, officeEngineFactory(), {"どこにもない", 1, ""});
     } catch (const SpreadsheetError& e) {
         message = e.what();
     }
@@ -98,7 +95,7 @@ TEST_F(LedgerPrint, PrinterRefusingJobsGivesItsMessage) {
     const auto before = pdfs();
     std::string message;
     try {
-        printReport(ReportKind::Ledger, {ledger, info, accounts});
+        printReport(ReportKind::Ledger, {ledger, info});
     } catch (const SpreadsheetError& e) {
         message = e.what();
     }
