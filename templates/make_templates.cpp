@@ -60,6 +60,47 @@ TemplateSheet journal() {
     return s;
 }
 
+TemplateSheet trialBalance() {
+    TemplateSheet s{"合計残高試算表", {2800, 2800, 4000, 2800, 2800}, {}, 5};
+    s.texts = {
+        {1, 1, "合計残高試算表", 5, true},
+        {3, 1, "会社名"},
+        {3, 3, "日付"},
+        {5, 1, "借方残高", 0, true, true, true},
+        {5, 2, "借方合計", 0, true, true, true},
+        {5, 3, "勘定科目", 0, true, true, true},
+        {5, 4, "貸方合計", 0, true, true, true},
+        {5, 5, "貸方残高", 0, true, true, true},
+    };
+    return s;
+}
+
+TemplateSheet monthlyTrend() {
+    // Row 5's headings are the months of the book: the output writes them.
+    TemplateSheet s{"月次推移", {3600, 2400, 2400, 2400, 2400, 2400, 2400, 2400, 2400, 2400, 2400, 2400, 2400,
+                                 2400, 2600},
+                    {}, 5};
+    s.texts = {
+        {1, 1, "月次推移", 8, true},
+        {3, 1, "会社名"},
+        {3, 3, "期間"},
+    };
+    return s;
+}
+
+TemplateSheet bookCheck() {
+    TemplateSheet s{"帳簿の点検", {2600, 3800, 12000}, {}, 5};
+    s.texts = {
+        {1, 1, "帳簿の点検", 3, true},
+        {3, 1, "会社名"},
+        {3, 3, "結果"},
+        {5, 1, "場所", 0, true, true, true},
+        {5, 2, "コード", 0, true, true, true},
+        {5, 3, "内容", 0, true, true, true},
+    };
+    return s;
+}
+
 TemplateSheet ledgerIndex() {
     // A1 takes the company name; the links start in A4.
     TemplateSheet s{"目次", {6000}, {}, 0};
@@ -107,6 +148,9 @@ int main(int argc, char** argv) {
         engine.writeTemplate({{balanceSheet()}}, folder / "bsfile.xls");
         engine.writeTemplate({{ledgerIndex(), ledgerForm()}}, folder / "tmkaprintfile.xls");
         engine.writeTemplate({{journal()}}, folder / "journalfile.xls");
+        engine.writeTemplate({{trialBalance()}}, folder / "tbfile.xls");
+        engine.writeTemplate({{monthlyTrend()}}, folder / "trendfile.xls");
+        engine.writeTemplate({{bookCheck()}}, folder / "checkfile.xls");
     } catch (const SpreadsheetError& e) {
         std::cerr << e.what() << '\n';
         return 1;

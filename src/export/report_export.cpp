@@ -12,6 +12,9 @@ std::string_view templateFileName(ReportKind kind) {
     case ReportKind::BalanceSheet: return "bsfile.xls";
     case ReportKind::Ledger: return "tmkaprintfile.xls";
     case ReportKind::Journal: return "journalfile.xls";
+    case ReportKind::TrialBalance: return "tbfile.xls";
+    case ReportKind::MonthlyTrend: return "trendfile.xls";
+    case ReportKind::BookCheck: return "checkfile.xls";
     }
     return {};
 }
@@ -28,6 +31,9 @@ void writeReportLayout(ReportKind kind, Sheet& sheet, const ReportSource& source
     case ReportKind::BalanceSheet: writeBalanceSheetLayout(sheet, source.table, source.info); return;
     case ReportKind::Ledger: writeLedgerLayout(sheet, source.table, source.info); return;
     case ReportKind::Journal: writeJournalLayout(sheet, source.table, source.info); return;
+    case ReportKind::TrialBalance: writeTrialBalanceLayout(sheet, source.table, source.info); return;
+    case ReportKind::MonthlyTrend: writeMonthlyTrendLayout(sheet, source.table, source.info); return;
+    case ReportKind::BookCheck: writeBookCheckLayout(sheet, source.table, source.info); return;
     }
     throw SpreadsheetError("この出力には一つの帳票の書式がありません。");
 }

@@ -66,6 +66,23 @@ void writeJournalLayout(Sheet& sheet, const ReportTable& table, const BookInfo& 
     writeListLayout(sheet, table, info, 6);
 }
 
+void writeTrialBalanceLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    writeListLayout(sheet, table, info, 5);
+}
+
+void writeMonthlyTrendLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    const int columns = static_cast<int>(table.columns.size());
+    std::vector<Cell> headings;
+    for (const ReportColumn& c : table.columns) headings.push_back(Cell::ofText(c.header));
+    sheet.write(5, 1, {std::move(headings)});
+    if (columns > 0) sheet.drawBorders({CellRange{5, 1, 5, columns}}, BorderKind::HairlineAll);
+    writeListLayout(sheet, table, info, columns);
+}
+
+void writeBookCheckLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
+    writeListLayout(sheet, table, info, 3);
+}
+
 void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
     constexpr int kColumns = 5;
     writeText(sheet, 4, 1, info.companyName);

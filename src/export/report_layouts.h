@@ -21,6 +21,16 @@ void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookI
 // amounts become numbers, the dates and texts stay as listed.
 void writeJournalLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
 
+// Trial balance, columns A to E; C4 holds the frame caption (date line).
+void writeTrialBalanceLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
+
+// Monthly trend, one column per table column; C4 holds the frame caption and
+// row 5 the headings, which change with the months.
+void writeMonthlyTrendLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
+
+// Book check, columns A to C; C4 holds the frame caption.
+void writeBookCheckLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info);
+
 // Account ledger, columns A to G; the frame caption is the account's name (E4),
 // D4 the ledger's account code. Fills a fresh ledger form or one cleared with
 // clearRowsFrom(6), so it serves one sheet per account too.

@@ -14,7 +14,15 @@ namespace morivane {
 
 // The single reports: what a result window shows, a command prints and a
 // spreadsheet layout fills.
-enum class ReportKind : std::uint8_t { IncomeStatement, BalanceSheet, Ledger, Journal };
+enum class ReportKind : std::uint8_t {
+    IncomeStatement,
+    BalanceSheet,
+    Ledger,
+    Journal,
+    TrialBalance,
+    MonthlyTrend,
+    BookCheck,
+};
 
 enum class Alignment { Left, Center, Right };
 

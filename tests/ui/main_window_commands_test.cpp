@@ -35,7 +35,8 @@ TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
     struct Item { const char* caption; const char* shortcut; };
     const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
         {"ファイル(&F)", {{"新規作成", "Ctrl+N"}, {"ファイルを開く", "Ctrl+O"}, {"", ""}, {"上書き保存", "Ctrl+S"},
-                         {"名前をつけて保存", "Ctrl+A"}, {"明細の取り込み", ""}, {"", ""}, {"終了", "Ctrl+X"}}},
+                         {"名前をつけて保存", "Ctrl+A"}, {"明細の取り込み", ""}, {"", ""}, {"次年度の帳簿を作成", ""},
+                         {"", ""}, {"終了", "Ctrl+X"}}},
         {"編集(&E)", {{"元に戻す", "Ctrl+Z"}, {"やり直し", "Ctrl+Y"}, {"", ""}, {"仕訳の検索", "Ctrl+F"}}},
         {"表示・印刷・Excel保存(&P)", {{"表示・印刷・Excel保存", "Ctrl+P"}, {"総勘定元帳をExcel形式で保存", "Ctrl+E"},
                                       {"", ""}, {"全科目を全ページ印刷", ""}}},

@@ -88,7 +88,8 @@ TEST_F(ReportSettingsTest, PeriodOptionsEnableTheBoxesTheyUse) {
 
 TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNot) {
     openDialog(smallBook());
-    const std::vector<QString> statements = {u8("損益計算書"), u8("貸借対照表"), u8("仕訳帳")};
+    const std::vector<QString> statements = {u8("損益計算書"), u8("貸借対照表"), u8("仕訳帳"),
+                                             u8("合計残高試算表"), u8("月次推移"), u8("帳簿の点検")};
 
     focusOn(dialog->Option2);
     dialog->Option2->click();
@@ -116,7 +117,7 @@ TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNo
     Book book = smallBook();
     book.accounts.insert(account("0100", "小口現金", "資産"));
     session.setAccounts(book.accounts);
-    EXPECT_EQ(dialog->Combo4->count(), 3);
+    EXPECT_EQ(dialog->Combo4->count(), static_cast<int>(statements.size()));
     focusOn(dialog->Command1);
     EXPECT_EQ(dialog->Combo4->itemText(0), u8("小口現金"));
 

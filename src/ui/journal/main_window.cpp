@@ -31,6 +31,7 @@
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/widgets/half_width_digits.h"
+#include "ui/books/carry_forward_dialog.h"
 #include "ui/books/auto_load.h"
 #include "ui/books/basic_info_window.h"
 #include "ui/books/book_file_commands.h"
@@ -206,6 +207,9 @@ void Form1::buildMenus() {
         (new StatementImportDialog(session_, QDir::currentPath(), this))->show();
     });
     file->addSeparator()->setObjectName(QStringLiteral("kugiri1"));
+    jinendoAction = item(file, "jinendo", "次年度の帳簿を作成", QKeySequence(),
+                         [this] { showCarryForwardDialog(session_, this); });
+    file->addSeparator()->setObjectName(QStringLiteral("kugiri2"));
     endAction = item(file, "end", "終了", QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::close);
 
     QMenu* edit = menu("edit", "編集(&E)");

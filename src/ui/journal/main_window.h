@@ -88,6 +88,7 @@ public:
     QAction* uwagakiAction;
     QAction* namehozonAction;
     QAction* torikomiAction;  // 明細の取り込み
+    QAction* jinendoAction;  // 次年度の帳簿を作成
     QAction* endAction;
     QAction* undoAction;
     QAction* redoAction;

@@ -11,10 +11,16 @@
 
 #include "model/date.h"
 #include "reports/balance_sheet.h"
+#include "reports/book_check.h"
 #include "reports/income_statement.h"
 #include "reports/journal_report.h"
 #include "reports/ledger.h"
+#include "reports/monthly_trend.h"
+#include "reports/trial_balance.h"
 #include "ui/reports/balance_sheet_window.h"
+#include "ui/reports/book_check_window.h"
+#include "ui/reports/monthly_trend_window.h"
+#include "ui/reports/trial_balance_window.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/reports/income_statement_window.h"
@@ -36,6 +42,9 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 const char* const kIncomeStatement = "損益計算書";
 const char* const kBalanceSheet = "貸借対照表";
 QString journalReportName() { return qs(std::string(kJournalReportName)); }
+const char* const kTrialBalance = "合計残高試算表";
+const char* const kMonthlyTrend = "月次推移";
+const char* const kBookCheck = "帳簿の点検";
 
 }  // namespace
 
@@ -161,7 +170,8 @@ void Form12::fillAccounts() {
 
 void Form12::fillStatements() {
     Combo4->clear();
-    Combo4->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName()});
+    Combo4->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName(), u8(kTrialBalance),
+                      u8(kMonthlyTrend), u8(kBookCheck)});
     Combo4->setCurrentIndex(0);
 }
 
@@ -169,7 +179,7 @@ void Form12::applyPeriodOption() { periodFrame_.applyOption(); }
 
 void Form12::applyItemRule() {
     // The balance sheet has an as-at date only; it takes no from-date.
-    if (Combo4->currentText() == u8(kBalanceSheet)) {
+    if (Combo4->currentText() == u8(kBalanceSheet) || Combo4->currentText() == u8(kTrialBalance)) {
         Option7->setEnabled(false);
         if (Option7->isChecked()) Option8->setChecked(true);
     } else {
@@ -244,6 +254,12 @@ void Form12::run() {
         BS(item);
     else if (item == journalReportName())
         shiwakechou(item);
+    else if (item == u8(kTrialBalance))
+        trialBalanceReport();
+    else if (item == u8(kMonthlyTrend))
+        monthlyTrendReport();
+    else if (item == u8(kBookCheck))
+        bookCheckReport();
     else
         soukanjou(item);
 }
@@ -306,6 +322,44 @@ void Form12::shiwakechou(const QString& /*item*/) {
     produce(period(), {[this] { return static_cast<ReportWindow*>(JournalReportWindow::reuse(resultOwner())); },
                        JournalReportWindow::current(),
                        [&](const PeriodRange& range) { return journalReport(book, range); }, std::nullopt});
+}
+
+void Form12::trialBalanceReport() {
+    // As at a date, as the balance sheet: 任意の期間 stands at its to-date.
+    ReportPeriod asAt = period();
+    if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
+    const Book& book = session_.book();
+    produce(asAt, {[this] { return static_cast<ReportWindow*>(TrialBalanceWindow::reuse(resultOwner())); },
+                   TrialBalanceWindow::current(),
+                   [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt});
+}
+
+void Form12::monthlyTrendReport() {
+    // Every month of the journal, whatever the period options say.
+    const Book& book = session_.book();
+    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(MonthlyTrendWindow::reuse(resultOwner())); },
+                             MonthlyTrendWindow::current(),
+                             [&](const PeriodRange&) -> ReportResult<ReportTable> {
+                                 auto trend = monthlyTrend(book);
+                                 if (auto* e = std::get_if<ReportError>(&trend)) return *e;
+                                 return std::move(std::get<MonthlyTrend>(trend).table);
+                             },
+                             std::nullopt});
+}
+
+void Form12::bookCheckReport() {
+    // A book without entries is checked too: no period is looked at.
+    const auto findings = checkBook(session_.book(), CheckOrder::Listed);
+    ReportTable table = checkTable(findings);
+    table.frameCaption = findings.empty() ? std::string(kNoProblemsMessage)
+                                          : "問題が " + std::to_string(findings.size()) + " 件見つかりました。";
+    ReportWindow* window = BookCheckWindow::reuse(resultOwner());
+    window->showTable(std::move(table));
+    switch (output()) {
+    case ReportOutput::Show: break;
+    case ReportOutput::Print: reportExporter().print(window->kind(), window->table(), window); break;
+    case ReportOutput::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
+    }
 }
 
 void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {

@@ -44,6 +44,11 @@ public:
     void PL(const QString& item);
     void BS(const QString& item);
     void shiwakechou(const QString& item);
+    // The closing reports: the trial balance as at the period's end, the
+    // monthly trend over the whole journal, the check of the book as listed.
+    void trialBalanceReport();
+    void monthlyTrendReport();
+    void bookCheckReport();
 
     ReportPeriod period() const;
     ReportOutput output() const;

@@ -1,5 +1,9 @@
 #include "ui/reports/report_table_model.h"
 
+#include <algorithm>
+
+#include <QColor>
+
 namespace morivane {
 
 Qt::Alignment qtAlignment(Alignment a) {
@@ -16,11 +20,18 @@ ReportTableModel::ReportTableModel(QObject* parent) : QAbstractTableModel(parent
 void ReportTableModel::setTable(ReportTable table) {
     beginResetModel();
     table_ = std::move(table);
+    highlighted_.clear();
     endResetModel();
+}
+
+void ReportTableModel::setHighlightedRows(std::vector<int> rows) {
+    highlighted_ = std::move(rows);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 void ReportTableModel::clearRows(std::vector<ReportColumn> columns) {
     beginResetModel();
+    highlighted_.clear();
     table_.rows.clear();
     table_.columns = std::move(columns);
     endResetModel();
@@ -46,6 +57,9 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(qtAlignment(table_.columns[column].alignment));
+    if (role == Qt::ForegroundRole &&
+        std::find(highlighted_.begin(), highlighted_.end(), index.row()) != highlighted_.end())
+        return QColor(Qt::red);
     return {};
 }
 

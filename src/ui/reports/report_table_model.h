@@ -18,6 +18,8 @@ public:
     // An empty list with these columns; the caption stays.
     void clearRows(std::vector<ReportColumn> columns);
     const ReportTable& table() const { return table_; }
+    // Rows drawn in red until the next table.
+    void setHighlightedRows(std::vector<int> rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,6 +29,7 @@ public:
 
 private:
     ReportTable table_;
+    std::vector<int> highlighted_;
 };
 
 Qt::Alignment qtAlignment(Alignment a);

@@ -82,6 +82,7 @@ void ReportWindow::showTable(ReportTable table) {
     Frame1->setTitle(QString::fromStdString(table.frameCaption));
     model_->setTable(std::move(table));
     applyColumnWidths();
+    tableShown(model_->table());
     bringToFront();
 }
 
@@ -130,6 +131,8 @@ void ReportWindow::placeBeside(const QWidget* anchor) {
 }
 
 const ReportTable& ReportWindow::table() const { return model_->table(); }
+
+void ReportWindow::setHighlightedRows(std::vector<int> rows) { model_->setHighlightedRows(std::move(rows)); }
 
 namespace {
 

@@ -62,6 +62,11 @@ protected:
         return slot;
     }
 
+    // After a table is listed: what a report's own window adds to it.
+    virtual void tableShown(const ReportTable&) {}
+    // These rows in red; cleared by the next table.
+    void setHighlightedRows(std::vector<int> rows);
+
 private:
     void applyColumnWidths();
     void bringToFront();
