@@ -17,8 +17,9 @@ std::vector<const Row*> inOrder(const KeyedList<Row, Key>& list, CheckOrder orde
     rows.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) rows.emplace_back(list.idAt(i), &list.at(i));
     // A list hands out identities in arrival order.
-    if (order == CheckOrder::Stored)
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byArrival = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (order == CheckOrder::Stored && !std::is_sorted(rows.begin(), rows.end(), byArrival))
+        std::sort(rows.begin(), rows.end(), byArrival);
     std::vector<const Row*> out;
     out.reserve(rows.size());
     for (const auto& r : rows) out.push_back(r.second);
@@ -36,10 +37,18 @@ bool isCode(std::string_view code) {
 
 std::string quoted(std::string_view text) { return "「" + std::string(text) + "」"; }
 
+// A location, spelled out only for a finding.
+struct Place {
+    std::string_view list;  // "勘定科目 ", "仕訳 ", or the whole name
+    std::size_t index = 0;  // 0-based; ignored when numbered is false
+    bool numbered = true;
+    std::string text() const { return std::string(list) + (numbered ? std::to_string(index + 1) : std::string()); }
+};
+
 class Findings {
 public:
-    void add(std::string location, std::string_view code, std::string message) {
-        list_.push_back(CheckFinding{std::move(location), std::string(code), std::move(message)});
+    void add(const Place& place, std::string_view code, std::string message) {
+        list_.push_back(CheckFinding{place.text(), std::string(code), std::move(message)});
     }
     std::vector<CheckFinding> take() { return std::move(list_); }
 
@@ -63,7 +72,7 @@ void checkAccounts(const std::vector<const Account*>& accounts, Findings& out) {
     std::unordered_map<std::string_view, std::size_t> codes, names;  // first position of each
     for (std::size_t i = 0; i < accounts.size(); ++i) {
         const Account& a = *accounts[i];
-        const std::string where = "勘定科目 " + std::to_string(i + 1);
+        const Place where{"勘定科目 ", i};
         if (const auto [it, fresh] = codes.try_emplace(a.code, i + 1); !fresh)
             out.add(where, "duplicate-code",
                     "コード" + quoted(a.code) + "は勘定科目 " + std::to_string(it->second) + " と同じです。");
@@ -108,7 +117,7 @@ void checkOpenings(const std::vector<const Account*>& accounts, Findings& out) {
         const auto a = s.amount();
         return a ? a->format() : std::string("（計算できる範囲を超えています）");
     };
-    out.add("期首残高", "opening-unbalanced",
+    out.add(Place{"期首残高", 0, false}, "opening-unbalanced",
             "資産の期首残高の合計 " + sum(assets) + " と負債・資本の期首残高の合計 " + sum(claims) +
                 " が一致しません。");
 }
@@ -119,9 +128,10 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
     for (const Account& a : book.accounts) byName.try_emplace(a.name, &a);
 
     const std::string* previousKey = nullptr;
+    std::string key;  // reused: most entries are sound and need no text of their own
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const JournalEntry& e = *entries[i];
-        const std::string where = "仕訳 " + std::to_string(i + 1);
+        const Place where{"仕訳 ", i};
         const auto date = Date::parse(e.date);
         if (!date) out.add(where, "bad-date", "日付" + quoted(e.date) + "は日付ではありません。");
         const auto debit = Amount::parse(e.debitAmount);
@@ -142,7 +152,7 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
         if (!byName.contains(e.creditAccount))
             out.add(where, "unknown-credit", "貸方" + quoted(e.creditAccount) + "は勘定科目のリストにありません。");
         if (date) {
-            std::string key = date->compact();
+            key = date->compact();
             if (debitAccount != byName.end()) key += firstCharacters(debitAccount->second->code, 3);
             if (e.sortKey != key)
                 out.add(where, "bad-sort-key", "優先番号" + quoted(e.sortKey) + "は" + quoted(key) + "のはずです。");
