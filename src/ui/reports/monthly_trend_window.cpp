@@ -22,9 +22,9 @@ QPointer<MonthlyTrendWindow> loaded;
 // The trend's last three rows: 収益合計, 費用合計, 利益.
 constexpr std::size_t kTotalRows = 3;
 
-// A total cell as whole yen for the chart.
-double yen(const std::string& cell) {
-    const auto a = Amount::parse(cell);
+// A total cell as yen for the chart.
+double yen(const ReportCell& cell) {
+    const auto a = cell.amount ? cell.amount : Amount::parse(cell.text);
     return a ? static_cast<double>(a->units()) / Amount::kScale : 0.0;
 }
 

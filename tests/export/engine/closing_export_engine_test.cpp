@@ -18,7 +18,6 @@ std::string shownAt(const OfficeEngine::ReadSheet& s, int row, int column) {
 
 TEST(OfficeExport, ClosingReportsSavedAndReadBack) {
     const BookInfo info{"森商事株式会社", "3月", "2025年度"};
-    AccountList accounts;
     struct Case {
         ReportKind kind;
         ReportTable table;
@@ -50,7 +49,7 @@ TEST(OfficeExport, ClosingReportsSavedAndReadBack) {
     OfficeEngine reader;
     for (const Case& c : cases) {
         const auto target = folder.path / ("出力" + std::to_string(static_cast<int>(c.kind)) + ".xls");
-        saveReport(c.kind, {c.table, info, accounts}, target);
+        saveReport(c.kind, {c.table, info}, target);
         const auto book = reader.readWorkbook(target);
         ASSERT_EQ(book.size(), 1u);
         const auto& s = book[0];
