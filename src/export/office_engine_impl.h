@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <rtl/ustring.hxx>
 
@@ -88,6 +89,8 @@ struct OfficeEngine::Impl {
     OfficeEngineOptions options;
     std::filesystem::path profile;
     std::string pipe;
+    // The sockets the engine listens on, left in /tmp when it is killed.
+    std::vector<std::filesystem::path> sockets;
     pid_t child = -1;
     bool reaped = false;
     bool connected = false;

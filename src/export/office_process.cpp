@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -73,6 +76,30 @@ Reference<css::uno::XComponentContext> localContext(const fs::path& programFolde
         context = cppu::defaultBootstrap_InitialComponentContext();
     }
     return context;
+}
+
+// The paths of the Unix sockets the process listens on: its pipe and its
+// single-instance pipe, both named files in /tmp.
+std::vector<fs::path> listeningSockets(pid_t pid) {
+    std::vector<std::string> inodes;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0) inodes.push_back(target.substr(8, target.size() - 9));
+    }
+    std::vector<fs::path> out;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);  // the headings
+    while (std::getline(table, line)) {
+        // Num RefCount Protocol Flags Type St Inode Path
+        std::istringstream fields(line);
+        std::string num, refs, protocol, flags, type, state, inode, path;
+        if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
+        if (path.rfind("/tmp/OSL_PIPE_", 0) != 0) continue;
+        if (std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) out.emplace_back(path);
+    }
+    return out;
 }
 
 }  // namespace
@@ -185,6 +212,7 @@ void OfficeEngine::Impl::start() {
             remote.set(resolver->resolve(url), UNO_QUERY_THROW);
             loader.set(css::frame::Desktop::create(remote), UNO_QUERY_THROW);
             connected = true;
+            sockets = listeningSockets(child);
             deadline = 0;
             return;
         } catch (const css::connection::NoConnectException&) {
@@ -245,6 +273,10 @@ void OfficeEngine::Impl::stop() noexcept {
     if (!profile.empty()) {
         std::error_code ec;
         fs::remove_all(profile, ec);
+    }
+    for (const auto& s : sockets) {
+        std::error_code ec;
+        fs::remove(s, ec);
     }
 }
 

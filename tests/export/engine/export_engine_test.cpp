@@ -312,6 +312,10 @@ TEST(OfficeEngineStart, ProfileRemovedAndProcessGoneAfterUse) {
     EXPECT_FALSE(fs::exists(profile));
     EXPECT_NE(::kill(pid, 0), 0);
     EXPECT_EQ(officesOfThisProcess(), 0);
+    // Nor the socket of its pipe, which the engine does not remove when it is killed.
+    const std::string pipes = "OSL_PIPE_" + std::to_string(::getuid()) + "_morivane_" + std::to_string(::getpid()) + "_";
+    for (const auto& e : fs::directory_iterator("/tmp"))
+        EXPECT_NE(e.path().filename().string().rfind(pipes, 0), 0u) << e.path();
 }
 
 TEST(OfficeEngineStart, EngineLeavesNoTemporaryFilesEvenWhenKilled) {
