@@ -14,6 +14,13 @@ namespace morivane {
 
 using RowId = std::uint64_t;
 
+// What a change tells before it touches the table, for a view that must
+// announce it: nothing, by default.
+struct NoAnnouncement {
+    template <class... Positions>
+    void operator()(Positions...) const {}
+};
+
 template <class Row, std::string Row::*Key>
 class KeyedList {
     // Rows never change once made (a replacement is a new row), so copies of
@@ -41,9 +48,12 @@ public:
         return pos ? &at(*pos) : nullptr;
     }
 
-    // A row goes after every row with the same key; returns its position.
-    std::size_t insert(Row row) {
+    // A row goes after every row with the same key; returns its position,
+    // which `announce(pos)` learns just before the row goes in.
+    template <class Announce = NoAnnouncement>
+    std::size_t insert(Row row, Announce&& announce = {}) {
         const std::size_t pos = insertionPoint(row.*Key);
+        announce(pos);
         slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(pos),
                       Slot{nextId_++, std::make_shared<const Row>(std::move(row))});
         return pos;
@@ -67,9 +77,12 @@ public:
         return pos;
     }
 
-    // Puts a row back under the identity it had before it was removed.
-    std::size_t restore(RowId id, Row row, std::optional<std::size_t> wanted) {
+    // Puts a row back under the identity it had before it was removed;
+    // `announce(pos)` as for insert.
+    template <class Announce = NoAnnouncement>
+    std::size_t restore(RowId id, Row row, std::optional<std::size_t> wanted, Announce&& announce = {}) {
         const std::size_t pos = placeFor(row.*Key, wanted);
+        announce(pos);
         slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(pos),
                       Slot{id, std::make_shared<const Row>(std::move(row))});
         if (id >= nextId_) nextId_ = id + 1;
@@ -77,11 +90,15 @@ public:
     }
 
     // Replaces a row's content, keeping its identity; it moves to its place by
-    // key as a removal and a new insertion would put it. Returns the new position.
-    std::optional<std::size_t> replace(RowId id, Row row, std::optional<std::size_t> wanted = {}) {
+    // key as a removal and a new insertion would put it. Returns the new
+    // position; `announce(from, to)` learns both before the row moves.
+    template <class Announce = NoAnnouncement>
+    std::optional<std::size_t> replace(RowId id, Row row, std::optional<std::size_t> wanted = {},
+                                       Announce&& announce = {}) {
         const auto from = positionOf(id);
         if (!from) return std::nullopt;
         const std::size_t to = placeFor(row.*Key, wanted, *from);
+        announce(*from, to);
         Slot slot = std::move(slots_[*from]);
         slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(*from));
         slot.row = std::make_shared<const Row>(std::move(row));

@@ -122,3 +122,24 @@ TEST(SortKey, DateAndFirstThreeCharactersOfTheDebitCode) {
     EXPECT_EQ(buildSortKey("20040110", "不明", accounts), "20040110");
     EXPECT_EQ(buildSortKey("20040110", "外来", accounts), "20040110ｱｲｳ");
 }
+
+// A view announces a change before it happens: the list tells it the place it
+// is about to use, with the table still as it was.
+TEST(KeyedListAnnouncement, PlacesAreToldBeforeTheChange) {
+    JournalList list;
+    for (const char* k : {"1", "3", "3", "5"}) list.insert(entry(k, k));
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const std::size_t at = list.insert(entry("3", "new"), [&](std::size_t p) { told.emplace_back(p, list.size()); });
+    EXPECT_EQ(at, 3u);
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{3, 4}}));
+
+    const RowId id = list.idAt(0);
+    std::optional<std::pair<std::size_t, std::size_t>> moved;
+    const auto to = list.replace(id, entry("4", "moved"), {}, [&](std::size_t from, std::size_t place) {
+        moved.emplace(from, place);
+        EXPECT_EQ(list.at(0).description, "1") << "not yet moved";
+    });
+    ASSERT_TRUE(to);
+    EXPECT_EQ(moved, (std::pair<std::size_t, std::size_t>{0, *to}));
+    EXPECT_EQ(list.at(*to).description, "moved");
+}

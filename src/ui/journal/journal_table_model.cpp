@@ -73,32 +73,33 @@ Qt::ItemFlags JournalTableModel::flags(const QModelIndex& index) const {
 }
 
 std::size_t JournalTableModel::add(JournalEntry entry) {
-    const int row = static_cast<int>(journal_->placeFor(entry.sortKey));
-    beginInsertRows({}, row, row);
-    const std::size_t pos = journal_->insert(std::move(entry));
+    const std::size_t pos = journal_->insert(std::move(entry), [this](std::size_t at) {
+        beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
+    });
     endInsertRows();
     return pos;
 }
 
 std::size_t JournalTableModel::restore(RowId id, JournalEntry entry, std::optional<std::size_t> wanted) {
-    const int row = static_cast<int>(journal_->placeFor(entry.sortKey, wanted));
-    beginInsertRows({}, row, row);
-    const std::size_t pos = journal_->restore(id, std::move(entry), wanted);
+    const std::size_t pos = journal_->restore(id, std::move(entry), wanted, [this](std::size_t at) {
+        beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
+    });
     endInsertRows();
     return pos;
 }
 
 std::optional<std::size_t> JournalTableModel::replace(RowId id, JournalEntry entry,
                                                       std::optional<std::size_t> wanted) {
-    const auto from = journal_->positionOf(id);
-    if (!from) return std::nullopt;
-    const std::size_t to = journal_->placeFor(entry.sortKey, wanted, *from);
-    const int f = static_cast<int>(*from);
-    const int t = static_cast<int>(to);
-    const bool moves = t != f;
-    if (moves) beginMoveRows({}, f, f, {}, t > f ? t + 1 : t);
-    const auto pos = journal_->replace(id, std::move(entry), wanted);
+    bool moves = false;
+    const auto pos = journal_->replace(id, std::move(entry), wanted, [&](std::size_t from, std::size_t to) {
+        const int f = static_cast<int>(from);
+        const int t = static_cast<int>(to);
+        moves = t != f;
+        if (moves) beginMoveRows({}, f, f, {}, t > f ? t + 1 : t);
+    });
+    if (!pos) return std::nullopt;
     if (moves) endMoveRows();
+    const int t = static_cast<int>(*pos);
     emit dataChanged(index(t, 0), index(t, JournalEntry::kColumns - 1));
     return pos;
 }
