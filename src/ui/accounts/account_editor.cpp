@@ -19,6 +19,7 @@
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/widgets/focus_hooks.h"
 #include "ui/widgets/messenger.h"
+#include "ui/widgets/session_window_slot.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_font.h"
 
@@ -26,9 +27,9 @@ namespace morivane {
 
 namespace {
 
-QPointer<Form2>& editorWindow() {
-    static QPointer<Form2> editor;
-    return editor;
+SessionWindowSlot<Form2>& editorWindow() {
+    static SessionWindowSlot<Form2> slot;
+    return slot;
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -262,7 +263,7 @@ void Form2::back() {
 
 void Form2::closeEvent(QCloseEvent* event) {
     // A closed editor is gone: the next showing copies the chart afresh.
-    if (editorWindow() == this) editorWindow() = nullptr;
+    editorWindow().release(this);
     // Cancelling the wizard at its last step leaves an empty book, as at its first.
     if (mode_ == AccountEditorMode::Wizard && !committed_) session_.replaceBook(Book{});
     event->accept();
@@ -271,30 +272,11 @@ void Form2::closeEvent(QCloseEvent* event) {
 void Form2::reject() { Command2->click(); }
 
 Form2* showAccountEditor(BookSession& session, AccountEditorMode mode, QWidget* parent) {
-    QPointer<Form2>& editor = editorWindow();
-    if (editor && &editor->session() != &session) closeAccountEditor(editor->session());
-    if (!editor) {
-        editor = new Form2(session, parent);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    editor->setMode(mode);
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
-    return editor;
+    return editorWindow().show(session, mode, parent);
 }
 
-Form2* accountEditor(BookSession& session) {
-    Form2* editor = editorWindow();
-    return editor && &editor->session() == &session ? editor : nullptr;
-}
+Form2* accountEditor(BookSession& session) { return editorWindow().of(session); }
 
-void closeAccountEditor(BookSession& session) {
-    QPointer<Form2>& editor = editorWindow();
-    if (!editor || &editor->session() != &session) return;
-    Form2* going = editor;
-    editor = nullptr;
-    going->close();
-}
+void closeAccountEditor(BookSession& session) { editorWindow().close(session); }
 
 }  // namespace morivane

@@ -10,15 +10,16 @@
 #include "ui/accounts/account_editor.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
+#include "ui/widgets/session_window_slot.h"
 #include "ui/books/new_book_wizard.h"
 
 namespace morivane {
 
 namespace {
 
-QPointer<Form3>& infoWindow() {
-    static QPointer<Form3> window;
-    return window;
+SessionWindowSlot<Form3>& infoWindow() {
+    static SessionWindowSlot<Form3> slot;
+    return slot;
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -102,7 +103,7 @@ void Form3::back() {
 }
 
 void Form3::closeEvent(QCloseEvent* event) {
-    if (infoWindow() == this) infoWindow() = nullptr;
+    infoWindow().release(this);
     // Leaving the wizard here ends it: an editor hidden behind this step
     // would otherwise come back later with a copy of a chart now dropped.
     if (mode_ == BasicInfoMode::Wizard && !advancing_) {
@@ -117,30 +118,11 @@ void Form3::closeEvent(QCloseEvent* event) {
 void Form3::reject() { Command2->click(); }
 
 Form3* showBasicInfoWindow(BookSession& session, BasicInfoMode mode, QWidget* parent) {
-    QPointer<Form3>& window = infoWindow();
-    if (window && &window->session() != &session) closeBasicInfoWindow(window->session());
-    if (!window) {
-        window = new Form3(session, parent);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->setMode(mode);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return infoWindow().show(session, mode, parent);
 }
 
-Form3* basicInfoWindow(BookSession& session) {
-    Form3* window = infoWindow();
-    return window && &window->session() == &session ? window : nullptr;
-}
+Form3* basicInfoWindow(BookSession& session) { return infoWindow().of(session); }
 
-void closeBasicInfoWindow(BookSession& session) {
-    QPointer<Form3>& window = infoWindow();
-    if (!window || &window->session() != &session) return;
-    Form3* going = window;
-    window = nullptr;
-    going->close();
-}
+void closeBasicInfoWindow(BookSession& session) { infoWindow().close(session); }
 
 }  // namespace morivane
