@@ -20,10 +20,6 @@ constexpr std::string_view kEntryTag = "ENTRY";
 constexpr std::size_t kBookCells = 3;
 
 constexpr const char* kInfoHeadings[kBookCells] = {"会社名", "決算期", "年度"};
-constexpr const char* kAccountHeadings[Account::kColumns] = {"コード", "勘定科目名", "所属１",
-                                                             "所属2",  "所属3",     "期首残高"};
-constexpr const char* kEntryHeadings[JournalEntry::kColumns] = {"日付",     "借方", "借方金額", "貸方",
-                                                                "貸方金額", "適用", "優先番号"};
 
 // A cell holds no separator: a tab or line break that a book file may carry
 // inside a text is shown as a blank, so every line keeps its cells.
@@ -108,10 +104,10 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
             headings = kInfoHeadings;
             expected = kBookCells;
         } else if (tag == kAccountTag) {
-            headings = kAccountHeadings;
+            headings = Account::kHeadings;
             expected = Account::kColumns;
         } else if (tag == kEntryTag) {
-            headings = kEntryHeadings;
+            headings = JournalEntry::kHeadings;
             expected = JournalEntry::kColumns;
         } else {
             return at + ": 行の種類「" + std::string(tag) + "」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。";

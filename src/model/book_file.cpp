@@ -60,10 +60,6 @@ constexpr Field kAccountFields[Account::kColumns] = {kField6, kField7, kField1, 
 constexpr Field kEntryFields[JournalEntry::kColumns] = {kField0, kField1, kField2, kField3,
                                                         kField4, kField5, kField6};
 
-constexpr const char* kAccountHeadings[Account::kColumns] = {"コード", "勘定科目名", "所属１",
-                                                             "所属2",  "所属3",     "期首残高"};
-constexpr const char* kEntryHeadings[JournalEntry::kColumns] = {"日付",     "借方", "借方金額", "貸方",
-                                                                "貸方金額", "適用", "優先番号"};
 
 constexpr std::uint64_t kFirstAccountRecord = 11;  // record numbers count from 1
 constexpr std::uint64_t kFirstEntryRecord = 1001;
@@ -311,13 +307,13 @@ std::optional<BookFileError> putText(std::string& out, std::uint64_t recordNumbe
 std::string entryPlace(std::size_t position, const JournalEntry& e, int col) {
     std::string s = "仕訳帳 " + std::to_string(position) + " 行目";
     if (col != 0 && utf8ToCp932(e.date)) s += "（" + e.date + "）";
-    return s + "の" + kEntryHeadings[col];
+    return s + "の" + JournalEntry::kHeadings[col];
 }
 
 std::string accountPlace(std::size_t position, const Account& a, int col) {
     std::string s = "勘定科目 " + std::to_string(position) + " 行目";
     if (col != 0 && utf8ToCp932(a.code)) s += "（コード " + a.code + "）";
-    return s + "の" + kAccountHeadings[col];
+    return s + "の" + Account::kHeadings[col];
 }
 
 // The folder that holds the file, for the temporary file beside it.

@@ -16,6 +16,8 @@ struct BookInfo {
 // Column numbers: 0 code, 1 name, 2 class1, 3 class2, 4 class3, 5 openingBalance.
 struct Account {
     static constexpr int kColumns = 6;
+    // The columns' names in book files, dumps and messages about a field.
+    static constexpr const char* kHeadings[kColumns] = {"コード", "勘定科目名", "所属１", "所属2", "所属3", "期首残高"};
 
     std::string code;
     std::string name;
@@ -34,6 +36,9 @@ struct Account {
 // 4 creditAmount, 5 description, 6 sortKey.
 struct JournalEntry {
     static constexpr int kColumns = 7;
+    // The columns' names in book files, dumps and messages about a field.
+    static constexpr const char* kHeadings[kColumns] = {"日付",     "借方", "借方金額", "貸方",
+                                                        "貸方金額", "適用", "優先番号"};
 
     std::string date;
     std::string debitAccount;
