@@ -76,6 +76,26 @@ void checkTemplateSheetNames(Workbook& book, const AccountList& accounts) {
     }
 }
 
+// A sheet that passes every call on to another; the two below change a few.
+class ForwardingSheet : public Sheet {
+public:
+    explicit ForwardingSheet(Sheet& inner) : inner_(inner) {}
+    std::string name() const override { return inner_.name(); }
+    void rename(const std::string& n) override { inner_.rename(n); }
+    void write(int r, int c, const CellBlock& b) override { inner_.write(r, c, b); }
+    void align(const CellRange& r, HorizontalAlignment a) override { inner_.align(r, a); }
+    void format(const CellRange& r, CellFormat f) override { inner_.format(r, f); }
+    void merge(const CellRange& r) override { inner_.merge(r); }
+    void drawBorders(const std::vector<CellRange>& r, BorderKind k) override { inner_.drawBorders(r, k); }
+    void clearRowsFrom(int r) override { inner_.clearRowsFrom(r); }
+    void addSheetLink(int r, int c, const std::string& t, const std::string& x) override {
+        inner_.addSheetLink(r, c, t, x);
+    }
+
+private:
+    Sheet& inner_;
+};
+
 // The header cells every account sheet shares (company name, fiscal year,
 // the formats of the header cells) are written once on the ledger form before
 // it is copied; on the copies the same calls would change nothing and are
@@ -100,57 +120,40 @@ public:
 
 private:
     // Passes every call on and keeps the writes and formats.
-    class Recorder : public Sheet {
+    class Recorder : public ForwardingSheet {
     public:
-        Recorder(Sheet& inner, std::vector<Call>& calls) : inner_(inner), calls_(calls) {}
-        std::string name() const override { return inner_.name(); }
-        void rename(const std::string& n) override { inner_.rename(n); }
+        Recorder(Sheet& inner, std::vector<Call>& calls) : ForwardingSheet(inner), calls_(calls) {}
         void write(int r, int c, const CellBlock& b) override {
-            inner_.write(r, c, b);
+            ForwardingSheet::write(r, c, b);
             calls_.push_back({Call::What::Write, {r, c, r, c}, 0, b});
         }
         void align(const CellRange& r, HorizontalAlignment a) override {
-            inner_.align(r, a);
+            ForwardingSheet::align(r, a);
             calls_.push_back({Call::What::Align, r, static_cast<int>(a), {}});
         }
         void format(const CellRange& r, CellFormat f) override {
-            inner_.format(r, f);
+            ForwardingSheet::format(r, f);
             calls_.push_back({Call::What::Format, r, static_cast<int>(f), {}});
-        }
-        void merge(const CellRange& r) override { inner_.merge(r); }
-        void drawBorders(const std::vector<CellRange>& r, BorderKind k) override { inner_.drawBorders(r, k); }
-        void clearRowsFrom(int r) override { inner_.clearRowsFrom(r); }
-        void addSheetLink(int r, int c, const std::string& t, const std::string& x) override {
-            inner_.addSheetLink(r, c, t, x);
         }
 
     private:
-        Sheet& inner_;
         std::vector<Call>& calls_;
     };
 
     std::vector<Call> calls_;
 };
 
-class FormHeader::Filter : public Sheet {
+class FormHeader::Filter : public ForwardingSheet {
 public:
-    Filter(Sheet& inner, const FormHeader& header) : inner_(inner), calls_(header.calls_) {}
-    std::string name() const override { return inner_.name(); }
-    void rename(const std::string& n) override { inner_.rename(n); }
+    Filter(Sheet& inner, const FormHeader& header) : ForwardingSheet(inner), calls_(header.calls_) {}
     void write(int r, int c, const CellBlock& b) override {
-        if (!received({Call::What::Write, {r, c, r, c}, 0, b})) inner_.write(r, c, b);
+        if (!received({Call::What::Write, {r, c, r, c}, 0, b})) ForwardingSheet::write(r, c, b);
     }
     void align(const CellRange& r, HorizontalAlignment a) override {
-        if (!received({Call::What::Align, r, static_cast<int>(a), {}})) inner_.align(r, a);
+        if (!received({Call::What::Align, r, static_cast<int>(a), {}})) ForwardingSheet::align(r, a);
     }
     void format(const CellRange& r, CellFormat f) override {
-        if (!received({Call::What::Format, r, static_cast<int>(f), {}})) inner_.format(r, f);
-    }
-    void merge(const CellRange& r) override { inner_.merge(r); }
-    void drawBorders(const std::vector<CellRange>& r, BorderKind k) override { inner_.drawBorders(r, k); }
-    void clearRowsFrom(int r) override { inner_.clearRowsFrom(r); }
-    void addSheetLink(int r, int c, const std::string& t, const std::string& x) override {
-        inner_.addSheetLink(r, c, t, x);
+        if (!received({Call::What::Format, r, static_cast<int>(f), {}})) ForwardingSheet::format(r, f);
     }
 
 private:
@@ -159,7 +162,6 @@ private:
             if (c == call) return true;
         return false;
     }
-    Sheet& inner_;
     const std::vector<Call>& calls_;
 };
 
