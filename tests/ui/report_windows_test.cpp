@@ -115,7 +115,9 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
                 EXPECT_LT(metrics.horizontalAdvance(text), w->ListView1->horizontalHeader()->sectionSize(c))
                     << item << " " << text.toStdString();
             }
-        if (item == std::string("貸借対照表")) EXPECT_TRUE(sawLongTotal);
+        if (item == std::string("貸借対照表")) {
+            EXPECT_TRUE(sawLongTotal);
+        }
         activateDialog();
     }
 }
@@ -147,8 +149,9 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     ASSERT_NE(ledgerWindow, nullptr);
     EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
                                                         available, std::nullopt));
-    if (available.width() >= dialog->frameGeometry().width() + ledgerWindow->frameGeometry().width())
+    if (available.width() >= dialog->frameGeometry().width() + ledgerWindow->frameGeometry().width()) {
         EXPECT_FALSE(ledgerWindow->frameGeometry().intersects(dialog->frameGeometry()));
+    }
     activateDialog();
     runReport("損益計算書");
     ASSERT_NE(Form9::current(), nullptr);
