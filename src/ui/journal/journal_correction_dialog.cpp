@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/amount.h"
+#include "model/book_rows.h"
 #include "model/date.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
@@ -51,10 +52,10 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     Text4 = new QLineEdit(frame);
     Text4->setMaxLength(30);
     Text4->setFont(fieldFont());
-    const char* labels[] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用"};
+    // The fields of an entry in its columns' order, labelled by their headings.
     QWidget* fields[] = {Text1, Combo1, Text2, Combo2, Text3, Text4};
     for (int r = 0; r < 6; ++r) {
-        grid->addWidget(new QLabel(u8(labels[r]), frame), r, 0);
+        grid->addWidget(new QLabel(u8(JournalEntry::kHeadings[r]), frame), r, 0);
         grid->addWidget(fields[r], r, 1, 1, r == 0 ? 1 : 2);
     }
     grid->addWidget(new QLabel(u8("例：2004/01/10"), frame), 0, 2);

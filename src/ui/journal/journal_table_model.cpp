@@ -7,19 +7,19 @@ namespace morivane {
 namespace {
 
 struct ColumnLook {
-    const char* heading;
     int widthTwips;
     Qt::Alignment alignment;
 };
 
+// In the order of JournalEntry's columns, whose headings they show.
 const std::array<ColumnLook, JournalEntry::kColumns> kColumns = {{
-    {"日付", 1400, Qt::AlignLeft | Qt::AlignVCenter},
-    {"借方", 1300, Qt::AlignHCenter | Qt::AlignVCenter},
-    {"借方金額", 1200, Qt::AlignRight | Qt::AlignVCenter},
-    {"貸方", 1300, Qt::AlignHCenter | Qt::AlignVCenter},
-    {"貸方金額", 1200, Qt::AlignRight | Qt::AlignVCenter},
-    {"適用", 3000, Qt::AlignLeft | Qt::AlignVCenter},
-    {"優先番号", 100, Qt::AlignLeft | Qt::AlignVCenter},
+    {1400, Qt::AlignLeft | Qt::AlignVCenter},
+    {1300, Qt::AlignHCenter | Qt::AlignVCenter},
+    {1200, Qt::AlignRight | Qt::AlignVCenter},
+    {1300, Qt::AlignHCenter | Qt::AlignVCenter},
+    {1200, Qt::AlignRight | Qt::AlignVCenter},
+    {3000, Qt::AlignLeft | Qt::AlignVCenter},
+    {100, Qt::AlignLeft | Qt::AlignVCenter},
 }};
 
 bool validColumn(int c) { return c >= 0 && c < JournalEntry::kColumns; }
@@ -62,7 +62,7 @@ QVariant JournalTableModel::data(const QModelIndex& index, int role) const {
 QVariant JournalTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || !validColumn(section)) return {};
     const ColumnLook& look = kColumns[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) return QString::fromUtf8(look.heading);
+    if (role == Qt::DisplayRole) return QString::fromUtf8(JournalEntry::kHeadings[section]);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(look.alignment);
     return {};
 }
