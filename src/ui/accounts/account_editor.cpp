@@ -19,7 +19,7 @@
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/widgets/focus_hooks.h"
 #include "ui/widgets/messenger.h"
-#include "ui/widgets/session_window_slot.h"
+#include "ui/widgets/single_window_slot.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_font.h"
 

@@ -10,7 +10,7 @@
 #include "ui/accounts/account_editor.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
-#include "ui/widgets/session_window_slot.h"
+#include "ui/widgets/single_window_slot.h"
 #include "ui/books/new_book_wizard.h"
 
 namespace morivane {

@@ -19,6 +19,7 @@
 #include "ui/books/folder_list.h"
 #include "ui/widgets/messenger.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/single_window_slot.h"
 
 namespace morivane {
 
@@ -26,9 +27,9 @@ namespace {
 
 const QString kExtension = QStringLiteral(".tmka");
 
-QPointer<Form14>& openDialog() {
-    static QPointer<Form14> dialog;
-    return dialog;
+SessionWindowSlot<Form14>& openDialog() {
+    static SessionWindowSlot<Form14> slot;
+    return slot;
 }
 
 QRect twipsRect(int x, int y, int w, int h) {
@@ -138,28 +139,14 @@ void Form14::saveClicked() {
 }
 
 void Form14::closeEvent(QCloseEvent* event) {
-    if (openDialog() == this) openDialog() = nullptr;
+    openDialog().release(this);
     event->accept();
 }
 
 void Form14::reject() { Command3->click(); }
 
 Form14* showBookFileDialog(BookSession& session, BookFileDialogMode mode, QWidget* parent) {
-    QPointer<Form14>& dialog = openDialog();
-    if (dialog && &dialog->session() != &session) {
-        Form14* going = dialog;
-        dialog = nullptr;
-        going->close();
-    }
-    if (!dialog) {
-        dialog = new Form14(session, parent);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    dialog->setMode(mode);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
+    return openDialog().show(session, mode, parent);
 }
 
 }  // namespace morivane

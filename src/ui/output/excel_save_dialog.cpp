@@ -22,14 +22,15 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_output.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/single_window_slot.h"
 
 namespace morivane {
 
 namespace {
 
-QPointer<Form11>& loaded() {
-    static QPointer<Form11> dialog;
-    return dialog;
+SingleWindowSlot<Form11, Module2, &Form11::output>& loaded() {
+    static SingleWindowSlot<Form11, Module2, &Form11::output> slot;
+    return slot;
 }
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -121,24 +122,9 @@ Form11::Form11(Module2& output, QWidget* owner)
     Text1->setFocus();
 }
 
-Form11* Form11::current() { return loaded(); }
+Form11* Form11::current() { return loaded().current(); }
 
-Form11* Form11::showFor(Module2& output, QWidget* owner) {
-    QPointer<Form11>& dialog = loaded();
-    if (dialog && &dialog->output() != &output) {
-        Form11* going = dialog;
-        dialog = nullptr;
-        going->close();
-    }
-    if (!dialog) {
-        dialog = new Form11(output, owner);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
-}
+Form11* Form11::showFor(Module2& output, QWidget* owner) { return loaded().show(output, owner); }
 
 QString Form11::folder() const { return files_->folder(); }
 
@@ -178,7 +164,7 @@ bool Form11::confirmReplacing() {
 }
 
 void Form11::closeEvent(QCloseEvent* event) {
-    if (loaded() == this) loaded() = nullptr;
+    loaded().release(this);
     event->accept();
 }
 

@@ -15,13 +15,14 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_output.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/single_window_slot.h"
 
 namespace morivane {
 namespace {
 
-QPointer<Form13>& loaded() {
-    static QPointer<Form13> dialog;
-    return dialog;
+SingleWindowSlot<Form13, Module2, &Form13::output>& loaded() {
+    static SingleWindowSlot<Form13, Module2, &Form13::output> slot;
+    return slot;
 }
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
@@ -70,24 +71,9 @@ Form13::Form13(Module2& output, QWidget* owner) : QDialog(owner), output_(output
     connect(Command1, &QPushButton::clicked, this, &Form13::cancel);
 }
 
-Form13* Form13::current() { return loaded(); }
+Form13* Form13::current() { return loaded().current(); }
 
-Form13* Form13::showFor(Module2& output, QWidget* owner) {
-    QPointer<Form13>& dialog = loaded();
-    if (dialog && &dialog->output_ != &output) {
-        Form13* going = dialog;
-        dialog = nullptr;
-        going->close();
-    }
-    if (!dialog) {
-        dialog = new Form13(output, owner);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
-}
+Form13* Form13::showFor(Module2& output, QWidget* owner) { return loaded().show(output, owner); }
 
 ReportPeriod Form13::period() const { return periodFrame_.period(); }
 
@@ -131,7 +117,7 @@ void Form13::cancel() {
 }
 
 void Form13::closeEvent(QCloseEvent* event) {
-    if (loaded() == this) loaded() = nullptr;
+    loaded().release(this);
     // The title bar's close button cancels too: the hidden Form11 would stay behind.
     if (event->spontaneous())
         if (Form11* files = Form11::current(); files && !files->isVisible()) files->close();

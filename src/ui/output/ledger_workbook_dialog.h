@@ -28,6 +28,7 @@ public:
     static Form13* current();
     // Shows the loaded dialog as it was left, loading it first when needed.
     static Form13* showFor(Module2& output, QWidget* owner);
+    Module2& output() const { return output_; }
 
     ReportPeriod period() const;
 
