@@ -127,8 +127,7 @@ void Form14::saveClicked() {
     for (int i = 0; i < File1->count(); ++i) {
         File1->setCurrentRow(i);
         if (File1->item(i)->text() != Text1->text()) continue;
-        if (!messenger().ask(this, QStringLiteral("同じファイル名が存在しますが上書きしますか？"),
-                             MessageIcon::Question, false)) {
+        if (!messenger().ask(this, QString::fromUtf8(kReplaceFileQuestion), MessageIcon::Question, false)) {
             Text1->setFocus();
             return;
         }

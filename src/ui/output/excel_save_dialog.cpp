@@ -157,7 +157,7 @@ void Form11::save() {
 
 bool Form11::confirmReplacing() {
     if (!QFileInfo::exists(QString::fromStdString(targetPath()))) return true;
-    if (messenger().ask(this, QStringLiteral("同じファイル名が存在しますが上書きしますか？"), MessageIcon::Question, false))
+    if (messenger().ask(this, QString::fromUtf8(kReplaceFileQuestion), MessageIcon::Question, false))
         return true;
     Text1->setFocus();
     return false;

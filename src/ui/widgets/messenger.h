@@ -9,6 +9,9 @@ class QWidget;
 namespace morivane {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
+
+// What every save over an existing file asks (question icon, No the default).
+inline constexpr const char* kReplaceFileQuestion = "同じファイル名が存在しますが上書きしますか？";
 enum class Answer { Yes, No, Cancel };
 
 class Messenger {
