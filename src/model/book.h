@@ -2,11 +2,13 @@
 // the path it was last opened from or saved to.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/book_rows.h"
 #include "model/keyed_list.h"
+#include "model/tax_settings.h"
 
 namespace morivane {
 
@@ -24,6 +26,7 @@ struct Book {
     BookInfo info;
     AccountList accounts;
     JournalList journal;
+    std::optional<TaxSettings> taxSettings;  // none: the book knows nothing of consumption tax
     std::string path;
 
     // A book with no company name counts as no book in use.

@@ -21,6 +21,7 @@
 
 #include "model/cp932.h"
 #include "model/long_description.h"
+#include "model/tax_records.h"
 
 namespace morivane {
 namespace {
@@ -135,11 +136,13 @@ struct BookRows {
     BookInfo info;
     std::vector<Account> accounts;
     std::vector<std::shared_ptr<const JournalEntry>> entries;
+    std::optional<TaxSettings> taxSettings;
 };
 
 void readEntry(std::string_view r, JournalEntry& e) {
     for (int col = 0; col < JournalEntry::kColumns; ++col) e.column(col) = textField(r, kEntryFields[col]);
     if (auto whole = continuedDescription(r)) e.description = cp932ToUtf8(*whole);
+    readEntryTax(r, e);
 }
 
 // Where the entry records come from: n records from entry `first` on, as one
@@ -216,12 +219,14 @@ void readHeadRows(std::string_view bytes, const Counts& c, BookRows& rows) {
     rows.info.closingPeriod = textField(header, kClosingPeriod);
     rows.info.fiscalYear = textField(header, kFiscalYear);
     rows.info.companyName = textField(header, kCompanyName);
+    if (bytes.size() >= 2 * kRecordLength) rows.taxSettings = readTaxSettingsRecord(record(bytes, 2));
 
     rows.accounts.reserve(static_cast<std::size_t>(c.accounts));
     for (std::uint64_t i = 0; i < c.accounts; ++i) {
         const std::string_view r = record(bytes, kFirstAccountRecord + i);
         Account& a = rows.accounts.emplace_back();
         for (int col = 0; col < Account::kColumns; ++col) a.column(col) = textField(r, kAccountFields[col]);
+        readAccountTax(r, a);
     }
 }
 
@@ -238,6 +243,7 @@ Book bookFrom(BookRows rows) {
     book.info = std::move(rows.info);
     book.accounts.assign(std::move(rows.accounts));
     book.journal.adopt(std::move(rows.entries));
+    book.taxSettings = std::move(rows.taxSettings);
     return book;
 }
 
@@ -424,7 +430,9 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path) {
     // The header, the accounts and the gap before the journal in one read;
     // the entries a piece at a time by the threads that decode them, so the
     // whole file never lies in memory beside its rows.
-    const std::uint64_t head = std::min(c.records, kFirstEntryRecord - 1);
+    // Record 2 too, where the settings may be, whatever the counts need.
+    const std::uint64_t head = std::min(std::max(c.records, std::min<std::uint64_t>(length / kRecordLength, 2)),
+                                        kFirstEntryRecord - 1);
     std::string headBytes(static_cast<std::size_t>(head * kRecordLength), '\0');
     if (!readAt(fd.get(), headBytes.data(), headBytes.size(), 0))
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
@@ -484,6 +492,7 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     std::uint64_t records = 1;
     if (accounts > 0) records = kFirstAccountRecord - 1 + accounts;
     if (entries > 0) records = kFirstEntryRecord - 1 + entries;
+    if (book.taxSettings) records = std::max(records, kRecordsWithTaxSettings);
     // Records 2 to 10, the gap before the journal and every unused field stay blank.
     std::string out(static_cast<std::size_t>(records * kRecordLength), ' ');
 
@@ -493,6 +502,8 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     if (auto e = putText(out, 1, kCompanyName, book.info.companyName, infoPlace("会社名"))) return std::move(*e);
     putBytes(out, 1, kAccountCount, std::to_string(accounts));
     putBytes(out, 1, kEntryCount, std::to_string(entries));
+    if (auto place = putTaxData(out, book))
+        return error(BookFileError::Kind::Unencodable, kWriteFailedMessage, *place + "の消費税の情報は保存できません。");
 
     std::uint64_t number = kFirstAccountRecord;
     std::size_t position = 1;

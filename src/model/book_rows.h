@@ -1,7 +1,11 @@
 // The rows of a book: basic information, accounts and journal entries, all text.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "model/tax_category.h"
+#include "model/tax_default.h"
 
 namespace morivane {
 
@@ -25,6 +29,7 @@ struct Account {
     std::string class2;
     std::string class3;
     std::string openingBalance;
+    std::optional<TaxDefault> taxDefault;  // the 税区分 a new entry on the account starts with
 
     const std::string& column(int c) const;
     std::string& column(int c);
@@ -47,6 +52,8 @@ struct JournalEntry {
     std::string creditAmount;
     std::string description;
     std::string sortKey;
+    std::optional<TaxCategory> tax;  // none: 税区分未設定
+    bool taxUnreadable = false;      // its record carried a tax block that did not read
 
     const std::string& column(int c) const;
     std::string& column(int c);

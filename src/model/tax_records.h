@@ -1,0 +1,30 @@
+// Where the book file keeps the consumption tax: a block in each entry and
+// account record that has one, and record 2 for the settings. A book without
+// any of them is written exactly as the plain format writes it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/book.h"
+
+namespace morivane {
+
+// A book with settings runs at least to record 10.
+inline constexpr std::uint64_t kRecordsWithTaxSettings = 10;
+
+// The record's block into the entry: the category, or none (and whether a
+// block of ours was there that did not read).
+void readEntryTax(std::string_view record, JournalEntry& e);
+void readAccountTax(std::string_view record, Account& a);
+// Record 2's settings, when it holds valid ones.
+std::optional<TaxSettings> readTaxSettingsRecord(std::string_view record);
+
+// The settings and every block into the file's bytes, laid out by the writer
+// with records 2-10 blank and accounts and entries in the book's orders; the
+// place of the first that cannot be stored, else nullopt.
+std::optional<std::string> putTaxData(std::string& file, const Book& book);
+
+}  // namespace morivane
