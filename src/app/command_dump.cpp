@@ -17,9 +17,14 @@ namespace {
 constexpr std::string_view kBookTag = "BOOK";
 constexpr std::string_view kAccountTag = "ACCOUNT";
 constexpr std::string_view kEntryTag = "ENTRY";
+constexpr std::string_view kTaxSettingsTag = "TAXSET";
 constexpr std::size_t kBookCells = 3;
 
 constexpr const char* kInfoHeadings[kBookCells] = {"会社名", "決算期", "年度"};
+constexpr const char* kTaxSettingsHeading = "消費税の設定";
+// The last cell of an ENTRY or ACCOUNT line in a book that keeps consumption tax data.
+constexpr const char* kEntryTaxHeading = "税区分";
+constexpr const char* kAccountTaxHeading = "税区分の既定";
 
 // A cell holds no separator: a tab or line break that a book file may carry
 // inside a text is shown as a blank, so every line keeps its cells.
@@ -30,15 +35,28 @@ void appendCell(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void appendEntryLine(std::string& out, const JournalEntry& e) {
+void appendEntryLine(std::string& out, const JournalEntry& e, bool withTax) {
     out += kEntryTag;
     for (int c = 0; c < JournalEntry::kColumns; ++c) appendCell(out, e.column(c));
+    if (withTax) appendCell(out, e.tax ? taxFieldsText(*e.tax) : std::string());
     out += '\n';
 }
 
 namespace {
 
+// Only a book that keeps consumption tax data has the lines and cells for it,
+// so that every other book dumps as it always has.
+bool keepsTaxData(const Book& book) {
+    if (book.taxSettings) return true;
+    for (const Account& a : book.accounts)
+        if (a.taxDefault) return true;
+    for (const JournalEntry& e : book.journal)
+        if (e.tax) return true;
+    return false;
+}
+
 std::string dumpText(const Book& book) {
+    const bool withTax = keepsTaxData(book);
     std::string out;
     out.reserve(128 * (1 + book.accounts.size() + book.journal.size()));
     out += kBookTag;
@@ -46,12 +64,18 @@ std::string dumpText(const Book& book) {
     appendCell(out, book.info.closingPeriod);
     appendCell(out, book.info.fiscalYear);
     out += '\n';
+    if (book.taxSettings) {
+        out += kTaxSettingsTag;
+        appendCell(out, taxSettingsText(*book.taxSettings));
+        out += '\n';
+    }
     for (const Account& a : book.accounts) {
         out += kAccountTag;
         for (int c = 0; c < Account::kColumns; ++c) appendCell(out, a.column(c));
+        if (withTax) appendCell(out, a.taxDefault ? taxDefaultFieldsText(*a.taxDefault) : std::string());
         out += '\n';
     }
-    for (const JournalEntry& e : book.journal) appendEntryLine(out, e);
+    for (const JournalEntry& e : book.journal) appendEntryLine(out, e, withTax);
     return out;
 }
 
@@ -74,6 +98,7 @@ std::string lineLabel(std::size_t number) { return std::to_string(number) + " �
 // The rows of an import, before they become a book; a message on failure.
 struct ImportedRows {
     BookInfo info;
+    std::optional<TaxSettings> taxSettings;
     std::vector<Account> accounts;
     std::vector<JournalEntry> entries;
 };
@@ -81,6 +106,7 @@ struct ImportedRows {
 std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
     ImportedRows rows;
     std::size_t bookLine = 0;
+    std::size_t taxSettingsLine = 0;
     std::size_t number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -97,39 +123,64 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
         const std::string_view tag = cells.front();
         const char* const* headings;
         std::size_t expected;
+        const char* taxHeading = nullptr;  // the optional last cell of the line
         if (tag == kBookTag) {
             if (bookLine != 0)
                 return at + ": BOOK の行は 1 つだけにしてください（" + lineLabel(bookLine) + "にもあります）。";
             bookLine = number;
             headings = kInfoHeadings;
             expected = kBookCells;
+        } else if (tag == kTaxSettingsTag) {
+            if (taxSettingsLine != 0)
+                return at + ": TAXSET の行は 1 つだけにしてください（" + lineLabel(taxSettingsLine) + "にもあります）。";
+            taxSettingsLine = number;
+            headings = &kTaxSettingsHeading;
+            expected = 1;
         } else if (tag == kAccountTag) {
             headings = Account::kHeadings;
             expected = Account::kColumns;
+            taxHeading = kAccountTaxHeading;
         } else if (tag == kEntryTag) {
             headings = JournalEntry::kHeadings;
             expected = JournalEntry::kColumns;
+            taxHeading = kEntryTaxHeading;
         } else {
             return at + ": 行の種類「" + std::string(tag) + "」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。";
         }
-        if (cells.size() - 1 != expected)
-            return at + ": " + std::string(tag) + " の行には項目が " + std::to_string(expected) +
-                   " 個必要ですが、" + std::to_string(cells.size() - 1) + " 個あります。";
+        const std::size_t given = cells.size() - 1;
+        const bool withTax = taxHeading && given == expected + 1;
+        if (given != expected && !withTax) {
+            std::string needed = std::to_string(expected) + " 個";
+            if (taxHeading && given > expected)
+                needed += "（" + std::string(taxHeading) + "を付けるときは " + std::to_string(expected + 1) + " 個）";
+            return at + ": " + std::string(tag) + " の行には項目が " + needed + "必要ですが、" +
+                   std::to_string(given) + " 個あります。";
+        }
         for (std::size_t c = 1; c < cells.size(); ++c)
             if (!utf8ToCp932(cells[c]))
-                return at + "の" + headings[c - 1] + "「" + std::string(cells[c]) + "」に、保存できない文字「" +
-                       firstUnencodableCharacter(cells[c]) + "」が含まれています。";
+                return at + "の" + (c - 1 < expected ? headings[c - 1] : taxHeading) + "「" + std::string(cells[c]) +
+                       "」に、保存できない文字「" + firstUnencodableCharacter(cells[c]) + "」が含まれています。";
+        // A tax cell is the block's bytes as stored; its check is computed again.
+        const std::string_view taxCell = withTax ? cells.back() : std::string_view();
+        const auto badTaxCell = [&](const char* heading) {
+            return at + "の" + heading + "「" + std::string(taxCell) + "」が正しくありません。";
+        };
 
         if (tag == kBookTag) {
             rows.info.companyName = cells[1];
             rows.info.closingPeriod = cells[2];
             rows.info.fiscalYear = cells[3];
+        } else if (tag == kTaxSettingsTag) {
+            rows.taxSettings = taxSettingsFromText(cells[1]);
+            if (!rows.taxSettings) return at + ": TAXSET の" + kTaxSettingsHeading + "が正しくありません。";
         } else if (tag == kAccountTag) {
             Account& a = rows.accounts.emplace_back();
             for (int c = 0; c < Account::kColumns; ++c) a.column(c) = cells[static_cast<std::size_t>(c) + 1];
+            if (!taxCell.empty() && !(a.taxDefault = taxDefaultFromFields(taxCell))) return badTaxCell(taxHeading);
         } else {
             JournalEntry& e = rows.entries.emplace_back();
             for (int c = 0; c < JournalEntry::kColumns; ++c) e.column(c) = cells[static_cast<std::size_t>(c) + 1];
+            if (!taxCell.empty() && !(e.tax = taxCategoryFromFields(taxCell))) return badTaxCell(taxHeading);
         }
     }
     return rows;
@@ -185,6 +236,7 @@ int runImport(Args args, Streams io) {
     book.info = std::move(rows.info);
     book.accounts.assign(std::move(rows.accounts));
     book.journal.assign(std::move(rows.entries));
+    book.taxSettings = std::move(rows.taxSettings);
     if (const auto e = writeBookFile(book, args[0])) {
         reportError(*e, io.err, true);
         return kFailed;

@@ -148,6 +148,22 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
     return out;
 }
 
+std::string cellLinesText(const std::vector<ReportRow>& lines, bool csv) {
+    std::string out;
+    if (csv) out += "\xEF\xBB\xBF";
+    for (const ReportRow& line : lines) {
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (c > 0) out += csv ? ',' : '\t';
+            if (csv)
+                appendCsvField(out, line[c].text);
+            else
+                appendPlain(out, line[c].text);
+        }
+        out += csv ? "\r\n" : "\n";
+    }
+    return out;
+}
+
 namespace {
 
 // The spreadsheet outputs of a finished report (--save OUT.xls, --print),

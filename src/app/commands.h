@@ -38,9 +38,11 @@ int runTrend(Args args, Streams io);
 int runCheck(Args args, Streams io);
 int runCarry(Args args, Streams io);
 int runImportCsv(Args args, Streams io);
+int runTax(Args args, Streams io);
 
-// An entry as the dump shows it: "ENTRY" and its seven cells, with a line break.
-void appendEntryLine(std::string& out, const JournalEntry& e);
+// An entry as the dump shows it: "ENTRY" and its seven cells, and its tax
+// block's cell in a book that keeps consumption tax data, with a line break.
+void appendEntryLine(std::string& out, const JournalEntry& e, bool withTax = false);
 
 void printUsage(std::ostream& err);
 

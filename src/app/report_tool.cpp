@@ -18,6 +18,7 @@ constexpr Subcommand kSubcommands[] = {
     {"pl", runPl},         {"bs", runBs},         {"journal", runJournal}, {"ledgers", runLedgers},
     {"import-csv", runImportCsv},
     {"tb", runTb},         {"trend", runTrend},   {"check", runCheck},     {"carry", runCarry},
+    {"tax", runTax},
 };
 
 constexpr std::string_view kUsageText =
@@ -35,6 +36,7 @@ constexpr std::string_view kUsageText =
     "  morivane-report trend BOOK.tmka [--csv]\n"
     "  morivane-report check BOOK.tmka [--csv]\n"
     "  morivane-report carry BOOK.tmka NEXT.tmka [--profit-to ACCOUNT]\n"
+    "  morivane-report tax BOOK.tmka [--from DATE --to DATE] [--method 原則|簡易|2割|3割] [--csv]\n"
     "  morivane-report import-csv BOOK.tmka STATEMENT.csv --account ACCOUNT --rules RULES.tsv\n"
     "      [--columns date=N,description=N,withdrawal=N,deposit=N | --columns date=N,description=N,amount=N]\n"
     "      [--dry-run]\n"

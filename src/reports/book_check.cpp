@@ -7,6 +7,7 @@
 #include "model/classification.h"
 #include "model/date.h"
 #include "reports/exact_sum.h"
+#include "reports/tax_check.h"
 
 namespace morivane {
 namespace {
@@ -127,6 +128,7 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
     std::unordered_map<std::string_view, const Account*> byName;
     for (const Account& a : book.accounts) byName.try_emplace(a.name, &a);
 
+    const TaxLinkIndex links(book.journal);
     const std::string* previousKey = nullptr;
     std::string key;  // reused: most entries are sound and need no text of their own
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -161,6 +163,8 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
             out.add(where, "out-of-order",
                     "優先番号" + quoted(e.sortKey) + "が前の仕訳の" + quoted(*previousKey) + "より小さくなっています。");
         if (e.description.empty()) out.add(where, "empty-description", "適用が空です。");
+        if (e.tax || e.taxUnreadable)
+            for (TaxFinding& f : taxFindings(e, date, links)) out.add(where, f.code, std::move(f.message));
         previousKey = &e.sortKey;
     }
 }

@@ -138,7 +138,8 @@ ReportResult<CarriedBook> carryForward(const Book& book, const Account& receivin
 
     CarriedBook next;
     next.book.info = BookInfo{book.info.companyName, book.info.closingPeriod, std::move(fiscalYear)};
-    next.book.accounts.assign(std::move(accounts));
+    next.book.accounts.assign(std::move(accounts));  // with their tax defaults
+    if (book.taxSettings) next.book.taxSettings = nextYearTaxSettings(*book.taxSettings);
     next.profit = *p;
     return next;
 }

@@ -31,7 +31,8 @@ struct CarriedBook {
     Amount profit;  // what the receiving account was given
 };
 
-// `receiving` is one of book.accounts. Balances are those after every entry
+// The accounts keep their tax defaults, the consumption tax settings move to
+// the next 課税期間. `receiving` is one of book.accounts. Balances are those after every entry
 // (up to the last entry's date, as the balance sheet at the end counts them).
 ReportResult<CarriedBook> carryForward(const Book& book, const Account& receiving, std::string fiscalYear);
 

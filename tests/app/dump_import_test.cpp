@@ -43,6 +43,20 @@ const std::string kDump =
     "ENTRY\t2004/01/10\t現金\t1,234\t売上高\t1,234\tお茶代\t20040110100\n"
     "ENTRY\t2004/01/10\t現金\t1\t売上高\t1\t同じ鍵の二つ目\t20040110100\n";
 
+// 個人, 課税事業者, 原則課税, 税抜, 割戻し, 切捨て, 個別対応, 第5種, 2026.
+const std::string kTaxSettings = "MVTAXSET1TIGEWFI52026010120261231" + std::string(15 + 12 + 12 + 14, ' ') +
+                                 "Y仮受消費税" + std::string(20, ' ') + "仮払消費税";
+
+const std::string kTaxDump =
+    "BOOK\t個人商店\t12月期末\t2026年度\n"
+    "TAXSET\t" + kTaxSettings + "\n"
+    "ACCOUNT\t100\t売掛金\t資産\t流動資産\t\t0\tTX1O00\n"
+    "ACCOUNT\t200\t仮受消費税\t負債\t流動負債\t\t0\t\n"
+    "ACCOUNT\t400\t売上高\t収益\t売上高\t\t0\tTX1S10 1\n"
+    "ENTRY\t2026/06/30\t売掛金\t1,000\t売上高\t1,000\t売上\t20260630100\tTX1CS10     N0100       00A1\n"
+    "ENTRY\t2026/06/30\t売掛金\t100\t仮受消費税\t100\t売上\t20260630100\tTX1CT10     G           00A1\n"
+    "ENTRY\t2026/07/01\t売掛金\t5\t売上高\t5\t未設定\t20260701100\t\n";
+
 }  // namespace
 
 TEST_F(DumpImportTest, DumpAfterImportGivesTheInputBack) {
@@ -89,8 +103,18 @@ TEST_F(DumpImportTest, RefusedImportsWriteNothing) {
          "2 行目: 行の種類「ACCOUNTS」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。\n"},
         {"empty line", "BOOK\ta\tb\tc\n\n", "2 行目: 行の種類「」が分かりません。BOOK、ACCOUNT、ENTRY のどれかで始めてください。\n"},
         {"too few cells", "ACCOUNT\t1\t2\t3\t4\t5\n", "1 行目: ACCOUNT の行には項目が 6 個必要ですが、5 個あります。\n"},
-        {"too many cells", "BOOK\ta\tb\tc\nENTRY\t1\t2\t3\t4\t5\t6\t7\t8\n",
-         "2 行目: ENTRY の行には項目が 7 個必要ですが、8 個あります。\n"},
+        {"too many cells", "BOOK\ta\tb\tc\nENTRY\t1\t2\t3\t4\t5\t6\t7\t8\t9\n",
+         "2 行目: ENTRY の行には項目が 7 個（税区分を付けるときは 8 個）必要ですが、9 個あります。\n"},
+        {"too many cells for an account", "ACCOUNT\t1\t2\t3\t4\t5\t6\t7\t8\n",
+         "1 行目: ACCOUNT の行には項目が 6 個（税区分の既定を付けるときは 7 個）必要ですが、8 個あります。\n"},
+        {"an entry's tax cell that is no block", "BOOK\ta\tb\tc\nENTRY\t1\t2\t3\t4\t5\t6\t7\tTX1CS11     G\n",
+         "2 行目の税区分「TX1CS11     G」が正しくありません。\n"},
+        {"an account's tax cell that is no block", "ACCOUNT\t1\t2\t3\t4\t5\t6\tTX1T10\n",
+         "1 行目の税区分の既定「TX1T10」が正しくありません。\n"},
+        {"settings that are not", "TAXSET\tMVTAXSET1\n", "1 行目: TAXSET の消費税の設定が正しくありません。\n"},
+        {"two settings lines", "TAXSET\t" + kTaxSettings + "\nTAXSET\t" + kTaxSettings + "\n",
+         "2 行目: TAXSET の行は 1 つだけにしてください（1 行目にもあります）。\n"},
+        {"settings in two cells", "TAXSET\ta\tb\n", "1 行目: TAXSET の行には項目が 1 個必要ですが、2 個あります。\n"},
         {"two book lines", "BOOK\ta\tb\tc\nACCOUNT\t1\t2\t3\t4\t5\t6\nBOOK\td\te\tf\n",
          "3 行目: BOOK の行は 1 つだけにしてください（1 行目にもあります）。\n"},
         {"an emoji", "BOOK\ta\tb\tc\nENTRY\t2004/01/10\t現金\t1\t売上\t1\tお茶😀\t20040110\n",
@@ -155,4 +179,52 @@ TEST_F(DumpImportTest, WrongArgumentsShowTheUsage) {
         EXPECT_NE(r.err.find("使い方"), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
+}
+
+
+TEST_F(DumpImportTest, TaxDataGoesThroughADumpAndBackByteForByte) {
+    const ToolRun imported = tool({"import", book_}, kTaxDump);
+    ASSERT_EQ(imported.status, cli::kOk) << imported.err;
+    const ToolRun dumped = tool({"dump", book_});
+    EXPECT_EQ(dumped.out, kTaxDump);
+    const std::string original = test::readBytes(book_);
+    EXPECT_EQ(original.size(), 1003 * kRecordLength);
+
+    const std::string again = (dir_ / "again.tmka").string();
+    ASSERT_EQ(tool({"import", again}, dumped.out).status, cli::kOk);
+    EXPECT_EQ(test::readBytes(again), original);
+
+    const Book b = std::get<Book>(readBookFile(book_));
+    ASSERT_TRUE(b.taxSettings);
+    EXPECT_EQ(b.taxSettings->receivedTaxAccount, "仮受消費税");
+    EXPECT_EQ(b.journal.at(0).tax->taxAmount, 100);
+    EXPECT_EQ(b.journal.at(0).tax->taxAmountDigits, 4);
+}
+
+TEST_F(DumpImportTest, ATaxCellIsOptionalAndAppearsOnlyInBooksWithTaxData) {
+    // Without settings: a block on one account is enough for every line to get the cell.
+    const std::string input =
+        "BOOK\ta\tb\tc\n"
+        "ACCOUNT\t100\t売掛金\t資産\t流動資産\t\t0\n"
+        "ACCOUNT\t400\t売上高\t収益\t売上高\t\t0\tTX1S10\n"
+        "ENTRY\t2026/06/30\t売掛金\t1,000\t売上高\t1,000\t売上\t20260630100\n";
+    ASSERT_EQ(tool({"import", book_}, input).status, cli::kOk);
+    EXPECT_EQ(tool({"dump", book_}).out,
+              "BOOK\ta\tb\tc\n"
+              "ACCOUNT\t100\t売掛金\t資産\t流動資産\t\t0\t\n"
+              "ACCOUNT\t400\t売上高\t収益\t売上高\t\t0\tTX1S10\n"
+              "ENTRY\t2026/06/30\t売掛金\t1,000\t売上高\t1,000\t売上\t20260630100\t\n");
+    // Empty tax cells everywhere: no tax data, and the dump is the plain one.
+    ASSERT_EQ(tool({"import", book_}, "BOOK\ta\tb\tc\nACCOUNT\t1\tx\t\t\t\t0\t\nENTRY\t1\t2\t3\t4\t5\t6\t7\t\n").status,
+              cli::kOk);
+    EXPECT_EQ(tool({"dump", book_}).out, "BOOK\ta\tb\tc\nACCOUNT\t1\tx\t\t\t\t0\nENTRY\t1\t2\t3\t4\t5\t6\t7\n");
+}
+
+TEST_F(DumpImportTest, ABlockThatDoesNotReadIsNotDumped) {
+    ASSERT_EQ(tool({"import", book_}, kTaxDump).status, cli::kOk);
+    std::string bytes = test::readBytes(book_);
+    bytes[1000 * kRecordLength + 204 + 31] ^= 1;  // the first entry's check
+    std::ofstream(book_, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string out = tool({"dump", book_}).out;
+    EXPECT_NE(out.find("\t20260630100\t\nENTRY"), std::string::npos);
 }
