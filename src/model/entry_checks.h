@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "model/tax_settings.h"
+
 #include "model/book.h"
 
 namespace morivane {
@@ -52,5 +54,41 @@ struct CheckedEntry {
 };
 
 CheckedEntry checkEntry(const TypedEntry& typed, const AccountList& accounts, AccountNames names);
+
+// The 税区分 typed beside an entry, checked once checkEntry found nothing.
+enum class TaxEntryField { Category, TaxAmount, BusinessType, Use };
+
+// The checks in the order they run; the first that fails is the fault.
+enum class TaxEntryCheck {
+    KindRate,     // the kind and the rate fit (and the rest of the combination rules)
+    RateDate,     // the rate is valid on the entry's date
+    PercentDate,  // the percent fits the date
+    NotAllowed,   // a 事業区分, 用途区分 or percent only where the kind takes one
+    TaxAmountIsNumber,  // the 消費税額 is whole yen in half-width digits, or empty
+};
+
+struct TaxEntryFault {
+    TaxEntryCheck check;
+    TaxEntryField field;
+    int percent = 0;  // PercentDate: the date's percent, for the message
+
+    // The window's message: "税区分と税率の組み合わせが正しくありません。", ...
+    std::string message() const;
+    friend bool operator==(const TaxEntryFault&, const TaxEntryFault&) = default;
+};
+
+struct CheckedTax {
+    std::optional<TaxEntryFault> fault;
+    TaxCategory category;  // meaningful only without a fault: with the typed 消費税額
+
+    explicit operator bool() const { return !fault; }
+};
+
+// `taxAmount` is the 消費税額 field as typed ("1,000"; empty: computed).
+CheckedTax checkEntryTax(const TaxCategory& typed, const std::string& taxAmount, const Date& date);
+
+// The warning line under the 消費税額 field when a typed tax is more than
+// 1 yen from the one computed from the amount; the tax is kept as typed.
+std::optional<std::string> taxAmountWarning(const JournalEntry& e, TaxRounding rounding);
 
 }  // namespace morivane

@@ -71,7 +71,7 @@ std::optional<std::variant<TaxPair, std::string>> splitTaxInclusive(const Journa
 
 std::string newTaxLink(const JournalList& journal) {
     std::vector<bool> used(kLinks, false);
-    int highest = -1;
+    int highest = 0;  // links start at 0001
     for (const JournalEntry& e : journal) {
         if (!e.tax || !isTaxLink(e.tax->link)) continue;
         const int n = linkNumber(e.tax->link);
