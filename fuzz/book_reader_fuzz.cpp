@@ -1,21 +1,60 @@
 // Any bytes given to the book reader: it must never crash, overrun or allocate
 // beyond what the bytes hold, and a book it accepts must survive a save and a
 // second read unchanged. The same bytes, taken as a description, must come
-// back whole from a save when they fit the description's two places.
+// back whole from a save when they fit the description's two places. Every
+// consumption tax block that reads (entry, account, settings) must be written
+// back as the very bytes it was read from, and come back from its dump text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <variant>
 
 #include "model/book_file.h"
 #include "model/cp932.h"
 #include "model/long_description.h"
+#include "model/tax_records.h"
 
 namespace {
 
+// A tax block that did not read is not written again: only its mark is gone.
+std::vector<morivane::JournalEntry> entriesAsSaved(const morivane::Book& book) {
+    auto rows = book.journal.rows();
+    for (auto& e : rows) e.taxUnreadable = false;
+    return rows;
+}
+
 bool sameRows(const morivane::Book& a, const morivane::Book& b) {
-    return a.info == b.info && a.accounts.rows() == b.accounts.rows() && a.journal.rows() == b.journal.rows();
+    return a.info == b.info && a.taxSettings == b.taxSettings && a.accounts.rows() == b.accounts.rows() &&
+           entriesAsSaved(a) == entriesAsSaved(b);
+}
+
+// A block that reads gives its bytes back, and its dump text gives it back.
+template <class Value>
+void blockRoundTrip(std::string_view bytes, const std::optional<Value>& value,
+                    std::optional<std::string> (*encode)(const Value&), std::string (*text)(const Value&),
+                    std::optional<Value> (*fromText)(std::string_view)) {
+    if (!value) return;
+    const auto again = encode(*value);
+    if (!again || *again != bytes.substr(0, again->size())) std::abort();
+    if (fromText(text(*value)) != value) std::abort();
+}
+
+// Every 252 bytes of the input taken as an entry, an account and a settings record.
+void taxBlocksRoundTrip(std::string_view bytes) {
+    using namespace morivane;
+    for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
+        const std::string_view r = bytes.substr(at, kRecordLength);
+        const std::string_view entryBlock = r.substr(kTaxBlockOffset, kTaxBlockWidth);
+        blockRoundTrip(entryBlock, decodeTaxBlock(entryBlock), encodeTaxBlock, taxFieldsText, taxCategoryFromFields);
+        const std::string_view accountBlock = r.substr(kTaxDefaultOffset, kTaxDefaultWidth);
+        blockRoundTrip(accountBlock, decodeTaxDefault(accountBlock), encodeTaxDefault, taxDefaultFieldsText,
+                       taxDefaultFromFields);
+        blockRoundTrip(r, readTaxSettingsRecord(r), encodeTaxSettings, taxSettingsText, taxSettingsFromText);
+    }
 }
 
 // A description of the input's first bytes, saved and read back: whole up to
@@ -49,6 +88,7 @@ void descriptionRoundTrip(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     descriptionRoundTrip(bytes);
+    taxBlocksRoundTrip(bytes);
     auto read = morivane::readBookBytes(bytes);
     const auto* book = std::get_if<morivane::Book>(&read);
     if (!book) return 0;

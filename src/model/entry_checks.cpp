@@ -1,7 +1,5 @@
 #include "model/entry_checks.h"
 
-#include <algorithm>
-
 #include "model/amount.h"
 #include "model/date.h"
 #include "model/tax_amounts.h"
@@ -64,8 +62,8 @@ std::string TaxEntryFault::message() const {
 }
 
 CheckedTax checkEntryTax(const TaxCategory& typed, const std::string& taxAmount, const Date& date) {
-    const auto faults = taxRuleFaults(typed, date);
-    const auto has = [&](TaxRule r) { return std::find(faults.begin(), faults.end(), r) != faults.end(); };
+    const TaxRuleSet faults = taxRuleFaults(typed, date);
+    const auto has = [&](TaxRule r) { return faults.has(r); };
     const auto fault = [](TaxEntryCheck check, TaxEntryField field, int percent = 0) {
         return CheckedTax{TaxEntryFault{check, field, percent}, {}};
     };

@@ -172,23 +172,30 @@ std::optional<TaxCategory> taxCategoryFromFields(std::string_view text) {
     return decodeTaxBlock(b);
 }
 
-std::vector<TaxRule> taxRuleFaults(const TaxCategory& c, const std::optional<Date>& date) {
+std::vector<TaxRule> TaxRuleSet::list() const {
     std::vector<TaxRule> out;
+    for (unsigned r = 0; r <= static_cast<unsigned>(TaxRule::Link); ++r)
+        if (has(static_cast<TaxRule>(r))) out.push_back(static_cast<TaxRule>(r));
+    return out;
+}
+
+TaxRuleSet taxRuleFaults(const TaxCategory& c, const std::optional<Date>& date) {
+    TaxRuleSet out;
     const TaxRate* rate = c.rate == 0 ? nullptr : taxRules().rate(c.rate);
     const bool rated = taxKindRated(c.kind);
-    if (rated ? rate == nullptr : c.rate != 0) out.push_back(TaxRule::KindRate);
-    if (date && rated && rate && !rate->valid.contains(*date)) out.push_back(TaxRule::RateDate);
+    if (rated ? rate == nullptr : c.rate != 0) out.add(TaxRule::KindRate);
+    if (date && rated && rate && !rate->valid.contains(*date)) out.add(TaxRule::RateDate);
     const bool purchase = taxKindIsPurchase(c.kind);
     if (date && purchase && c.percent && !taxRules().percentValidOn(*c.percent, *date))
-        out.push_back(TaxRule::PercentDate);
-    if (purchase != c.percent.has_value()) out.push_back(TaxRule::PercentKind);
-    if (c.businessType != 0 && !taxKindIsSale(c.kind)) out.push_back(TaxRule::BusinessType);
-    if (c.use != PurchaseUse::Unset && !purchase) out.push_back(TaxRule::Use);
+        out.add(TaxRule::PercentDate);
+    if (purchase != c.percent.has_value()) out.add(TaxRule::PercentKind);
+    if (c.businessType != 0 && !taxKindIsSale(c.kind)) out.add(TaxRule::BusinessType);
+    if (c.use != PurchaseUse::Unset && !purchase) out.add(TaxRule::Use);
     const bool taxLine = c.kind == TaxKind::TaxLine;
     if ((c.basis == TaxBasis::Net && !taxKindMayBeNet(c.kind)) || (taxLine && c.basis != TaxBasis::Gross))
-        out.push_back(TaxRule::Basis);
-    if ((c.basis == TaxBasis::Net && !c.taxAmount) || (taxLine && c.taxAmount)) out.push_back(TaxRule::TaxAmount);
-    if ((c.basis == TaxBasis::Net || taxLine) && c.link.empty()) out.push_back(TaxRule::Link);
+        out.add(TaxRule::Basis);
+    if ((c.basis == TaxBasis::Net && !c.taxAmount) || (taxLine && c.taxAmount)) out.add(TaxRule::TaxAmount);
+    if ((c.basis == TaxBasis::Net || taxLine) && c.link.empty()) out.add(TaxRule::Link);
     return out;
 }
 

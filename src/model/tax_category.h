@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,9 +103,28 @@ enum class TaxRule {
     Link,          // a line of basis N or a tax line without a link
 };
 
-// Every rule the category breaks, in the order above; the date rules only
-// when a date is given.
-std::vector<TaxRule> taxRuleFaults(const TaxCategory& c, const std::optional<Date>& date);
+// A set of broken rules: kept in bits, as it is asked of every entry of a journal.
+class TaxRuleSet {
+public:
+    void add(TaxRule r) { bits_ |= bit(r); }
+    bool has(TaxRule r) const { return (bits_ & bit(r)) != 0; }
+    bool empty() const { return bits_ == 0; }
+    // Without the rules given.
+    TaxRuleSet without(std::initializer_list<TaxRule> rules) const {
+        TaxRuleSet s = *this;
+        for (const TaxRule r : rules) s.bits_ &= static_cast<unsigned>(~bit(r));
+        return s;
+    }
+    // In the order of the enumeration.
+    std::vector<TaxRule> list() const;
+
+private:
+    static unsigned bit(TaxRule r) { return 1u << static_cast<unsigned>(r); }
+    unsigned bits_ = 0;
+};
+
+// Every rule the category breaks; the date rules only when a date is given.
+TaxRuleSet taxRuleFaults(const TaxCategory& c, const std::optional<Date>& date);
 
 // The four characters of a link: 0-9, A-Z.
 bool isTaxLink(std::string_view link);

@@ -1,7 +1,5 @@
 #include "reports/tax_check.h"
 
-#include <algorithm>
-
 #include "model/tax_rules.h"
 
 namespace morivane {
@@ -15,11 +13,11 @@ std::string rateText(int code) {
 }
 
 // One sentence for each combination rule the category breaks.
-std::string combinationMessage(const TaxCategory& c, const std::vector<TaxRule>& faults) {
+std::string combinationMessage(const TaxCategory& c, const TaxRuleSet& faults) {
     const std::string kind(taxKindName(c.kind));
     const bool taxLine = c.kind == TaxKind::TaxLine;
     std::string out;
-    for (const TaxRule f : faults) {
+    for (const TaxRule f : faults.list()) {
         switch (f) {
         case TaxRule::KindRate:
             out += "税区分と税率の組み合わせが正しくありません（" + kind + "、税率 " + rateText(c.rate) + "）。";
@@ -45,8 +43,6 @@ std::string combinationMessage(const TaxCategory& c, const std::vector<TaxRule>&
     return out;
 }
 
-bool has(const std::vector<TaxRule>& faults, TaxRule r) { return std::find(faults.begin(), faults.end(), r) != faults.end(); }
-
 }  // namespace
 
 TaxLinkIndex::TaxLinkIndex(const JournalList& journal) {
@@ -71,15 +67,13 @@ std::vector<TaxFinding> taxFindings(const JournalEntry& e, const std::optional<D
         out.push_back({"tax-unreadable", "税区分の記録が読めません（検査数字か値が正しくありません）。"});
     if (!e.tax) return out;
     const TaxCategory& c = *e.tax;
-    const auto faults = taxRuleFaults(c, date);
-    std::vector<TaxRule> combination;
-    for (const TaxRule f : faults)
-        if (f != TaxRule::RateDate && f != TaxRule::PercentDate && f != TaxRule::Link) combination.push_back(f);
+    const TaxRuleSet faults = taxRuleFaults(c, date);
+    const TaxRuleSet combination = faults.without({TaxRule::RateDate, TaxRule::PercentDate, TaxRule::Link});
     if (!combination.empty()) out.push_back({"tax-kind-rate", combinationMessage(c, combination)});
-    if (has(faults, TaxRule::RateDate))
+    if (faults.has(TaxRule::RateDate))
         out.push_back({"tax-rate-date", "この日付ではこの税率は使えません（日付 " + date->slashed() + "、税率 " +
                                             rateText(c.rate) + "）。"});
-    if (has(faults, TaxRule::PercentDate)) {
+    if (faults.has(TaxRule::PercentDate)) {
         const auto due = taxRules().transitionPercentOn(*date);
         out.push_back({"tax-percent-date",
                        due ? "この日付の経過措置の控除割合は " + std::to_string(*due) + "% です（控除割合 " +
@@ -87,7 +81,7 @@ std::vector<TaxFinding> taxFindings(const JournalEntry& e, const std::optional<D
                            : "この日付では控除割合 " + std::to_string(*c.percent) + "% は使えません。"});
     }
     const bool paired = isMainLine(c) || c.kind == TaxKind::TaxLine;
-    if (has(faults, TaxRule::Link))
+    if (faults.has(TaxRule::Link))
         out.push_back({"tax-link", c.kind == TaxKind::TaxLine ? "消費税行に連番がありません。"
                                                               : "税抜（N）の仕訳に連番がありません。"});
     else if (paired && !links.hasPartner(c))

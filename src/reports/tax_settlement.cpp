@@ -1,6 +1,7 @@
 #include "reports/tax_settlement.h"
 
-#include "reports/balance_query.h"
+#include "model/classification.h"
+#include "reports/account_movements.h"
 #include "reports/tax_summary.h"
 
 namespace morivane {
@@ -8,11 +9,18 @@ namespace {
 
 constexpr std::string_view kSettlementDescription = "消費税の精算";
 
-ReportResult<std::optional<Amount>> balanceOf(const Book& book, const std::string& name, const Date& last) {
-    if (!book.accounts.findByName(name)) return std::optional<Amount>();
-    auto b = balanceAt(book, name, last);
-    if (auto* e = std::get_if<ReportError>(&b)) return *e;
-    return std::optional<Amount>(std::get<Amount>(b));
+// Opening balance moved by the rows, signed by the category, as the balance
+// query gives it; none when the chart has no account of the name.
+ReportResult<std::optional<Amount>> balanceOf(const Book& book, const std::string& name,
+                                              const MovementsByName& movements) {
+    const Account* account = book.accounts.findByName(name);
+    if (!account) return std::optional<Amount>();
+    auto opening = readOpeningBalance(*account);
+    if (auto* e = std::get_if<ReportError>(&opening)) return *e;
+    const auto balance =
+        movements.at(account->name).applyTo(std::get<Amount>(opening), balanceSign(account->class1, PostingSide::Debit));
+    if (!balance) return sumOutOfRange(name);
+    return std::optional<Amount>(*balance);
 }
 
 void propose(TaxReconciliation& r, std::string debit, std::string credit, std::int64_t amount) {
@@ -26,7 +34,7 @@ void propose(TaxReconciliation& r, std::string debit, std::string credit, std::i
 
 }  // namespace
 
-ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& s, const Date& last,
+ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& s, std::size_t endRow,
                                              const ReturnFigures& f) {
     TaxReconciliation r;
     r.exclusive = s.accounting == TaxAccounting::Exclusive;
@@ -36,9 +44,14 @@ ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings
         propose(r, s.taxesAccount, s.payableTaxAccount, remaining);
         return r;
     }
-    auto received = balanceOf(book, s.receivedTaxAccount, last);
+    // Both accounts in one walk of the journal.
+    MovementsByName movements;
+    for (const std::string* name : {&s.receivedTaxAccount, &s.paidTaxAccount})
+        if (const Account* a = book.accounts.findByName(*name)) movements.try_emplace(a->name);
+    if (auto e = collectMovements(book.journal, 0, endRow, movements)) return *e;
+    auto received = balanceOf(book, s.receivedTaxAccount, movements);
     if (auto* e = std::get_if<ReportError>(&received)) return *e;
-    auto paid = balanceOf(book, s.paidTaxAccount, last);
+    auto paid = balanceOf(book, s.paidTaxAccount, movements);
     if (auto* e = std::get_if<ReportError>(&paid)) return *e;
     r.received = std::get<std::optional<Amount>>(received);
     r.paid = std::get<std::optional<Amount>>(paid);

@@ -40,6 +40,7 @@ struct TaxSums {
 };
 
 struct TaxTotals {
+    std::size_t endRow = 0;  // one past the last journal row dated up to the period's end
     std::map<TaxBucketKey, TaxSums> buckets;
     TaxSums unset;  // 税区分未設定: no block, or one that breaks a rule; its debit amounts
 

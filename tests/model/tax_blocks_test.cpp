@@ -326,7 +326,7 @@ TEST(TaxBlockTest, CombinationRulesBreakButTheBlockReads) {
         SCOPED_TRACE(c.fields);
         const auto cat = taxCategoryFromFields(c.fields);
         ASSERT_TRUE(cat);
-        EXPECT_EQ(taxRuleFaults(*cat, c.date), c.faults);
+        EXPECT_EQ(taxRuleFaults(*cat, c.date).list(), c.faults);
     }
 }
 
