@@ -59,15 +59,13 @@ std::optional<Row> line(std::string_view label, const std::vector<ExactSum>& mon
 
 ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     if (book.journal.empty()) return ReportError{std::string(kNoJournalMessage)};
-    auto whole = wholeJournal(book.journal);
-    if (auto* e = std::get_if<ReportError>(&whole)) return *e;
-    const PeriodRange& range = std::get<PeriodRange>(whole);
 
-    // The months an entry can fall in; in a journal in date order the first
-    // and last entries bound them, and a row out of place widens them.
-    std::vector<int> monthOf(range.endRow);
+    // Every row counts, wherever its sort key put it: the months run from the
+    // least date to the greatest, not from the first row to the last.
+    const std::size_t rows = book.journal.size();
+    std::vector<int> monthOf(rows);
     int first = 0, last = 0;
-    for (std::size_t i = 0; i < range.endRow; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
         auto date = readEntryDate(walkRow(book.journal, i));
         if (auto* e = std::get_if<ReportError>(&date)) return *e;
         monthOf[i] = monthNumber(std::get<Date>(date));
@@ -81,7 +79,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
         if (a.class1 == kRevenue || a.class1 == kExpense)
             byName.try_emplace(a.name).first->second.months.resize(monthCount);
 
-    for (std::size_t i = 0; i < range.endRow; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
         const JournalEntry& e = walkRow(book.journal, i);
         const std::size_t month = static_cast<std::size_t>(monthOf[i] - first);
         for (const auto& [name, text, sign] : {std::tuple{&e.debitAccount, &e.debitAmount, 1},

@@ -27,7 +27,8 @@ struct MonthlyTrend {
     TrendTotals totals;
 };
 
-// The whole journal, from the month of its first entry to that of its last;
+// The whole journal, from the month of its earliest entry to that of its
+// latest, whatever the rows' order;
 // an empty journal gives kNoJournalMessage.
 ReportResult<MonthlyTrend> monthlyTrend(const Book& book);
 

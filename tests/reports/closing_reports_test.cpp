@@ -210,6 +210,21 @@ TEST(MonthlyTrend, ListsEveryMonthOverThirteenIncludingEmptyOnes) {
     EXPECT_EQ(trend.totals.revenue[12], Amount::fromYen(2000));
 }
 
+TEST(MonthlyTrend, MonthsRunFromTheLeastDateToTheGreatestWhateverTheRowOrder) {
+    // A sort key that disagrees with its date puts the latest entry first.
+    Book book = makeBook(chart(), {{"2004/05/10", "現金", "売上", "100"}, {"2004/07/01", "現金", "売上", "300"}});
+    std::vector<JournalEntry> rows = book.journal.rows();
+    rows[1].sortKey = "20040101100";
+    book.journal.assign(std::move(rows));
+    ASSERT_EQ(book.journal.at(0).date, "2004/07/01");
+
+    const MonthlyTrend trend = valueOf(monthlyTrend(book));
+    EXPECT_EQ(trend.table.frameCaption, "月次推移（2004/05〜2004/07）");
+    EXPECT_EQ(trend.totals.months, (std::vector<std::string>{"2004/05", "2004/06", "2004/07"}));
+    EXPECT_EQ(trend.totals.revenue,
+              (std::vector<Amount>{Amount::fromYen(100), Amount::fromYen(0), Amount::fromYen(300)}));
+}
+
 TEST(MonthlyTrend, EmptyJournalHasNothingToReport) {
     const auto result = monthlyTrend(makeBook(chart(), {}));
     ASSERT_TRUE(std::holds_alternative<ReportError>(result));
