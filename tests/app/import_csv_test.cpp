@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cp932.h"
@@ -249,4 +251,32 @@ TEST_F(ImportCsvTest, WrongCommandLines) {
     const ToolRun missing = importCsv((dir_ / "none.csv").string());
     EXPECT_EQ(missing.status, cli::kFailed);
     EXPECT_EQ(missing.err, "明細のファイル " + (dir_ / "none.csv").string() + " を読めません。\n");
+}
+
+// The guide's samples, tried on the sample book as a new user would: every
+// row becomes an entry within the book's business year.
+TEST(SampleStatements, ImportIntoTheSampleBooksYear) {
+    const fs::path source(MORIVANE_SOURCE_DIR);
+    const std::string dump = readBytes(source / "data/sample-book.txt");
+    const std::string bookLine = dump.substr(0, dump.find('\n'));
+    ASSERT_NE(bookLine.find("\t3月期末\t"), std::string::npos) << bookLine;
+    const int year = std::stoi(bookLine.substr(bookLine.rfind('\t') + 1));
+    const std::string from = std::to_string(year) + "/04/01", to = std::to_string(year + 1) + "/03/31";
+
+    test::TempFolder folder{"morivane-samples"};
+    const std::string book = (folder.path / "sample.tmka").string();
+    ASSERT_EQ(test::runTool({"import", book}, dump).status, cli::kOk);
+    for (const auto& [file, account] : {std::pair{"bank-statement-sjis.csv", "普通預金"},
+                                        std::pair{"card-statement-utf8.csv", "未払金"}}) {
+        SCOPED_TRACE(file);
+        const ToolRun r = tool({"import-csv", book, (source / "docs/samples" / file).string(), "--account", account,
+                                "--rules", (source / "docs/samples/torikomi-rules.tsv").string()});
+        ASSERT_EQ(r.status, cli::kOk) << r.err;
+        ASSERT_NE(r.out, "");
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string date = line.substr(line.find('\t') + 1, 10);
+            EXPECT_TRUE(date >= from && date <= to) << line;
+        }
+    }
 }
