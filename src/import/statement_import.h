@@ -54,7 +54,9 @@ std::variant<ImportSource, std::string> statementSource(std::string_view utf8,
                                                         const std::optional<ColumnMap>& columns,
                                                         std::size_t skipLines = 0);
 
-// Every row of the statement, each with its kind. Rows before the first
+// Every row of the statement, each with its kind: one for each of
+// source.rows, in their order (the rows that are no transaction show their
+// cells from there). Rows before the first
 // readable transaction and after the last are leading and trailing lines
 // unless their date cell holds a date or begins with a digit (a row meant as
 // a transaction is refused wherever it stands, not left out); an unreadable
