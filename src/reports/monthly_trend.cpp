@@ -23,6 +23,11 @@ std::string monthText(int number) {
     return text;
 }
 
+std::string monthLabel(int number, bool withYear) {
+    const std::string month = std::to_string(number % 12 + 1) + "月";
+    return withYear ? std::to_string(number / 12) + "年" + month : month;
+}
+
 // Debits minus credits per month on one account name.
 struct MonthlyMovement {
     std::vector<ExactSum> months;
@@ -99,6 +104,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     t.columns.push_back({"勘定科目", 2400, Alignment::Left});
     for (int m = first; m <= last; ++m) {
         trend.totals.months.push_back(monthText(m));
+        trend.totals.monthLabels.push_back(monthLabel(m, m == first || m % 12 == 0));
         t.columns.push_back({trend.totals.months.back(), 1300, Alignment::Right});
     }
     t.columns.push_back({"合計", 1500, Alignment::Right});

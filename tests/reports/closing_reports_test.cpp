@@ -206,6 +206,9 @@ TEST(MonthlyTrend, ListsEveryMonthOverThirteenIncludingEmptyOnes) {
     };
     EXPECT_EQ(t.texts(), expected);
     ASSERT_EQ(trend.totals.months.size(), 13u);
+    EXPECT_EQ(trend.totals.monthLabels,
+              (std::vector<std::string>{"2004年4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月",
+                                        "2005年1月", "2月", "3月", "4月"}));
     EXPECT_EQ(trend.totals.profit[2], Amount::fromYen(-400));
     EXPECT_EQ(trend.totals.revenue[12], Amount::fromYen(2000));
 }
