@@ -43,7 +43,7 @@ Book longBook(std::size_t entries) {
         Account a;
         a.code = std::to_string(1000 + i * 100);
         a.name = "勘定科目" + std::to_string(i);
-        a.class1 = categories[i % 5];
+        a.category = categories[i % 5];
         a.openingBalance = "0";
         accounts.push_back(a);
     }

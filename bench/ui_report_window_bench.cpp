@@ -39,7 +39,7 @@ Book cashBook() {
         Account a;
         a.code = std::to_string(1000 + i * 1000);
         a.name = names[i];
-        a.class1 = categories[i];
+        a.category = categories[i];
         a.openingBalance = i == 0 ? "1,000,000" : "0";
         accounts.push_back(a);
     }

@@ -45,7 +45,7 @@ Book trendBook() {
         const int month = j * 13 / kEntries;  // 0..12
         const Date d{2024 + (month + 3) / 12, (month + 3) % 12 + 1, j % 28 + 1};
         const Account& other = accounts[static_cast<std::size_t>(3 + (j % 200) * 5 / 2 % (kAccounts - 5))];
-        const bool revenue = other.class1 == "収益";
+        const bool revenue = other.category == "収益";
         const std::string amount = std::to_string(1 + j % 97) + ",000";
         const std::string& debit = revenue ? accounts[0].name : other.name;
         const std::string& credit = revenue ? other.name : accounts[0].name;

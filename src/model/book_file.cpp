@@ -53,7 +53,7 @@ constexpr Field kFiscalYear = kField5;
 constexpr Field kEntryCount = kField6;
 constexpr Field kCompanyName = kField7;
 
-// Account records: the field of each column (code, name, class1, class2, class3, openingBalance).
+// Account records: the field of each column (code, name, category, section, subsection, openingBalance).
 constexpr Field kAccountFields[Account::kColumns] = {kField6, kField7, kField1, kField3, kField5, kField2};
 // Journal records, by column (date, debitAccount, debitAmount, creditAccount,
 // creditAmount, description, sortKey).

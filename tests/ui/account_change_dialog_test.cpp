@@ -23,7 +23,7 @@ protected:
         Book book = smallBook();
         // Every account in the first section of its category.
         std::vector<Account> rows = book.accounts.rows();
-        for (Account& a : rows) a.class2 = std::string(sectionsOf(a.class1).front());
+        for (Account& a : rows) a.section = std::string(sectionsOf(a.category).front());
         book.accounts.assign(rows);
         book.accounts.insert(
             Account{"1510", "建物", "資産", "固定資産", "有形固定資産", "1,200,000"});
@@ -84,7 +84,7 @@ TEST_F(AccountChangeDialogTest, EnteringTheCategoryClearsItAndLeavingItEmptyIsRe
     d->Command1->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("未入力があります。すべて入力してください。")});
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(editor->workingList().find(idOf("1020"))->class1, "資産");
+    EXPECT_EQ(editor->workingList().find(idOf("1020"))->category, "資産");
 }
 
 TEST_F(AccountChangeDialogTest, PassingThroughASectionListResetsItToItsFirstItem) {

@@ -158,7 +158,7 @@ TEST_F(AccountEditorTest, RevenueAndExpenseAccountsAlwaysOpenAtZero) {
     EXPECT_TRUE(messages.take().empty());
     const Account* added = e->workingList().findByName("交際費");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->class1, "費用");
+    EXPECT_EQ(added->category, "費用");
     EXPECT_EQ(added->openingBalance, "0");
 }
 

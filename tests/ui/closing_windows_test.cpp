@@ -112,7 +112,7 @@ TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
 Book classified(Book book) {
     std::vector<Account> accounts = book.accounts.rows();
     const char* sections[] = {"流動資産", "流動資産", "流動負債", "売上高", "売上原価", "販売費および一般管理費"};
-    for (std::size_t i = 0; i < accounts.size(); ++i) accounts[i].class2 = sections[i];
+    for (std::size_t i = 0; i < accounts.size(); ++i) accounts[i].section = sections[i];
     book.accounts.assign(accounts);
     return book;
 }
@@ -151,10 +151,10 @@ Book yearBook() {
     Book book = bookWithEntries();
     std::vector<Account> accounts = book.accounts.rows();
     Account capital = account("3010", "資本金", "資本", "3,000");
-    capital.class2 = "資本金";
+    capital.section = "資本金";
     Account earned = account("3020", "繰越利益", "資本", "2,000");
-    earned.class2 = "利益剰余金";
-    earned.class3 = "繰越利益";
+    earned.section = "利益剰余金";
+    earned.subsection = "繰越利益";
     accounts.push_back(capital);
     accounts.push_back(earned);
     book.accounts.assign(accounts);

@@ -95,7 +95,7 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
     Book book = bookWithEntries();
     std::vector<Account> accounts(book.accounts.begin(), book.accounts.end());
     accounts.push_back(account("3200", "その他資本準備金", "資本", "1,000"));
-    accounts.back().class2 = "資本剰余金";
+    accounts.back().section = "資本剰余金";
     book.accounts.assign(std::move(accounts));
     openDialog(std::move(book));
     for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {

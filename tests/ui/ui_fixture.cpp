@@ -7,11 +7,11 @@
 
 namespace morivane::test {
 
-Account account(const char* code, const char* name, const char* class1, const char* opening) {
+Account account(const char* code, const char* name, const char* category, const char* opening) {
     Account a;
     a.code = code;
     a.name = name;
-    a.class1 = class1;
+    a.category = category;
     a.openingBalance = opening;
     return a;
 }

@@ -73,10 +73,10 @@ Form8::Form8(Form2& editor, RowId row)
         Text3->setText(q(a->code));
         Text4->setText(q(a->name));
         Text1->setText(q(a->openingBalance));
-        showOne(Combo1, a->class1);
-        showOne(Combo2, a->class2);
-        showOne(Combo3, a->class3);
-        if (openingBalanceFixedAtZero(a->class1)) {
+        showOne(Combo1, a->category);
+        showOne(Combo2, a->section);
+        showOne(Combo3, a->subsection);
+        if (openingBalanceFixedAtZero(a->category)) {
             Text1->setText(QStringLiteral("0"));
             Text1->setEnabled(false);
         }
