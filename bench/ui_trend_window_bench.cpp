@@ -58,24 +58,24 @@ Book trendBook() {
 void BM_TrendWindowWithChartPainted(benchmark::State& state) {
     BookSession session;
     session.replaceBook(trendBook());
-    Form12 dialog(session);
+    ReportSettingsDialog dialog(session);
     dialog.show();
     QApplication::processEvents();
     int months = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        dialog.monthlyTrendReport();
+        dialog.showMonthlyTrend();
         MonthlyTrendWindow* window = MonthlyTrendWindow::current();
         if (!window) {
             state.SkipWithError("no trend window");
             return;
         }
-        window->ListView1->viewport()->repaint();
+        window->tableView->viewport()->repaint();
         window->chartView->viewport()->repaint();
         QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        months = window->ListView1->model()->columnCount() - 2;
+        months = window->tableView->model()->columnCount() - 2;
         delete window;  // each run opens the window afresh
     }
     if (months != 13) state.SkipWithError(("the trend has " + std::to_string(months) + " months").c_str());

@@ -85,7 +85,8 @@ void checkAccounts(const std::vector<const Account*>& accounts, Findings& out) {
                     "所属１" + quoted(a.category) + "は資産・負債・資本・収益・費用のいずれでもありません。");
         } else {
             if (!contains(sectionsOf(a.category), a.section))
-                out.add(where, "bad-section", "所属2" + quoted(a.section) + "は" + a.category + "の所属2にありません。");
+                out.add(where, "bad-section",
+                        "所属2" + quoted(a.section) + "は" + a.category + "の所属2にありません。");
             const auto subsections = subsectionsOf(a.section);
             if (subsections.empty() && !a.subsection.empty())
                 out.add(where, "bad-subsection",

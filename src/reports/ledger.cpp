@@ -53,9 +53,9 @@ public:
     Failure run(const PeriodRange& range, bool openingRow, std::span<const std::uint32_t> rows) {
         if (openingRow && !subject_.opening.isZero()) {
             const ReportCell text = ReportCell::ofAmount(subject_.opening);
-            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.category == kAsset ? text : ReportCell(),
-                                    subject_.category == kLiability || subject_.category == kCapital ? text : ReportCell(),
-                                    text));
+            rows_.push_back(
+                makeRow({}, {}, kOpeningLabel, subject_.category == kAsset ? text : ReportCell(),
+                        subject_.category == kLiability || subject_.category == kCapital ? text : ReportCell(), text));
         }
         if (rows.empty()) return std::nullopt;  // the account has no postings at all
         rows_.reserve(rows_.size() + rows.size() + rows.size() / 8 + 40);

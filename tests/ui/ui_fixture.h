@@ -39,7 +39,7 @@ protected:
     QString previousFolder;
     ScriptedMessenger messages;
     BookSession session;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace morivane::test
