@@ -152,7 +152,7 @@ std::variant<ImportSource, std::string> statementSource(std::string_view utf8,
 
 std::vector<ImportRow> readStatementRows(const ImportSource& source, const Account& statementAccount,
                                          const std::vector<ImportRule>& rules, const JournalList& journal) {
-    const bool liability = statementAccount.class1 == kLiability;
+    const bool liability = statementAccount.category == kLiability;
     std::vector<ImportRow> rows(source.rows.size());
     std::optional<std::size_t> firstRead, lastRead;
     for (std::size_t i = 0; i < source.rows.size(); ++i) {
