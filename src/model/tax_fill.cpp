@@ -101,8 +101,8 @@ std::optional<TaxDefault> standardChartTaxDefault(const Account& a) {
     }};
     for (const auto& [name, d] : kByName)
         if (name == a.name) return d;
-    if (a.class2 == "販売費および一般管理費") return of(TaxKind::Purchase, kStandard, InvoiceStatus::Qualified);
-    if (a.class1 == kAsset || a.class1 == kLiability || a.class1 == kCapital) return of(TaxKind::OutOfScope);
+    if (a.section == "販売費および一般管理費") return of(TaxKind::Purchase, kStandard, InvoiceStatus::Qualified);
+    if (a.category == kAsset || a.category == kLiability || a.category == kCapital) return of(TaxKind::OutOfScope);
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "model/tax_records.h"
 
-#include "model/book_file.h"
 
 namespace morivane {
 
@@ -34,22 +33,27 @@ bool putBlock(std::string& file, std::size_t record, std::size_t offset, const s
 
 }  // namespace
 
-std::optional<std::string> putTaxData(std::string& file, const Book& book) {
+std::optional<BookFileError> putTaxData(std::string& file, const Book& book) {
+    const auto unstorable = [](const std::string& place) {
+        return BookFileError{BookFileError::Kind::Unencodable, "保存に失敗しました。",
+                             place + "の消費税の情報は保存できません。"};
+    };
     if (book.taxSettings) {
         const auto settings = encodeTaxSettings(*book.taxSettings);
-        if (!settings) return std::string("基本情報");
+        if (!settings) return unstorable("基本情報");
+        if (file.size() < kRecordsWithTaxSettings * kRecord) file.resize(kRecordsWithTaxSettings * kRecord, ' ');
         file.replace((kTaxSettingsRecord - 1) * kRecord, settings->size(), *settings);
     }
     std::size_t i = 0;
     for (const Account& a : book.accounts) {
         if (!putBlock(file, kFirstAccount + i, kTaxDefaultOffset, a.taxDefault, encodeTaxDefault))
-            return "勘定科目 " + std::to_string(i + 1) + " 行目";
+            return unstorable("勘定科目 " + std::to_string(i + 1) + " 行目");
         ++i;
     }
     i = 0;
     for (const JournalEntry& e : book.journal) {
         if (!putBlock(file, kFirstEntry + i, kTaxBlockOffset, e.tax, encodeTaxBlock))
-            return "仕訳帳 " + std::to_string(i + 1) + " 行目";
+            return unstorable("仕訳帳 " + std::to_string(i + 1) + " 行目");
         ++i;
     }
     return std::nullopt;

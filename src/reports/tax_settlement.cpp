@@ -18,7 +18,7 @@ ReportResult<std::optional<Amount>> balanceOf(const Book& book, const std::strin
     auto opening = readOpeningBalance(*account);
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
     const auto balance =
-        movements.at(account->name).applyTo(std::get<Amount>(opening), balanceSign(account->class1, PostingSide::Debit));
+        movements.at(account->name).applyTo(std::get<Amount>(opening), balanceSign(account->category, PostingSide::Debit));
     if (!balance) return sumOutOfRange(name);
     return std::optional<Amount>(*balance);
 }
