@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/entry_checks.h"
+#include "model/tax_amounts.h"
 #include "model/tax_fill.h"
 #include "model/tax_pairs.h"
 
@@ -308,4 +309,34 @@ TEST(TaxFillTest, StandardChartDefaults) {
             EXPECT_TRUE(usableTaxDefault(*d));
         }
     }
+}
+
+TEST(TaxAmountsTest, TheBooksRoundingOfATaxComputedForOneEntry) {
+    const TaxRate& ten = *taxRules().rate(10);
+    const TaxRate& eight = *taxRules().rate(8);
+    const struct {
+        std::int64_t gross;
+        const TaxRate& rate;
+        std::int64_t down, nearest, up;
+    } cases[] = {
+        {1234567, ten, 112233, 112233, 112234},  // 112,233.36…
+        {1234572, ten, 112233, 112234, 112234},  // 112,233.81…
+        {55, ten, 5, 5, 5},                      // exactly 5
+        {1350, eight, 100, 100, 100},
+        {1351, eight, 100, 100, 101},
+        {-1234572, ten, -112233, -112234, -112234},  // toward zero, half and all away from it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gross);
+        const Wide units = Wide(c.gross) * kUnitsPerYen;
+        EXPECT_EQ(taxInside(units, c.rate, TaxRounding::Down), c.down);
+        EXPECT_EQ(taxInside(units, c.rate, TaxRounding::Nearest), c.nearest);
+        EXPECT_EQ(taxInside(units, c.rate, TaxRounding::Up), c.up);
+    }
+    // The national part is floored: 2,098,765 × 7.8/110 = 148,821.5…; and at a percent.
+    EXPECT_EQ(nationalInside(Wide(2098765) * kUnitsPerYen, ten), 148821);
+    EXPECT_EQ(nationalInside(Wide(550000) * kUnitsPerYen, ten, 80), 31200);
+    EXPECT_EQ(nationalInside(Wide(-1100) * kUnitsPerYen, ten), -78);
+    EXPECT_EQ(nationalInside(Wide(-1101) * kUnitsPerYen, ten), -78);  // -78.07 toward zero
+    EXPECT_EQ(deductiblePart(101, 80), 80);
 }
