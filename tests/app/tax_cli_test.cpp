@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "model/book_file.h"
 #include "model/crc16.h"
+#include "support/tax_books.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -20,24 +20,9 @@ namespace {
 
 ToolRun tool(std::vector<std::string> args) { return test::runTool(std::move(args)); }
 
-struct Line {
-    std::string date, debit, credit, amount, tax;
-};
+using Line = test::TaxLine;
 
-TaxSettings settings() {
-    TaxSettings s;
-    s.status = TaxpayerStatus::Taxable;
-    s.periodStart = {2026, 1, 1};
-    s.periodEnd = {2026, 12, 31};
-    s.mainBusinessType = 5;
-    s.baseSales = "10000000";
-    s.registrationOnly = true;
-    s.receivedTaxAccount = "仮受消費税";
-    s.paidTaxAccount = "仮払消費税";
-    s.payableTaxAccount = "未払消費税";
-    s.taxesAccount = "租税公課";
-    return s;
-}
+TaxSettings settings() { return test::sampleTaxSettings(); }
 
 // The lines of part C from ① on, the figures in the order they are printed.
 std::string partC(const std::vector<std::string>& v, const std::string& ratio) {
@@ -58,9 +43,6 @@ std::string partC(const std::vector<std::string>& v, const std::string& ratio) {
     return out;
 }
 
-const std::map<std::string, std::string> kSections = {
-    {"資産", "流動資産"}, {"負債", "流動負債"}, {"収益", "売上高"}, {"費用", "販売費および一般管理費"}};
-
 const std::string kTitle2026 = "消費税集計表\t自 2026/01/01 至 2026/12/31\t";
 const std::string kHeadings = "税区分\t件数\t税込金額\t税抜金額\t消費税額\tうち国税\t控除対象額\n";
 
@@ -68,42 +50,13 @@ class TaxCliTest : public ::testing::Test {
 protected:
     std::string write(const std::string& name, const std::vector<Line>& lines,
                       std::optional<TaxSettings> s = settings()) {
-        Book b;
-        b.info = {"個人商店", "12月期末", "2026年度"};
-        std::vector<Account> chart;
-        int code = 100;
-        for (const auto& [name, category] : std::vector<std::pair<std::string, std::string>>{
-                 {"普通預金", "資産"}, {"売掛金", "資産"}, {"仮払消費税", "資産"}, {"買掛金", "負債"},
-                 {"仮受消費税", "負債"}, {"未払消費税", "負債"}, {"売上高", "収益"}, {"受取利息", "収益"},
-                 {"仕入高", "費用"}, {"外注費", "費用"}, {"給料賃金", "費用"}, {"租税公課", "費用"}})
-            chart.push_back({std::to_string(code++), name, category, kSections.at(category), "", "0"});
-        chart[1].taxDefault = TaxDefault{.kind = TaxKind::OutOfScope};
-        chart[6].taxDefault = TaxDefault{.kind = TaxKind::Sale, .rate = 10};
-        b.accounts.assign(std::move(chart));
-        std::vector<JournalEntry> entries;
-        for (const Line& l : lines) {
-            JournalEntry e{l.date, l.debit, l.amount, l.credit, l.amount, "摘要", {}};
-            e.sortKey = buildSortKey(Date::parse(l.date)->compact(), l.debit, b.accounts);
-            if (!l.tax.empty()) e.tax = taxCategoryFromFields(l.tax);
-            entries.push_back(std::move(e));
-        }
-        b.journal.assign(std::move(entries));
-        b.taxSettings = std::move(s);
         const std::string path = (dir_ / name).string();
-        EXPECT_FALSE(writeBookFile(b, path).has_value());
+        EXPECT_FALSE(writeBookFile(test::taxBook(lines, std::move(s)), path).has_value());
         return path;
     }
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
 
-    static std::vector<Line> caseA(const std::string& year = "2026") {
-        return {
-            {year + "/03/31", "売掛金", "売上高", "11,000,000", "TX1CS10     G"},
-            {year + "/04/30", "仕入高", "買掛金", "3,300,000", "TX1DP10100  G"},
-            {year + "/05/31", "外注費", "普通預金", "1,100,000", "TX1DP10100  G"},
-            {year + "/06/30", "給料賃金", "普通預金", "1,000,000", "TX1DO00     G"},
-            {year + "/12/31", "普通預金", "受取利息", "1,000", "TX1CX00     G"},
-        };
-    }
+    static std::vector<Line> caseA(const std::string& year = "2026") { return test::taxCaseA(year); }
 
     test::TempFolder folder_{"morivane-tax-cli"};
     fs::path dir_ = folder_.path;

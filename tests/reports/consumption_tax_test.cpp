@@ -10,76 +10,19 @@
 #include "model/tax_methods.h"
 #include "model/tax_pairs.h"
 #include "reports/consumption_tax.h"
+#include "support/tax_books.h"
 
 using namespace morivane;
 
 namespace {
 
-struct Line {
-    std::string date;
-    std::string debit;
-    std::string credit;
-    std::string amount;
-    std::string tax;  // the block's fields as a dump shows them; empty: none
-};
+using Line = test::TaxLine;
 
-std::vector<Account> chart() {
-    std::vector<Account> a;
-    int code = 100;
-    for (const auto& [name, category] : std::vector<std::pair<std::string, std::string>>{
-             {"普通預金", "資産"}, {"売掛金", "資産"}, {"仮払消費税", "資産"}, {"買掛金", "負債"},
-             {"仮受消費税", "負債"}, {"未払消費税", "負債"}, {"売上高", "収益"}, {"受取利息", "収益"},
-             {"受取家賃", "収益"}, {"雑収入", "収益"}, {"仕入高", "費用"}, {"外注費", "費用"},
-             {"給料賃金", "費用"}, {"消耗品費", "費用"}, {"修繕費", "費用"}, {"租税公課", "費用"},
-             {"雑損失", "費用"}})
-        a.push_back({std::to_string(code++), name, category, "", "", "0"});
-    return a;
-}
+TaxSettings settings2026() { return test::sampleTaxSettings(); }
 
-TaxSettings settings2026() {
-    TaxSettings s;
-    s.status = TaxpayerStatus::Taxable;
-    s.taxpayer = TaxpayerKind::Individual;
-    s.periodStart = {2026, 1, 1};
-    s.periodEnd = {2026, 12, 31};
-    s.mainBusinessType = 5;
-    s.baseSales = "10000000";
-    s.registrationOnly = true;
-    s.receivedTaxAccount = "仮受消費税";
-    s.paidTaxAccount = "仮払消費税";
-    s.payableTaxAccount = "未払消費税";
-    s.taxesAccount = "租税公課";
-    return s;
-}
+Book book(const std::vector<Line>& lines, TaxSettings s = settings2026()) { return test::taxBook(lines, std::move(s)); }
 
-Book book(const std::vector<Line>& lines, TaxSettings s = settings2026()) {
-    Book b;
-    b.accounts.assign(chart());
-    std::vector<JournalEntry> entries;
-    for (const Line& l : lines) {
-        JournalEntry e{l.date, l.debit, l.amount, l.credit, l.amount, "摘要", {}};
-        e.sortKey = buildSortKey(Date::parse(l.date)->compact(), l.debit, b.accounts);
-        if (!l.tax.empty()) {
-            e.tax = taxCategoryFromFields(l.tax);
-            EXPECT_TRUE(e.tax) << l.tax;
-        }
-        entries.push_back(std::move(e));
-    }
-    b.journal.assign(std::move(entries));
-    b.taxSettings = std::move(s);
-    return b;
-}
-
-// Case A: an individual's 2026, 税込, one rate.
-std::vector<Line> caseA(const std::string& year = "2026") {
-    return {
-        {year + "/03/31", "売掛金", "売上高", "11,000,000", "TX1CS10     G"},
-        {year + "/04/30", "仕入高", "買掛金", "3,300,000", "TX1DP10100  G"},
-        {year + "/05/31", "外注費", "普通預金", "1,100,000", "TX1DP10100  G"},
-        {year + "/06/30", "給料賃金", "普通預金", "1,000,000", "TX1DO00     G"},
-        {year + "/12/31", "普通預金", "受取利息", "1,000", "TX1CX00     G"},
-    };
-}
+std::vector<Line> caseA(const std::string& year = "2026") { return test::taxCaseA(year); }
 
 std::vector<Line> caseA2(const std::string& year = "2026") {
     auto lines = caseA(year);
