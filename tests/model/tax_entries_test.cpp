@@ -96,7 +96,9 @@ TEST(TaxEntryChecksTest, FirstFailedCheckItsFieldAndMessage) {
         SCOPED_TRACE(std::string(c.fields) + " " + c.date.slashed() + " " + c.taxAmount);
         const CheckedTax checked = checkEntryTax(category(c.fields), c.taxAmount, c.date);
         EXPECT_EQ(checked.fault, c.fault);
-        if (checked.fault) EXPECT_EQ(checked.fault->message(), c.message);
+        if (checked.fault) {
+            EXPECT_EQ(checked.fault->message(), c.message);
+        }
     }
     EXPECT_EQ(checkEntryTax(category("TX1DP10070  G"), "1,000", {2026, 10, 1}).category.taxAmount, 1000);
 }
@@ -242,7 +244,9 @@ TEST(TaxFillTest, CategoryFromTheDefaultsOfTheChosenAccounts) {
         SCOPED_TRACE(c.what);
         const auto got = categoryFromDefaults(c.debit, c.credit, day);
         ASSERT_EQ(got.has_value(), c.fields.has_value());
-        if (got) EXPECT_EQ(taxFieldsText(*got), *c.fields);
+        if (got) {
+            EXPECT_EQ(taxFieldsText(*got), *c.fields);
+        }
     }
     // Two defaults, neither deciding: the user chooses.
     const Account recovered = account("償却債権取立益", TaxDefault{.kind = TaxKind::BadDebtRecovered, .rate = 10});

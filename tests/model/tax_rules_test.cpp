@@ -41,7 +41,9 @@ TEST(TaxRulesTest, TransitionPercentFollowsThePurchaseDate) {
         EXPECT_EQ(taxRules().transitionPercentOn(c.day), c.percent);
         EXPECT_EQ(percentForInvoice(InvoiceStatus::None, c.day), c.percent);
         EXPECT_EQ(percentForInvoice(InvoiceStatus::Qualified, c.day), 100);
-        if (c.percent) EXPECT_TRUE(taxRules().percentValidOn(*c.percent, c.day));
+        if (c.percent) {
+            EXPECT_TRUE(taxRules().percentValidOn(*c.percent, c.day));
+        }
     }
     // Before the invoice system only 100 (or 0); 100 and 0 on every date from the first rate.
     EXPECT_FALSE(taxRules().percentValidOn(80, {2023, 9, 30}));

@@ -136,7 +136,9 @@ TEST(ConsumptionTaxTest, WorkedCasesGiveTheReturnsFiguresForEachMethod) {
         EXPECT_EQ(f.localTax, c.want.local);
         EXPECT_EQ(f.total, c.want.total);
         EXPECT_EQ(f.total, f.netTax + f.localTax);  // no interim payments
-        if (c.want.creditTotal >= 0) EXPECT_EQ(f.creditTotal, c.want.creditTotal);
+        if (c.want.creditTotal >= 0) {
+            EXPECT_EQ(f.creditTotal, c.want.creditTotal);
+        }
     }
 }
 
