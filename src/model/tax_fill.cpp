@@ -87,10 +87,14 @@ std::optional<TaxDefault> standardChartTaxDefault(const Account& a) {
         return TaxDefault{.kind = kind, .rate = rate, .invoice = invoice};
     };
     constexpr int kStandard = 10;
-    static const std::array<std::pair<std::string_view, TaxDefault>, 10> kByName = {{
+    // 給料手当 and 役員報酬 are the standard chart's wages beside 給料賃金:
+    // wages are outside the tax, never a purchase.
+    static const std::array<std::pair<std::string_view, TaxDefault>, 12> kByName = {{
         {"売上高", of(TaxKind::Sale, kStandard)},
         {"仕入高", of(TaxKind::Purchase, kStandard, InvoiceStatus::Qualified)},
         {"給料賃金", of(TaxKind::OutOfScope)},
+        {"給料手当", of(TaxKind::OutOfScope)},
+        {"役員報酬", of(TaxKind::OutOfScope)},
         {"法定福利費", of(TaxKind::OutOfScope)},
         {"租税公課", of(TaxKind::OutOfScope)},
         {"減価償却費", of(TaxKind::OutOfScope)},

@@ -34,9 +34,9 @@ std::optional<int> percentAfterDateChange(std::optional<int> percent, const Date
 
 // The new-book wizard's default for an account of the standard chart, by its
 // name and classification: 売上高 S 10; 仕入高 and the 販売費および一般管理費
-// accounts P 10 with a qualified invoice; 給料賃金, 法定福利費, 租税公課,
-// 減価償却費 O; 支払利息, 保険料 N; 受取利息 X; 土地 N; other balance-sheet
-// accounts O; none for the rest.
+// accounts P 10 with a qualified invoice; 給料賃金 (and the chart's 給料手当
+// and 役員報酬), 法定福利費, 租税公課, 減価償却費 O; 支払利息, 保険料 N;
+// 受取利息 X; 土地 N; other balance-sheet accounts O; none for the rest.
 std::optional<TaxDefault> standardChartTaxDefault(const Account& account);
 
 }  // namespace morivane
