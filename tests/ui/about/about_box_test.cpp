@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_registry.h"
+#include "platform/fake_registry.h"
 #include "scripted_messenger.h"
 #include "ui_fixture.h"
 #include "ui/about/about_box.h"
