@@ -103,7 +103,7 @@ TEST(AboutBox, OkAndEscapeUnloadIt) {
     }
 }
 
-struct SysInfoCase {
+struct SystemInfoCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> values;  // key, text of its value
     QStringList existing;
@@ -115,7 +115,7 @@ struct SysInfoCase {
 
 TEST(AboutBox, StartsTheSystemInformationTool) {
     const QString tool = QStringLiteral("D:\\Info\\MSINFO32.EXE");
-    const SysInfoCase cases[] = {
+    const SystemInfoCase cases[] = {
         {"neither value", {}, {}, true, {}, {}, true},
         {"only the location, without the tool", {{kLocationKey, "D:\\Info"}}, {}, true, {}, {tool}, true},
         {"only the location, with the tool", {{kLocationKey, "D:\\Info"}}, {tool}, true, {{tool}}, {tool}, false},
@@ -131,7 +131,7 @@ TEST(AboutBox, StartsTheSystemInformationTool) {
         {"a start that fails", {{kPathKey, "C:\\msinfo.exe"}}, {}, false, {{"C:\\msinfo.exe"}}, {}, true},
         {"an empty path", {{kPathKey, ""}}, {}, true, {}, {}, true},
     };
-    for (const SysInfoCase& c : cases) {
+    for (const SystemInfoCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScriptedMessenger messages;
         FakeRegistry registry;

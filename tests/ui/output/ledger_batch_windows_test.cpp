@@ -30,7 +30,7 @@ protected:
         ExportFixture::TearDown();
     }
     // The menu's way in: WorkbookSaveDialog for the ledger workbook, a name saved there, LedgerWorkbookDialog in front.
-    LedgerWorkbookDialog* openForm13() {
+    LedgerWorkbookDialog* openLedgerWorkbookDialog() {
         output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
         saveAs(u8("総勘定元帳"));
         LedgerWorkbookDialog* d = LedgerWorkbookDialog::current();
@@ -42,8 +42,8 @@ protected:
     static void choose(QRadioButton* option) { option->click(); }
 };
 
-TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
-    LedgerWorkbookDialog* d = openForm13();
+TEST_F(LedgerBatchWindows, TheSaveDialogsSaveShowsTheLedgerWorkbookDialogInItsStartState) {
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "WorkbookSaveDialog stays loaded for its path";
@@ -73,7 +73,7 @@ TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
 
 TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     showReport<LedgerWindow>({"現金", ledgerColumns(), {}});  // a ledger the user left open
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->fromStartOption);
     d->toDateEdit->setText(u8("2004/04/30"));
@@ -93,7 +93,7 @@ TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     ASSERT_EQ(LedgerWorkbookDialog::current(), d) << "LedgerWorkbookDialog stays loaded";
     EXPECT_FALSE(d->isVisible());
 
-    ASSERT_EQ(openForm13(), d);
+    ASSERT_EQ(openLedgerWorkbookDialog(), d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->fromStartOption->isChecked());
     EXPECT_EQ(d->toDateEdit->text(), u8("2004/04/30"));
@@ -113,7 +113,7 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
         {"2004/06/01", "2004/06/30", "集計対象がありません。", MessageIcon::Error, false, false},
         {"2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None, true, false},
     };
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->anyPeriodOption);
     for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
 TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
     Book book = smallBook();
     session.replaceBook(std::move(book));
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->anyPeriodOption);
     d->fromDateEdit->setText(u8("not a date"));
@@ -164,9 +164,9 @@ TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
     EXPECT_EQ(saveDialog(), nullptr);
 }
 
-TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
+TEST_F(LedgerBatchWindows, EngineFailureIsToldAndTheDialogCanRunAgain) {
     failSave = "保存できませんでした。";
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     d->saveButton->click();
     unloadClosedWindows();
@@ -175,7 +175,7 @@ TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     messages.take();
     failSave.reset();
-    ASSERT_EQ(openForm13(), d);
+    ASSERT_EQ(openLedgerWorkbookDialog(), d);
     d->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
@@ -247,7 +247,7 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
 }
 
-TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughForm11ThenForm13) {
+TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughTheSaveDialogThenThePeriod) {
     window->ledgerWorkbookAction->trigger();
     WorkbookSaveDialog* files = WorkbookSaveDialog::current();
     ASSERT_NE(files, nullptr);

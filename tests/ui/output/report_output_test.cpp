@@ -238,7 +238,7 @@ protected:
     }
 };
 
-TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughForm11) {
+TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughTheSaveDialog) {
     openWindow(smallBook());
     LedgerWindow* w = LedgerWindow::reuse(window.get());
     w->showTable({"現金", {}, {{"", "", "前期繰越", "10,000", "", "10,000"}}});

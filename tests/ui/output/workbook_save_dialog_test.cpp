@@ -18,7 +18,7 @@
 namespace morivane::test {
 namespace {
 
-class ExcelSaveDialogTest : public ExportFixture {
+class WorkbookSaveDialogTest : public ExportFixture {
 protected:
     void SetUp() override {
         ExportFixture::SetUp();
@@ -57,7 +57,7 @@ protected:
     QString previous;
 };
 
-TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
+TEST_F(WorkbookSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     touch("b.xls");
     touch("a.xls");
     touch("memo.txt");
@@ -79,7 +79,7 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     EXPECT_EQ(listed(d->fileList), (QStringList{u8("a.xls"), u8("b.xls")}));
 }
 
-TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhatIsListed) {
+TEST_F(WorkbookSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhatIsListed) {
     touch("a.xls");
     touch("b.xlsx");
     touch("c.pdf");
@@ -97,7 +97,7 @@ TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhat
     EXPECT_EQ(listed(d->fileList), QStringList{u8("c.pdf")});
 }
 
-TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
+TEST_F(WorkbookSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
     for (const std::string& path : {std::string(), inFolder("gone/帳簿.tmka")}) {
         session.setPath(path);
         chooseFileForLedger();
@@ -107,7 +107,7 @@ TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
     }
 }
 
-TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
+TEST_F(WorkbookSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
     struct Case {
         const char* typed;
         int type;  // the file type box's row
@@ -132,7 +132,7 @@ TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactly
     }
 }
 
-TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQuestion) {
+TEST_F(WorkbookSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQuestion) {
     touch("a.xls");
     touch("b.xls");
     chooseFileForLedger();
@@ -153,7 +153,7 @@ TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQ
 }
 
 // No keeps the file and the dialog, for another name; a new name saves without asking.
-TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
+TEST_F(WorkbookSaveDialogTest, NoToReplacingSavesNothing) {
     touch("元帳.xls");
     chooseFileForLedger();
     messages.answer(false);
@@ -171,7 +171,7 @@ TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
-TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
+TEST_F(WorkbookSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     chooseFileForLedger();
     saveAs(QString());
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     EXPECT_NE(LedgerWindow::current(), nullptr);
 }
 
-TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
+TEST_F(WorkbookSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
     for (const bool escape : {false, true}) {
         chooseFileForLedger();
         WorkbookSaveDialog* d = saveDialog();
@@ -203,7 +203,7 @@ TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
     EXPECT_EQ(started, 0);
 }
 
-TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
+TEST_F(WorkbookSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     touch("総勘定元帳.xls");
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     messages.answer(false);
@@ -217,7 +217,7 @@ TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
 }
 
-TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {
+TEST_F(WorkbookSaveDialogTest, LedgerWorkbookHidesTheDialogBehindThePeriodDialogWhichReadsItsTargetPath) {
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     saveAs(u8("総勘定元帳"));
     unloadClosedWindows();
