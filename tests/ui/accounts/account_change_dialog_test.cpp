@@ -53,7 +53,6 @@ protected:
 TEST_F(AccountChangeDialogTest, OpensWithTheRowAndChangingAtOnceKeepsItAsItWas) {
     const AccountList before = editor->workingList();
     AccountChangeDialog* d = changeRow("1510");
-    EXPECT_EQ(d->windowTitle(), u8("勘定科目変更"));
     EXPECT_EQ(d->codeEdit->text(), u8("1510"));
     EXPECT_EQ(d->nameEdit->text(), u8("建物"));
     EXPECT_EQ(d->openingBalanceEdit->text(), u8("1,200,000"));

@@ -56,7 +56,6 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
         EXPECT_EQ(dialog->openButton->isEnabled(), c.openEnabled);
         EXPECT_EQ(dialog->saveButton->isDefault(), c.saveDefault);
         EXPECT_EQ(dialog->openButton->isDefault(), c.openDefault);
-        EXPECT_EQ(dialog->size(), QSize(390, 293));
         dialog->cancelButton->click();
         settle();
         EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);

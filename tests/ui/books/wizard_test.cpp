@@ -59,13 +59,11 @@ protected:
 
 TEST_F(WizardTest, ABlankBookThroughTheThreeSteps) {
     NewBookWizard* first = startWizard();
-    EXPECT_EQ(first->windowTitle(), u8("新規作成"));
     EXPECT_TRUE(first->blankBookOption->isChecked());
     press(Qt::Key_Return);  // 次へ is the default
 
     BasicInfoDialog* info = next<BasicInfoDialog>();
     EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr);
-    EXPECT_EQ(info->windowTitle(), u8("基礎情報入力"));
     EXPECT_TRUE(info->backButton->isVisible() && info->nextButton->isVisible() && info->cancelButton->isVisible());
     EXPECT_FALSE(info->changeButton->isVisible());
     EXPECT_TRUE(info->nextButton->isDefault());

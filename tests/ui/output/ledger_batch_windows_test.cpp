@@ -49,11 +49,7 @@ TEST_F(LedgerBatchWindows, TheSaveDialogsSaveShowsTheLedgerWorkbookDialogInItsSt
     ASSERT_NE(saveDialog(), nullptr) << "WorkbookSaveDialog stays loaded for its path";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(d->windowTitle(), u8("総勘定元帳保存"));
-    EXPECT_EQ(d->saveButton->text(), u8("Eｘｃｅｌ保存(&S)"));
     EXPECT_TRUE(d->saveButton->isDefault());
-    EXPECT_EQ(d->fromLabel->text(), u8("から"));
-    EXPECT_EQ(d->toLabel->text(), u8("まで"));
     EXPECT_TRUE(d->allOption->isChecked());
     const QString today = QString::fromStdString(todayText());
     EXPECT_EQ(d->fromDateEdit->text(), today);

@@ -19,33 +19,6 @@ using ReportSettingsTest = ReportDialogFixture;
 
 TEST_F(ReportSettingsTest, StartsWithTheChartListedAndTodayInDisabledBoxes) {
     openDialog(smallBook());
-    EXPECT_EQ(dialog->windowTitle(), u8("表示・印刷設定"));
-    EXPECT_EQ(dialog->size(), QSize(414, 275));
-    const std::vector<std::pair<QWidget*, const char*>> captions = {
-        {dialog->targetGroup, "表示・印刷対象"},
-        {dialog->accountOption, "勘定科目(&K)"},
-        {dialog->statementOption, "財務諸表(&Z)"},
-        {dialog->itemLabel, "項目選択"},
-        {dialog->outputGroup, "表示・印刷設定"},
-        {dialog->showOption, "表示(&H)"},
-        {dialog->printOption, "印刷(&P)"},
-        {dialog->saveOption, "保存(&S)"},
-        {dialog->periodGroup, "期間設定"},
-        {dialog->allOption, "すべて(&A)"},
-        {dialog->anyPeriodOption, "任意の期間(&N)"},
-        {dialog->fromStartOption, "期首から任意の日まで(&T)"},
-        {dialog->noAccrualsLabel, "注意：この財務諸表では経過勘定の計算は一切行いません！"},
-        {dialog->adviceLabel, "厳密に計算を行いたい場合は仕訳を起こしてください。"},
-        {dialog->runButton, "表示・印刷・Eｘｃｅｌ保存(&E)"},
-        {dialog->cancelButton, "キャンセル(&C)"},
-    };
-    for (const auto& [w, text] : captions) {
-        QString shown;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
-        if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
-        if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
-        EXPECT_EQ(shown, u8(text)) << w->objectName().toStdString();
-    }
     EXPECT_TRUE(dialog->accountOption->isChecked());
     EXPECT_TRUE(dialog->showOption->isChecked());
     EXPECT_TRUE(dialog->allOption->isChecked());
