@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -129,18 +128,6 @@ bool AboutBox::startSystemInfoTool() {
         if (starter_.fileExists(tool)) return starter_.start(tool, {});
     }
     return false;
-}
-
-AboutBox* showAboutBox(QWidget* parent) {
-    static QPointer<AboutBox> box;
-    if (!box) {
-        box = new AboutBox(parent);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    box->show();
-    box->raise();
-    box->activateWindow();
-    return box;
 }
 
 }  // namespace morivane

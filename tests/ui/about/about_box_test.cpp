@@ -14,6 +14,7 @@
 #include "ui_fixture.h"
 #include "ui/about/about_box.h"
 #include "ui/platform/program_starter.h"
+#include "ui/widgets/window_registry.h"
 #include "version.h"
 
 namespace morivane {
@@ -66,10 +67,12 @@ TEST(AboutBox, VersionNumbersWithoutLeadingZeros) {
 TEST(AboutBox, OkAndEscapeUnloadIt) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
-        QPointer<AboutBox> box = showAboutBox(nullptr);
+        WindowRegistry windows{QString()};
+        const auto show = [&] { return windows.show<AboutBox>([] { return new AboutBox(nullptr); }); };
+        QPointer<AboutBox> box = show();
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(showAboutBox(nullptr), box.data());  // one box at a time
+        EXPECT_EQ(show(), box.data());  // one box at a time
         if (escape)
             QTest::keyClick(box, Qt::Key_Escape);
         else

@@ -28,7 +28,7 @@ protected:
         book.accounts.insert(
             Account{"1510", "建物", "資産", "固定資産", "有形固定資産", "1,200,000"});
         openWindow(std::move(book));
-        editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+        editor = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
         ASSERT_TRUE(activate(editor));
     }
     RowId idOf(const char* code) const {

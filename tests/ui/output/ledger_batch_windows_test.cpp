@@ -26,14 +26,14 @@ protected:
         session.replaceBook(std::move(book));
     }
     void TearDown() override {
-        delete LedgerWorkbookDialog::current();
+        delete kept<LedgerWorkbookDialog>();
         ExportFixture::TearDown();
     }
     // The menu's way in: WorkbookSaveDialog for the ledger workbook, a name saved there, LedgerWorkbookDialog in front.
     LedgerWorkbookDialog* openLedgerWorkbookDialog() {
         output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
         saveAs(u8("総勘定元帳"));
-        LedgerWorkbookDialog* d = LedgerWorkbookDialog::current();
+        LedgerWorkbookDialog* d = kept<LedgerWorkbookDialog>();
         if (!d) return nullptr;
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -85,8 +85,8 @@ TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     EXPECT_FALSE(books[0]->sheets[1].at(9, 4));
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
     EXPECT_EQ(saveDialog(), nullptr);
-    EXPECT_EQ(LedgerWindow::current(), nullptr) << "the ledger window goes with the run";
-    ASSERT_EQ(LedgerWorkbookDialog::current(), d) << "LedgerWorkbookDialog stays loaded";
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr) << "the ledger window goes with the run";
+    ASSERT_EQ(kept<LedgerWorkbookDialog>(), d) << "LedgerWorkbookDialog stays loaded";
     EXPECT_FALSE(d->isVisible());
 
     ASSERT_EQ(openLedgerWorkbookDialog(), d);
@@ -156,7 +156,7 @@ TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
 
     d->cancelButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWorkbookDialog>(), nullptr);
     EXPECT_EQ(saveDialog(), nullptr);
 }
 
@@ -178,17 +178,17 @@ TEST_F(LedgerBatchWindows, EngineFailureIsToldAndTheDialogCanRunAgain) {
 
 TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
     showReport<LedgerWindow>({"現金", ledgerColumns(), {}});
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
     unloadClosedWindows();
     ASSERT_EQ(books.size(), session.book().accounts.size()) << "a fresh form for every account";
     ASSERT_EQ(books[5]->printed.size(), 1u);
     EXPECT_EQ(books[5]->printed[0].shown(4, 5), "旅費交通費");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
 
     failPrint = "印刷できませんでした。";
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Failed);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Failed);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
 }
 
@@ -196,10 +196,10 @@ TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing)
     test::ScriptedPrinterChooser& printer = test::scriptedPrinter();
     printer.reset();
     printer.answers = {std::nullopt, PrintSettings{"経理室", 3, ""}};
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Cancelled);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Cancelled);
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
     EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "one print per account: no page range";
     ASSERT_FALSE(books.empty());
     for (const auto& b : books) EXPECT_EQ(b->printSettings, (std::vector<PrintSettings>{{"経理室", 3, ""}}));
@@ -217,8 +217,8 @@ protected:
         window->reportOutput().setEngine(factory());
     }
     void TearDown() override {
-        delete LedgerWorkbookDialog::current();
-        delete WorkbookSaveDialog::current();
+        delete kept<LedgerWorkbookDialog>();
+        delete kept<WorkbookSaveDialog>();
         MainWindowFixture::TearDown();
     }
 };
@@ -245,13 +245,13 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
 
 TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughTheSaveDialogThenThePeriod) {
     window->ledgerWorkbookAction->trigger();
-    WorkbookSaveDialog* files = WorkbookSaveDialog::current();
+    WorkbookSaveDialog* files = kept<WorkbookSaveDialog>();
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(files->pendingSave().isLedgerWorkbook());
     EXPECT_TRUE(files->isVisible());
     files->fileNameEdit->setText(u8("元帳"));
     files->saveButton->click();
-    LedgerWorkbookDialog* period = LedgerWorkbookDialog::current();
+    LedgerWorkbookDialog* period = kept<LedgerWorkbookDialog>();
     ASSERT_NE(period, nullptr);
     EXPECT_TRUE(period->isVisible());
     EXPECT_FALSE(files->isVisible());

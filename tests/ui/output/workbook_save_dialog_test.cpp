@@ -44,7 +44,7 @@ protected:
     // The ledger window with one row, its save dialog open.
     void chooseFileForLedger() {
         showReport<LedgerWindow>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
-        output.chooseFile(ReportKind::Ledger, LedgerWindow::current()->table(), LedgerWindow::current());
+        output.chooseFile(ReportKind::Ledger, kept<LedgerWindow>()->table(), kept<LedgerWindow>());
         ASSERT_NE(saveDialog(), nullptr);
     }
     static QStringList listed(const QListWidget* list) {
@@ -91,12 +91,12 @@ TEST_F(WorkbookSaveDialogTest, TheFileTypeListStartsAtXlsAndChoosesWhatIsListed)
     EXPECT_EQ(listed(d->fileList), QStringList{u8("c.pdf")});
 }
 
-TEST_F(WorkbookSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
+TEST_F(WorkbookSaveDialogTest, WithoutABookFolderItOpensInTheWorkingFolder) {
     for (const std::string& path : {std::string(), inFolder("gone/帳簿.tmka")}) {
         session.setPath(path);
         chooseFileForLedger();
-        EXPECT_EQ(saveDialog()->folder(), QDir::currentPath()) << path;
-        EXPECT_EQ(QDir::currentPath(), elsewhere.path());
+        EXPECT_EQ(saveDialog()->folder(), windows.workingFolder()) << path;
+        EXPECT_NE(QDir::currentPath(), windows.workingFolder()) << "not where the process stands";
         delete saveDialog();
     }
 }
@@ -175,7 +175,7 @@ TEST_F(WorkbookSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     unloadClosedWindows();
     ASSERT_NE(saveDialog(), nullptr);
     EXPECT_TRUE(saveDialog()->isVisible());
-    EXPECT_NE(LedgerWindow::current(), nullptr);
+    EXPECT_NE(kept<LedgerWindow>(), nullptr);
 }
 
 TEST_F(WorkbookSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
@@ -191,8 +191,8 @@ TEST_F(WorkbookSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
         }
         unloadClosedWindows();
         EXPECT_EQ(saveDialog(), nullptr) << escape;
-        ASSERT_NE(LedgerWindow::current(), nullptr);
-        EXPECT_FALSE(LedgerWindow::current()->isVisible());
+        ASSERT_NE(kept<LedgerWindow>(), nullptr);
+        EXPECT_FALSE(kept<LedgerWindow>()->isVisible());
     }
     EXPECT_EQ(started, 0);
 }
@@ -203,20 +203,20 @@ TEST_F(WorkbookSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     messages.answer(false);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWorkbookDialog>(), nullptr);
     messages.answer(true);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
-    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
+    ASSERT_NE(kept<LedgerWorkbookDialog>(), nullptr);
+    EXPECT_TRUE(kept<LedgerWorkbookDialog>()->isVisible());
 }
 
 TEST_F(WorkbookSaveDialogTest, LedgerWorkbookHidesTheDialogBehindThePeriodDialogWhichReadsItsTargetPath) {
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     saveAs(u8("総勘定元帳"));
     unloadClosedWindows();
-    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
-    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
+    ASSERT_NE(kept<LedgerWorkbookDialog>(), nullptr);
+    EXPECT_TRUE(kept<LedgerWorkbookDialog>()->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "stays loaded for the workbook's own dialog";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(saveDialog()->targetPath(), inFolder("総勘定元帳.xls"));

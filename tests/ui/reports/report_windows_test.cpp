@@ -48,10 +48,10 @@ TEST_F(ReportWindowsTest, EachItemOpensItsWindowWithItsFrameLine) {
         const char* frame;
     };
     const Case cases[] = {
-        {"現金", [] { return static_cast<ReportWindow*>(LedgerWindow::current()); }, "現金"},
-        {"損益計算書", [] { return static_cast<ReportWindow*>(IncomeStatementWindow::current()); },
+        {"現金", [this] { return static_cast<ReportWindow*>(kept<LedgerWindow>()); }, "現金"},
+        {"損益計算書", [this] { return static_cast<ReportWindow*>(kept<IncomeStatementWindow>()); },
          "自2004/04/01至2004/05/02（単位：円）"},
-        {"貸借対照表", [] { return static_cast<ReportWindow*>(BalanceSheetWindow::current()); }, "2004/05/02現在"},
+        {"貸借対照表", [this] { return static_cast<ReportWindow*>(kept<BalanceSheetWindow>()); }, "2004/05/02現在"},
     };
     for (const Case& c : cases) {
         runReport(c.item);
@@ -78,10 +78,10 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
     for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
         runReport(item);
         ASSERT_TRUE(messages.take().empty()) << item;
-        const ReportWindow* w = item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
+        const ReportWindow* w = item == std::string("現金") ? static_cast<ReportWindow*>(kept<LedgerWindow>())
                                 : item == std::string("損益計算書")
-                                    ? static_cast<ReportWindow*>(IncomeStatementWindow::current())
-                                    : static_cast<ReportWindow*>(BalanceSheetWindow::current());
+                                    ? static_cast<ReportWindow*>(kept<IncomeStatementWindow>())
+                                    : static_cast<ReportWindow*>(kept<BalanceSheetWindow>());
         ASSERT_NE(w, nullptr);
         const QAbstractItemModel* m = w->tableView->model();
         const QFontMetrics metrics = w->tableView->fontMetrics();
@@ -123,7 +123,7 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     openDialog(bookWithEntries());
     const QRect available = dialog->screen()->availableGeometry();
     runReport("現金");
-    LedgerWindow* ledgerWindow = LedgerWindow::current();
+    LedgerWindow* ledgerWindow = kept<LedgerWindow>();
     ASSERT_NE(ledgerWindow, nullptr);
     EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
                                                         available, std::nullopt));
@@ -132,23 +132,23 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     }
     activateDialog();
     runReport("損益計算書");
-    ASSERT_NE(IncomeStatementWindow::current(), nullptr);
-    EXPECT_EQ(IncomeStatementWindow::current()->pos(),
-              resultWindowPosition({}, IncomeStatementWindow::current()->frameGeometry().size(), available,
+    ASSERT_NE(kept<IncomeStatementWindow>(), nullptr);
+    EXPECT_EQ(kept<IncomeStatementWindow>()->pos(),
+              resultWindowPosition({}, kept<IncomeStatementWindow>()->frameGeometry().size(), available,
                                    ledgerWindow->pos()));
     // A window shown again keeps the place the user left it at.
     const QPoint moved = ledgerWindow->pos() + QPoint(5, 5);
     ledgerWindow->move(moved);
     activateDialog();
     runReport("買掛金");
-    EXPECT_EQ(LedgerWindow::current(), ledgerWindow);
+    EXPECT_EQ(kept<LedgerWindow>(), ledgerWindow);
     EXPECT_EQ(ledgerWindow->pos(), moved);
 }
 
 TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     openDialog(bookWithEntries());
     runWith("現金");
-    LedgerWindow* first = LedgerWindow::current();
+    LedgerWindow* first = kept<LedgerWindow>();
     ASSERT_NE(first, nullptr);
     const PeriodRange all = std::get<PeriodRange>(resolvePeriod(session.book().journal, {}));
     const auto cash = std::get<ReportTable>(ledger(session.book(), "現金", all));
@@ -158,7 +158,7 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     first->hide();
     activateDialog();
     runWith("買掛金");
-    EXPECT_EQ(LedgerWindow::current(), first);
+    EXPECT_EQ(kept<LedgerWindow>(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->tableGroup->title(), u8("買掛金"));
     EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).texts());
@@ -166,11 +166,11 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     // 閉じる unloads it; the next run makes a new one.
     first->closeButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
     activateDialog();
     runWith("現金");
-    ASSERT_NE(LedgerWindow::current(), nullptr);
-    EXPECT_EQ(listed(LedgerWindow::current()), cash.texts());
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
+    EXPECT_EQ(listed(kept<LedgerWindow>()), cash.texts());
     EXPECT_TRUE(messages.take().empty());
 }
 
@@ -192,8 +192,8 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
         choosePeriod(c.option, c.from, c.to);
         runReport("現金");
         messages.take();
-        ASSERT_NE(LedgerWindow::current(), nullptr);
-        EXPECT_EQ(LedgerWindow::current()->periodLabel->text(), u8(c.shown)) << c.shown;
+        ASSERT_NE(kept<LedgerWindow>(), nullptr);
+        EXPECT_EQ(kept<LedgerWindow>()->periodLabel->text(), u8(c.shown)) << c.shown;
         activateDialog();
     }
 }
@@ -203,7 +203,7 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
 TEST_F(ReportWindowsTest, TheLedgerWindowsTotalsRowsCarryTheirRules) {
     openDialog(bookWithEntries());
     runReport("現金");
-    LedgerWindow* w = LedgerWindow::current();
+    LedgerWindow* w = kept<LedgerWindow>();
     ASSERT_NE(w, nullptr);
     QTableView* view = w->tableView;
     const QAbstractItemModel* m = view->model();
@@ -260,8 +260,8 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
         choosePeriod(dialog->allOption, "", "");
         runReport(c.item);
         ASSERT_TRUE(messages.take().empty());
-        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
-                                                        : static_cast<ReportWindow*>(IncomeStatementWindow::current());
+        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(kept<LedgerWindow>())
+                                                        : static_cast<ReportWindow*>(kept<IncomeStatementWindow>());
         ASSERT_NE(w, nullptr);
         activateDialog();
 
@@ -293,9 +293,9 @@ TEST_F(ReportWindowsTest, EmptyJournalOpensNoWindow) {
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         messages.take();
     }
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
-    EXPECT_EQ(IncomeStatementWindow::current(), nullptr);
-    EXPECT_EQ(BalanceSheetWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
+    EXPECT_EQ(kept<IncomeStatementWindow>(), nullptr);
+    EXPECT_EQ(kept<BalanceSheetWindow>(), nullptr);
 }
 
 TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
@@ -309,8 +309,8 @@ TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
     dialog->toDateEdit->setText(u8("2004/04/30"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(BalanceSheetWindow::current(), nullptr);
-    EXPECT_EQ(BalanceSheetWindow::current()->tableGroup->title(), u8("2004/04/30現在"));
+    ASSERT_NE(kept<BalanceSheetWindow>(), nullptr);
+    EXPECT_EQ(kept<BalanceSheetWindow>()->tableGroup->title(), u8("2004/04/30現在"));
 }
 
 TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
@@ -319,8 +319,8 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
     dialog->printOption->click();
     runWith("現金");
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
-    ASSERT_NE(LedgerWindow::current(), nullptr);
-    LedgerWindow::current()->saveButton->click();
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
+    kept<LedgerWindow>()->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
 
     RecordingExporter exporter;
