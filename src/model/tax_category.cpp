@@ -1,5 +1,7 @@
 #include "model/tax_category.h"
 
+#include <array>
+
 #include "model/block_fields.h"
 #include "model/crc16.h"
 #include "model/tax_rules.h"
@@ -45,10 +47,19 @@ constexpr KindTraits kKinds[] = {
     {TaxKind::TaxLine, "消費税行", true, ' '},
 };
 
+// By letter, as every entry of a journal asks.
+constexpr std::array<signed char, 128> kKindIndex = [] {
+    std::array<signed char, 128> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < std::size(kKinds); ++i)
+        index[static_cast<std::size_t>(kKinds[i].kind)] = static_cast<signed char>(i);
+    return index;
+}();
+
 const KindTraits& traits(TaxKind kind) {
-    for (const KindTraits& t : kKinds)
-        if (t.kind == kind) return t;
-    return kKinds[10];  // unreachable for a kind of the enum
+    const auto letter = static_cast<unsigned char>(kind);
+    const int i = letter < kKindIndex.size() ? kKindIndex[letter] : -1;
+    return kKinds[i >= 0 ? i : 10];  // 10: never reached for a kind of the enum
 }
 
 std::optional<int> rateCode(std::string_view two) {
@@ -64,9 +75,9 @@ bool validUse(char c) { return c == ' ' || c == 'T' || c == 'H' || c == 'K'; }
 }  // namespace
 
 std::optional<TaxKind> taxKindOf(char letter) {
-    for (const KindTraits& t : kKinds)
-        if (static_cast<char>(t.kind) == letter) return t.kind;
-    return std::nullopt;
+    const auto c = static_cast<unsigned char>(letter);
+    if (c >= kKindIndex.size() || kKindIndex[c] < 0) return std::nullopt;
+    return kKinds[static_cast<std::size_t>(kKindIndex[c])].kind;
 }
 
 std::string_view taxKindName(TaxKind kind) { return traits(kind).name; }

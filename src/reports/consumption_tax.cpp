@@ -18,7 +18,7 @@ ReportResult<ConsumptionTaxReport> consumptionTaxReport(const Book& book, const 
     if (r.exempt) return r;
     r.types = businessTypeRows(r.totals, settings);
     r.figures = returnFigures(r.totals, r.types, settings, method);
-    auto reconciliation = reconcileTax(book, settings, r.totals.endRow, r.figures);
+    auto reconciliation = reconcileTax(book, settings, r.totals, r.figures);
     if (auto* e = std::get_if<ReportError>(&reconciliation)) return *e;
     r.reconciliation = std::move(std::get<TaxReconciliation>(reconciliation));
     return r;

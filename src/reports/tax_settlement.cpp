@@ -1,7 +1,6 @@
 #include "reports/tax_settlement.h"
 
 #include "model/classification.h"
-#include "reports/account_movements.h"
 #include "reports/tax_summary.h"
 
 namespace morivane {
@@ -34,7 +33,7 @@ void propose(TaxReconciliation& r, std::string debit, std::string credit, std::i
 
 }  // namespace
 
-ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& s, std::size_t endRow,
+ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& s, const TaxTotals& totals,
                                              const ReturnFigures& f) {
     TaxReconciliation r;
     r.exclusive = s.accounting == TaxAccounting::Exclusive;
@@ -44,14 +43,9 @@ ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings
         propose(r, s.taxesAccount, s.payableTaxAccount, remaining);
         return r;
     }
-    // Both accounts in one walk of the journal.
-    MovementsByName movements;
-    for (const std::string* name : {&s.receivedTaxAccount, &s.paidTaxAccount})
-        if (const Account* a = book.accounts.findByName(*name)) movements.try_emplace(a->name);
-    if (auto e = collectMovements(book.journal, 0, endRow, movements)) return *e;
-    auto received = balanceOf(book, s.receivedTaxAccount, movements);
+    auto received = balanceOf(book, s.receivedTaxAccount, totals.taxAccounts);
     if (auto* e = std::get_if<ReportError>(&received)) return *e;
-    auto paid = balanceOf(book, s.paidTaxAccount, movements);
+    auto paid = balanceOf(book, s.paidTaxAccount, totals.taxAccounts);
     if (auto* e = std::get_if<ReportError>(&paid)) return *e;
     r.received = std::get<std::optional<Amount>>(received);
     r.paid = std::get<std::optional<Amount>>(paid);

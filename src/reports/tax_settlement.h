@@ -33,12 +33,12 @@ struct TaxReconciliation {
 };
 
 // The balances by the balance query's rule (from the journal's start, for the
-// first account of each name the settings give), as of `last`: the journal's
-// rows [0, endRow) are those dated up to it. A 税抜 book:
+// first account of each name the settings give), as of the period's last day,
+// from the period's sums. A 税抜 book:
 // 仮受 / 仮払 for the 仮払 balance, 仮受 / 未払 for what remains to pay, and
 // the rest to 雑収入 or from 雑損失; a 税込 book: 租税公課 / 未払. An amount of
 // 0 proposes nothing; one below 0 swaps the sides.
-ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& settings, std::size_t endRow,
+ReportResult<TaxReconciliation> reconcileTax(const Book& book, const TaxSettings& settings, const TaxTotals& totals,
                                              const ReturnFigures& figures);
 
 // 項目, 金額: 仮受消費税残高, 仮払消費税残高, 差額 (税抜 books).

@@ -1,5 +1,7 @@
 #include "reports/tax_totals.h"
 
+#include <tuple>
+
 #include "reports/journal_walk.h"
 
 namespace morivane {
@@ -39,6 +41,8 @@ bool taxCategoryCounts(const TaxCategory& c, const Date& date) { return taxRuleF
 ReportResult<TaxTotals> collectTaxTotals(const Book& book, const TaxSettings& settings, const Date& from,
                                          const Date& to) {
     TaxTotals totals;
+    for (const std::string* name : {&settings.receivedTaxAccount, &settings.paidTaxAccount})
+        if (const Account* a = book.accounts.findByName(*name)) totals.taxAccounts.try_emplace(a->name);
     TaxSums* last = nullptr;
     TaxBucketKey lastKey;
     const JournalList& journal = book.journal;
@@ -49,6 +53,14 @@ ReportResult<TaxTotals> collectTaxTotals(const Book& book, const TaxSettings& se
         if (auto* err = std::get_if<ReportError>(&date)) return *err;
         const Date& day = std::get<Date>(date);
         if (day > to) break;  // the journal is in date order
+        for (const auto& [name, text, sign] : {std::tuple{&e.debitAccount, &e.debitAmount, 1},
+                                               std::tuple{&e.creditAccount, &e.creditAmount, -1}}) {
+            const auto it = totals.taxAccounts.find(*name);
+            if (it == totals.taxAccounts.end()) continue;
+            auto amount = readEntryAmount(e, *text);
+            if (auto* err = std::get_if<ReportError>(&amount)) return *err;
+            it->second.post(std::get<Amount>(amount), sign);
+        }
         if (day < from) continue;
 
         if (!e.tax || !taxCategoryCounts(*e.tax, day)) {

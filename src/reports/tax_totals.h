@@ -9,6 +9,7 @@
 
 #include "model/book.h"
 #include "model/tax_amounts.h"
+#include "reports/account_movements.h"
 #include "reports/report_error.h"
 
 namespace morivane {
@@ -42,6 +43,9 @@ struct TaxSums {
 struct TaxTotals {
     std::size_t endRow = 0;  // one past the last journal row dated up to the period's end
     std::map<TaxBucketKey, TaxSums> buckets;
+    // What the rows up to the period's end moved the 仮受消費税 and 仮払消費税
+    // accounts of the settings by, for those the chart holds.
+    MovementsByName taxAccounts;
     TaxSums unset;  // 税区分未設定: no block, or one that breaks a rule; its debit amounts
 
     // The sum over the buckets the predicate takes.
@@ -54,7 +58,8 @@ struct TaxTotals {
     }
 };
 
-// The entries dated from `from` to `to`, walked in the journal's date order.
+// The entries dated from `from` to `to`, walked in the journal's date order
+// (and the tax accounts' postings from the journal's start on).
 ReportResult<TaxTotals> collectTaxTotals(const Book& book, const TaxSettings& settings, const Date& from,
                                          const Date& to);
 
