@@ -97,6 +97,14 @@ bool taxKindMayBeNet(TaxKind k) {
     return k == TaxKind::Sale || k == TaxKind::SaleReturn || taxKindIsPurchase(k);
 }
 
+std::string taxCategoryLabel(TaxKind kind, int rate, std::optional<int> percent) {
+    std::string label(taxKindName(kind));
+    if (const TaxRate* r = rate == 0 ? nullptr : taxRules().rate(rate)) label += " " + r->label;
+    if (percent && *percent == 0) label += " 控除不可";
+    else if (percent && *percent != 100) label += " 控除" + std::to_string(*percent) + "%";
+    return label;
+}
+
 bool isTaxLink(std::string_view link) {
     return link.size() == kTaxLinkWidth && link.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
                                                std::string_view::npos;

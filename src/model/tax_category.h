@@ -126,6 +126,12 @@ private:
 // Every rule the category breaks; the date rules only when a date is given.
 TaxRuleSet taxRuleFaults(const TaxCategory& c, const std::optional<Date>& date);
 
+// The category as the report's rows and the journal list name it: the kind,
+// its rate ("課税売上 8%（軽）") and a percent below 100 ("課税仕入 10% 控除80%",
+// "… 控除不可").
+std::string taxCategoryLabel(TaxKind kind, int rate, std::optional<int> percent = std::nullopt);
+inline std::string taxCategoryLabel(const TaxCategory& c) { return taxCategoryLabel(c.kind, c.rate, c.percent); }
+
 // The four characters of a link: 0-9, A-Z.
 bool isTaxLink(std::string_view link);
 

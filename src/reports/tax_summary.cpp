@@ -9,14 +9,6 @@ namespace {
 
 using Key = TaxBucketKey;
 
-std::string rateLabel(TaxKind kind, const TaxRate& rate) { return std::string(taxKindName(kind)) + " " + rate.label; }
-
-std::string percentLabel(int percent) {
-    if (percent == 100) return "";
-    if (percent == 0) return " 控除不可";
-    return " 控除" + std::to_string(percent) + "%";
-}
-
 TaxSummaryRow rowOf(std::string label, const TaxSums& s) {
     TaxSummaryRow r;
     r.label = std::move(label);
@@ -37,7 +29,8 @@ std::vector<TaxSummaryRow> taxSummaryRows(const TaxTotals& totals) {
             return key.kind == k && key.rate == rate.code && (percent < 0 || key.percent == percent);
         });
         if (s.count == 0) return;
-        TaxSummaryRow r = rowOf(rateLabel(k, rate) + (percent < 0 ? "" : percentLabel(percent)), s);
+        TaxSummaryRow r =
+            rowOf(taxCategoryLabel(k, rate.code, percent < 0 ? std::nullopt : std::optional<int>(percent)), s);
         r.tax = s.tax;
         r.national = nationalInside(s.gross, rate);
         if (percent >= 0) r.deductible = nationalInside(s.gross, rate, percent);

@@ -347,3 +347,13 @@ TEST(TaxAmountsTest, TheBooksRoundingOfATaxComputedForOneEntry) {
     EXPECT_EQ(nationalInside(Wide(-1101) * kUnitsPerYen, ten), -78);  // -78.07 toward zero
     EXPECT_EQ(deductiblePart(101, 80), 80);
 }
+
+TEST(TaxLabelTest, CategoriesAsTheReportAndTheJournalListName) {
+    EXPECT_EQ(taxCategoryLabel(category("TX1CS10     G")), "課税売上 10%");
+    EXPECT_EQ(taxCategoryLabel(category("TX1CS08   2 G")), "課税売上 8%（軽）");
+    EXPECT_EQ(taxCategoryLabel(category("TX1DP10100 KG")), "課税仕入 10%");
+    EXPECT_EQ(taxCategoryLabel(category("TX1DP08080  G")), "課税仕入 8%（軽） 控除80%");
+    EXPECT_EQ(taxCategoryLabel(category("TX1CQ10000  G")), "課税仕入の返還等 10% 控除不可");
+    EXPECT_EQ(taxCategoryLabel(category("TX1DO00     G")), "対象外・不課税");
+    EXPECT_EQ(taxCategoryLabel(category("TX1CT10     G           AB12")), "消費税行 10%");
+}
