@@ -95,7 +95,9 @@ TEST(ReportCatalogue, EachReportReadsThePeriodItStandsOn) {
         const ReportEntry& entry = reportEntry(c.kind);
         const ReportPeriod read = periodFor(entry, chosen);
         EXPECT_EQ(read.kind, c.read) << static_cast<int>(c.kind);
-        if (read.kind != ReportPeriod::Kind::All) EXPECT_EQ(read.toText, "2004/04/30");
+        if (read.kind != ReportPeriod::Kind::All) {
+            EXPECT_EQ(read.toText, "2004/04/30");
+        }
         EXPECT_EQ(takesFromDate(entry), c.from) << static_cast<int>(c.kind);
         EXPECT_EQ(takesToDate(entry), c.to) << static_cast<int>(c.kind);
     }
