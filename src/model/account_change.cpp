@@ -57,12 +57,13 @@ std::optional<FollowedJournal> journalFollowingChart(const JournalList& journal,
         const auto it = now.find(before.idAt(i));
         if (it != now.end() && it->second->name != was.name) renamed.emplace(was.name, it->second->name);
     }
-    // Names whose sort-key part is another now: their account's code changed,
-    // or the name now belongs to another account.
+    // Names whose sort-key part is another now: their account's code
+    // changed, or the name belongs to another account. An account added or
+    // removed changes nothing for entries already there.
     std::unordered_set<std::string> rekeyed;
-    for (const auto* names : {&ownersBefore, &ownersAfter})
-        for (const auto& [name, account] : *names)
-            if (keyPart(ownersBefore, name) != keyPart(ownersAfter, name)) rekeyed.emplace(name);
+    for (const auto& [name, account] : ownersBefore)
+        if (keyPart(ownersAfter, name) != firstCharacters(account->code, 3)) rekeyed.emplace(name);
+    for (const auto& [from, to] : renamed) rekeyed.emplace(to);
     if (renamed.empty() && rekeyed.empty()) return std::nullopt;
 
     const auto newName = [&](const std::string& name) -> const std::string* {

@@ -135,6 +135,8 @@ TEST(AccountChange, EntriesBelongToTheFirstAccountOfTheirName) {
     EXPECT_FALSE(journalFollowingChart(s.journal, s.chart, after));
 }
 
+// Entries naming no account belong to one renamed to their name; an account
+// merely added leaves them as they were stored.
 TEST(AccountChange, EntriesOfANameWithoutAccountTakeTheAccountRenamedToIt) {
     Sample s;
     s.journal.insert(entry("2004/04/05", "雑費", "現金", "e", s.chart));
@@ -142,6 +144,10 @@ TEST(AccountChange, EntriesOfANameWithoutAccountTakeTheAccountRenamedToIt) {
     const auto followed = journalFollowingChart(s.journal, s.chart, s.changed("売上高", [](Account& a) { a.name = "雑費"; }));
     ASSERT_TRUE(followed);
     EXPECT_EQ(followed->journal.at(4).sortKey, "20040405401");
+
+    AccountList added = s.chart;
+    added.insert(account("6100", "雑費"));
+    EXPECT_FALSE(journalFollowingChart(s.journal, s.chart, added));
 }
 
 TEST(AccountChange, AnEntryWhoseDateIsNoDateKeepsItsKeyButTakesTheName) {
