@@ -28,4 +28,43 @@ ReturnFigures figuresUnder(const ConsumptionTaxReport& report, const TaxSettings
     return returnFigures(report.totals, report.types, settings, method);
 }
 
+ReportTable consumptionTaxTable(const ConsumptionTaxReport& r, const TaxSettings& s) {
+    ReportTable t = taxSummaryTable(r.summary);
+    t.frameCaption = "消費税集計表 " + r.periodText() + " " + std::string(taxMethodName(r.method));
+    const std::size_t width = t.columns.size();
+    const auto append = [&](ReportRow row) {
+        row.resize(width);
+        t.rows.push_back(std::move(row));
+    };
+    if (r.exempt) return t;
+    if (r.method == TaxMethod::Simplified) {
+        const ReportTable b = businessTypeTable(r.types);
+        ReportRow headings;
+        for (const ReportColumn& c : b.columns) headings.emplace_back(c.header);
+        append(std::move(headings));
+        for (const ReportRow& row : b.rows) append(row);
+    }
+    for (const ReportRow& row : returnTable(r.figures).rows)
+        append({row[0].empty() ? row[1] : ReportCell(row[0].text + " " + row[1].text), row[2]});
+    if (s.accounting == TaxAccounting::Exclusive && r.reconciliation)
+        for (const ReportRow& row : reconciliationTable(*r.reconciliation).rows) append(row);
+    return t;
+}
+
+ReportResult<ReportTable> consumptionTaxOfPeriod(const Book& book, const PeriodRange* range) {
+    if (!book.taxSettings) return ReportError{std::string(kNoTaxSettingsMessage)};
+    const TaxSettings& s = *book.taxSettings;
+    Date from = s.periodStart, to = s.periodEnd;
+    if (range && range->period.kind == ReportPeriod::Kind::AnyPeriod && range->fromDate) {
+        from = *range->fromDate;
+        to = range->endDate;
+    } else if (range && range->period.kind == ReportPeriod::Kind::FromStart) {
+        to = range->endDate;
+    }
+    if (!taxMethodVerdict(s, s.method, from, to).allowed) return ReportError{taxMethodRefusal(s.method)};
+    auto report = consumptionTaxReport(book, s, from, to, s.method);
+    if (auto* e = std::get_if<ReportError>(&report)) return *e;
+    return consumptionTaxTable(std::get<ConsumptionTaxReport>(report), s);
+}
+
 }  // namespace morivane

@@ -12,6 +12,7 @@
 #include "model/book.h"
 #include "model/tax_methods.h"
 #include "reports/report_error.h"
+#include "reports/report_period.h"
 #include "reports/report_table.h"
 #include "reports/tax_return.h"
 #include "reports/tax_settlement.h"
@@ -45,5 +46,17 @@ ReportResult<ConsumptionTaxReport> consumptionTaxReport(const Book& book, const 
 // The figures of part C under another method, from the same sums: the
 // window's column for each method the book may use.
 ReturnFigures figuresUnder(const ConsumptionTaxReport& report, const TaxSettings& settings, TaxMethod method);
+
+// The parts one below the other in part A's seven columns, as a report of the
+// catalogue lists them: part A; for 簡易課税 part B under its own headings;
+// part C (number and label in the first column); part D's balances in a
+// 税抜 book. The frame names the period and the method.
+ReportTable consumptionTaxTable(const ConsumptionTaxReport& report, const TaxSettings& settings);
+
+// The report of the book's settings as the report settings ask it: すべて
+// is the 課税期間, 任意の期間 that period, 期首から任意の日まで the 課税期間
+// up to that day; refused without settings or for a method the period does
+// not allow.
+ReportResult<ReportTable> consumptionTaxOfPeriod(const Book& book, const PeriodRange* range);
 
 }  // namespace morivane

@@ -347,3 +347,34 @@ TEST(ConsumptionTaxTest, PeriodsAndTaxpayersOfTheSpecialMethods) {
     EXPECT_FALSE(taxMethodVerdict(s, TaxMethod::Simplified, from, to).allowed);
     EXPECT_EQ(taxMethodRefusal(TaxMethod::TwentyPercent), "この課税期間には2割特例を使えません。");
 }
+
+// As the report settings will ask it: one table of the parts over the period chosen.
+TEST(ConsumptionTaxTest, AsOneTableOverTheTaxPeriodOrThePeriodAsked) {
+    const auto compute = [](const Book& b, const PeriodRange* range) { return consumptionTaxOfPeriod(b, range); };
+    Book b = book(caseH());
+    b.taxSettings->method = TaxMethod::Simplified;
+    const auto all = std::get<PeriodRange>(resolvePeriod(b.journal, {}));
+    const auto table = compute(b, &all);
+    ASSERT_TRUE(std::holds_alternative<ReportTable>(table)) << std::get<ReportError>(table).message;
+    const ReportTable& t = std::get<ReportTable>(table);
+    EXPECT_EQ(t.frameCaption, "消費税集計表 自 2026/01/01 至 2026/12/31 簡易課税");
+    const Rows rows = t.texts();
+    ASSERT_EQ(rows.size(), 3u + 3u + 23u);
+    for (const auto& row : rows) EXPECT_EQ(row.size(), 7u);
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"事業区分", "課税売上高", "売上割合", "売上税額", "みなし仕入率", "", ""}));
+    EXPECT_EQ(rows[4][0], "第1種");
+    EXPECT_EQ(rows[9], (std::vector<std::string>{"④ 控除対象仕入税額", "702,000", "", "", "", "", ""}));
+    EXPECT_EQ(rows[20][0], "課税売上割合");
+    EXPECT_EQ(rows.back()[1], "100,000");
+
+    // 任意の期間 is the period the report takes; only February here.
+    const auto feb = std::get<PeriodRange>(resolvePeriod(b.journal, {ReportPeriod::Kind::AnyPeriod, "2026/02/02", "2026/02/28"}));
+    const auto part = std::get<ReportTable>(compute(b, &feb));
+    EXPECT_EQ(part.frameCaption, "消費税集計表 自 2026/02/02 至 2026/02/28 簡易課税");
+    EXPECT_EQ(part.texts()[0][2], "2,200,000");
+
+    b.taxSettings->baseSales.clear();
+    EXPECT_EQ(std::get<ReportError>(compute(b, &all)).message, "この課税期間には簡易課税を使えません。");
+    b.taxSettings.reset();
+    EXPECT_EQ(std::get<ReportError>(compute(b, &all)).message, "消費税の設定がありません。");
+}
