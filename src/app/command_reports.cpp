@@ -25,7 +25,7 @@ int runBalance(Args args, Streams io) {
     const auto o = parseCommandOptions(
         args, {.operands = 3, .from = false, .to = false, .csv = false, .save = false, .print = false});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
     const std::string& name = o->operands[1];
@@ -40,7 +40,7 @@ int runBalance(Args args, Streams io) {
 int runLedger(Args args, Streams io) {
     const auto o = parseCommandOptions(args, {.operands = 2});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
     const std::string& name = o->operands[1];
@@ -57,7 +57,7 @@ int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
                  ReportResult<ReportTable> (*statement)(const Book&, const PeriodRange&)) {
     const auto o = parseCommandOptions(args, {.operands = 1, .from = acceptsFrom});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
     const auto range = resolvePeriod(book.journal, o->period());

@@ -91,7 +91,13 @@ std::optional<BookFileError> writeInPlace(const std::string& target, std::string
     if (const int err = reserve(fd.get(), bytes.size()); err != 0)
         return untouched(reason(target + " に " + std::to_string(bytes.size()) + " バイトの場所を取れませんでした", err) +
                          "。");
-    auto kept = KeptCopy::keep(workingFolder, target, old);
+    // The copy names its book wherever it is found from.
+    std::string absolute = target;
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+        absolute = resolved;
+        std::free(resolved);
+    }
+    auto kept = KeptCopy::keep(workingFolder, absolute, old);
     if (auto* f = std::get_if<SystemFailure>(&kept))
         return untouched("書き換える前の帳簿の控えを作業フォルダに書けませんでした：" + f->text() + "。");
     KeptCopy& copy = std::get<KeptCopy>(kept);
