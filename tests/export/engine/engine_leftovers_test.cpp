@@ -32,8 +32,6 @@ std::vector<std::string> tmpNamesWith(const std::string& part) {
     return out;
 }
 
-bool ended(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
-
 Book largeBook() {
     Book b;
     b.info = {"テスト商事", "3月期末", "2004年度"};
