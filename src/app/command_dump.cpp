@@ -194,10 +194,7 @@ int runImport(Args args, Streams io) {
     }
     auto parsed = parseImport(input);
     std::string().swap(input);
-    if (const auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << *message << '\n';
-        return kFailed;
-    }
+    if (const auto* message = std::get_if<std::string>(&parsed)) return fail(io, *message);
     ImportedRows& rows = std::get<ImportedRows>(parsed);
     Book book;
     book.info = std::move(rows.info);

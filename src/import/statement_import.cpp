@@ -76,7 +76,11 @@ void readRow(const CsvRow& row, const ColumnMap& m, bool liability, ImportRow& r
         return;
     }
     r.date = *date;
-    r.description = std::string(trimBlanks(*cellAt(row, m.description)));
+    // A quoted cell may run over lines; a description is one line.
+    std::string description = *cellAt(row, m.description);
+    for (char& ch : description)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    r.description = std::string(trimBlanks(description));
     if (const std::string bad = firstUnencodableCharacter(r.description); !bad.empty()) {
         r.error = at + ": 摘要「" + r.description + "」に、保存できない文字「" + bad + "」が含まれています。";
         return;

@@ -165,7 +165,11 @@ using EntryRecords = std::function<bool(std::uint64_t first, std::uint64_t n, st
 
 // Entry records are independent of each other: a large journal is decoded in
 // slices on several threads. Below this many entries a slice is not worth a thread.
-constexpr std::uint64_t kEntriesPerThread = 16384;
+// (A fuzz build lowers it, so that small inputs reach the threads too.)
+#ifndef MORIVANE_ENTRIES_PER_THREAD
+#define MORIVANE_ENTRIES_PER_THREAD 16384
+#endif
+constexpr std::uint64_t kEntriesPerThread = MORIVANE_ENTRIES_PER_THREAD;
 constexpr unsigned kMaxThreads = 8;
 // Records fetched at a time: small enough to stay in the cache while decoded.
 constexpr std::uint64_t kRecordsPerFetch = 512;
