@@ -1,5 +1,8 @@
 #include "model/path_file.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "model/file_descriptor.h"
 #include "model/folder_files.h"
 
@@ -11,9 +14,22 @@ constexpr std::size_t kMaxPathFileBytes = 65536;
 
 bool continuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
 
+// "#<size> <FNV-1a 64>": enough to tell one copy from another, not a seal.
+std::string tieLine(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char ch : bytes) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "#" + std::to_string(bytes.size()) + " " + hex;
+}
+
 }  // namespace
 
 std::string pathFileText(const std::string& path) { return "\"" + path + "\"\r\n"; }
+
+std::string pathFileText(const std::string& path, std::string_view belongsTo) {
+    return pathFileText(path) + tieLine(belongsTo) + "\r\n";
+}
 
 std::string pathInFileText(std::string_view text) {
     std::string_view line = text.substr(0, text.find('\n'));
@@ -28,7 +44,8 @@ std::string pathInFileText(std::string_view text) {
     return std::string(line.substr(first, last - first));
 }
 
-std::optional<std::string> readPathFileIn(int folderFd, const std::string& name) {
+std::optional<std::string> readPathFileIn(int folderFd, const std::string& name,
+                                          std::optional<std::string_view> belongsTo) {
     FileDescriptor fd = openOwnFile(folderFd, name);
     if (!fd.open()) return std::nullopt;
     std::string bytes(kMaxPathFileBytes, '\0');
@@ -41,6 +58,12 @@ std::optional<std::string> readPathFileIn(int folderFd, const std::string& name)
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
+    if (belongsTo) {
+        const std::size_t second = bytes.find('\n');
+        std::string_view tie = second == std::string::npos ? std::string_view() : std::string_view(bytes).substr(second + 1);
+        tie = tie.substr(0, tie.find_first_of("\r\n"));
+        if (tie.starts_with('#') && tie != tieLine(*belongsTo)) return std::nullopt;
+    }
     return pathInFileText(bytes);
 }
 

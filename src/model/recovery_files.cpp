@@ -157,9 +157,12 @@ std::optional<std::string> RecoveryFiles::write(const Book& book) {
     mode_t mode = 0600;
     struct stat st {};
     if (!book.path.empty() && ::stat(book.path.c_str(), &st) == 0) mode = (st.st_mode & 0666) | 0600;
-    // The path first: a copy found without its path file opens as a book never saved.
-    if (auto f = replaceFileIn(folder_, files_.pathFile, pathFileText(book.path), mode)) return f->text();
-    if (auto f = replaceFileIn(folder_, files_.bookFile, std::get<std::string>(encoded), mode)) return f->text();
+    // The path first, tied to the copy it names: a kill between the two leaves
+    // a path that is not the copy's, and a copy without its path opens as a
+    // book never saved rather than one to be saved over another book.
+    const std::string& bytes = std::get<std::string>(encoded);
+    if (auto f = replaceFileIn(folder_, files_.pathFile, pathFileText(book.path, bytes), mode)) return f->text();
+    if (auto f = replaceFileIn(folder_, files_.bookFile, bytes, mode)) return f->text();
     holdsCopy_ = true;
     return std::nullopt;
 }
@@ -235,7 +238,8 @@ std::variant<Book, BookFileError> readRecoveryCopy(const RecoveryCopyFiles& copy
     }
     if (!readAt(fd.get(), bytes.data(), bytes.size(), 0)) return unreadable(errno != 0 ? errno : EIO);
     auto read = readBookBytes(bytes);
-    if (Book* book = std::get_if<Book>(&read)) book->path = readPathFileIn(folder->fd.get(), copy.pathFile).value_or("");
+    if (Book* book = std::get_if<Book>(&read))
+        book->path = readPathFileIn(folder->fd.get(), copy.pathFile, bytes).value_or("");
     return read;
 }
 

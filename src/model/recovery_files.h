@@ -72,8 +72,8 @@ private:
 // never one still held; this instance's own is not listed.
 std::vector<RecoveryCopyFiles> orphanedRecoveryCopies(const std::string& folder);
 
-// The copy, with the path it belongs to; a copy without its path file is a
-// book never saved.
+// The copy, with the path it belongs to; a copy without its path file, or
+// whose path file was written for another copy, is a book never saved.
 std::variant<Book, BookFileError> readRecoveryCopy(const RecoveryCopyFiles& copy);
 
 // Renames the copy aside with the time ("fukugen-1234-20250520-093000.tmka",

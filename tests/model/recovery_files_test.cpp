@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/book_file.h"
+#include "model/path_file.h"
 #include "model/recovery_files.h"
 #include "support/as_user.h"
 #include "support/small_file_system.h"
@@ -86,7 +87,7 @@ TEST(RecoveryFiles, PlantedLinksAreReplacedNeverFollowed) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(work / name)));
     }
     EXPECT_EQ(readBytes(work / names.bookFile), std::get<std::string>(bookFileBytes(book)));
-    EXPECT_EQ(readBytes(work / names.pathFile), "\"" + book.path + "\"\r\n");
+    EXPECT_TRUE(readBytes(work / names.pathFile).starts_with("\"" + book.path + "\"\r\n"));
     // Nothing was made outside, and no temporary file stays inside.
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 3);
@@ -215,6 +216,25 @@ TEST(RecoveryFiles, AnEndedInstanceLeavesItsCopyForTheNextStart) {
                                     std::string("fukugen-20250520-093000-2.tmka")})
         EXPECT_TRUE(fs::exists(work / name)) << name;
     EXPECT_TRUE(orphanedRecoveryCopies(work.string()).empty());
+}
+
+// The path is written first: a kill before the copy follows leaves the path
+// of the next copy beside the last one. That path is not taken for it, or
+// saving the restored book would write over another book.
+TEST(RecoveryFiles, APathWrittenForAnotherCopyIsNotTaken) {
+    TempFolder dir;
+    const fs::path work = dir.path / "work";
+    RecoveryFiles mine(work.string());
+    const Book first = bookAt("/books/first.tmka", 1);
+    ASSERT_FALSE(mine.write(first));
+    const RecoveryCopyFiles files = mine.files();
+    EXPECT_EQ(std::get<Book>(readRecoveryCopy(files)).path, "/books/first.tmka");
+
+    store(work / files.pathFile, pathFileText("/books/second.tmka", std::get<std::string>(bookFileBytes(bookAt("", 2)))));
+    auto read = readRecoveryCopy(files);
+    ASSERT_TRUE(std::holds_alternative<Book>(read));
+    EXPECT_EQ(std::get<Book>(read).path, "") << "a book never saved";
+    EXPECT_EQ(std::get<Book>(read).journal.rows(), first.journal.rows());
 }
 
 namespace {
