@@ -223,7 +223,7 @@ std::vector<RecoveryCopyFiles> orphanedRecoveryCopies(const std::string& folderP
 std::variant<Book, BookFileError> readRecoveryCopy(const RecoveryCopyFiles& copy) {
     const auto unreadable = [&](int err) {
         return BookFileError{BookFileError::Kind::Unreadable, "ファイルを開けませんでした。",
-                             SystemFailure{copy.bookPath() + " を読めませんでした", err}.text()};
+                             SystemFailure{copy.copyPath() + " を読めませんでした", err}.text()};
     };
     const auto folder = open(copy.folder);
     if (!folder) return unreadable(errno);

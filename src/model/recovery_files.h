@@ -34,7 +34,7 @@ struct RecoveryCopyFiles {
     std::string lockFile;  // "fukugen-1234.lock"; empty for the one copy of older versions
     pid_t owner = 0;       // 0 for that one copy
 
-    std::string bookPath() const { return folder + "/" + bookFile; }
+    std::string copyPath() const { return folder + "/" + bookFile; }
 };
 
 // This instance's copy. Nothing in the folder is touched before the first write.
