@@ -99,7 +99,8 @@ std::variant<TemporaryFile, SystemFailure> createTemporaryFile(const OpenFolder&
         FileDescriptor fd(
             ::openat(folder.fd.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.open()) {
-            ::flock(fd.get(), LOCK_EX);
+            // New and ours: no one holds it, unless a cleaner just looked (and lets go).
+            ::flock(fd.get(), LOCK_EX | LOCK_NB);
             return TemporaryFile{std::move(fd), std::move(name)};
         }
         err = errno;
