@@ -142,4 +142,25 @@ bool removeInterruptedSave(const InterruptedSave& save) {
     return copyGone;
 }
 
+bool setInterruptedSaveAside(const InterruptedSave& save, const std::string& stamp) {
+    auto opened = openFolder(save.folder);
+    auto* folder = std::get_if<OpenFolder>(&opened);
+    if (!folder) return false;
+    const int fd = folder->fd.get();
+    // What follows "uwagaki-<pid>-<n>-": the book's name.
+    std::string_view rest = std::string_view(save.copyFile).substr(kPrefix.size());
+    for (int dash = 0; dash < 2 && !rest.empty(); ++dash) rest.remove_prefix(std::min(rest.size(), rest.find('-') + 1));
+    const std::string stem(rest.substr(0, rest.size() - std::min(rest.size(), kCopySuffix.size())));
+    for (int n = 1; n < 1000; ++n) {
+        const std::string head = std::string(kPrefix) + "mae-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + "-";
+        // Within a name's limit, as the copy's own name is.
+        const std::string to = head + cutStem(stem, NAME_MAX - head.size() - kCopySuffix.size());
+        if (exists(fd, to + std::string(kCopySuffix)) || exists(fd, to + std::string(kPathSuffix))) continue;
+        if (::renameat(fd, save.copyFile.c_str(), fd, (to + std::string(kCopySuffix)).c_str()) != 0) return false;
+        ::renameat(fd, save.pathFile.c_str(), fd, (to + std::string(kPathSuffix)).c_str());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace morivane

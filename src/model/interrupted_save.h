@@ -51,7 +51,13 @@ std::vector<InterruptedSave> interruptedSaves(const std::string& workingFolder);
 // old book back), or why it cannot be read.
 std::variant<Book, BookFileError> readInterruptedSave(const InterruptedSave& save);
 
-// Removes the copy and its path file (the copy was restored or given up).
+// Removes the copy and its path file (the copy was restored and saved).
 bool removeInterruptedSave(const InterruptedSave& save);
+
+// Renames the copy and its path file aside with the time
+// ("uwagaki-mae-20250520-093000-帳簿.tmka"; a number after the time when that
+// is taken): kept for the user, never offered again. False when a file
+// stays under its name.
+bool setInterruptedSaveAside(const InterruptedSave& save, const std::string& stamp);
 
 }  // namespace morivane

@@ -368,4 +368,29 @@ TEST(BookSave, OnlyCopiesOfInterruptedSavesAreFound) {
     close(ready[1]);
 }
 
+// Not restored: kept under a name with the time, never offered again.
+TEST(BookSave, ACopyNotRestoredIsSetAside) {
+    TempFolder dir;
+    const fs::path work = dir.path / "work";
+    const std::string bookPath = (dir.path / "帳簿.tmka").string();
+    for (int k = 0; k < 2; ++k) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto kept = KeptCopy::keep(work.string(), bookPath, "old");
+            _exit(std::holds_alternative<KeptCopy>(kept) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+    }
+    const auto found = interruptedSaves(work.string());
+    ASSERT_EQ(found.size(), 2u);
+    for (const auto& save : found) EXPECT_TRUE(setInterruptedSaveAside(save, "20250520-093000"));
+    EXPECT_TRUE(interruptedSaves(work.string()).empty());
+    for (const char* name : {"uwagaki-mae-20250520-093000-帳簿.tmka", "uwagaki-mae-20250520-093000-帳簿.dat",
+                             "uwagaki-mae-20250520-093000-2-帳簿.tmka"})
+        EXPECT_EQ(readBytes(work / name).empty(), false) << name;
+    EXPECT_EQ(readBytes(work / "uwagaki-mae-20250520-093000-2-帳簿.tmka"), "old");
+}
+
 }  // namespace morivane::test
