@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"carry", book, next},
         {"ledgers", book, "--save", (folder() / "out.xls").string()},
         {"import-csv", book, statement, "--account", account, "--rules", rules, "--dry-run"},
+        {"tax", book},
+        {"tax", book, "--csv", "--method", "簡易", "--from", "2026/01/01", "--to", "2026/06/30"},
     };
     for (const auto& c : commands) {
         const int status = run(c);
