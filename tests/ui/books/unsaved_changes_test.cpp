@@ -110,7 +110,7 @@ TEST_F(UnsavedChangesTest, QuitWithUnsavedChangesAsksWhetherToSaveFirst) {
         EXPECT_EQ(messages.shown()[0].text, u8(kQuitQuestion));
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
         EXPECT_TRUE(messages.shown()[0].cancellable);
-        EXPECT_TRUE(messages.shown()[0].yesIsDefault);
+        EXPECT_EQ(messages.shown()[0].defaultAnswer, Answer::Yes) << "Enter saves";
         messages.take();
         EXPECT_EQ(window->isVisible(), !c.quits);
         EXPECT_EQ(readBack(inFolder("帳簿.tmka")).journal.size(), c.entriesInFile);
