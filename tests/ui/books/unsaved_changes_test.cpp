@@ -191,6 +191,30 @@ TEST_F(UnsavedChangesTest, YesBeforeOpeningWithoutAFileSavesThroughTheDialogThen
     EXPECT_EQ(session.book().path, otherPath.toStdString());
 }
 
+// A new book with a book never saved: named and saved first, then the wizard,
+// with nothing left to discard and so no second question.
+TEST_F(UnsavedChangesTest, YesBeforeANewBookWithoutAFileSavesThroughTheDialogThenStartsTheWizard) {
+    openWindow(smallBook());
+    addEntry("today");
+    messages.answer(Answer::Yes);
+    window->newAction->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].defaultAnswer, Answer::Yes) << "Enter saves";
+    BookFileDialog* saving = shownWindow<BookFileDialog>();
+    ASSERT_NE(saving, nullptr);
+    EXPECT_EQ(saving->mode(), BookFileDialogMode::Save);
+    EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr) << "not before the save";
+    fill(saving->fileNameEdit, u8("今日"));
+    saving->saveButton->click();
+    settle();
+    EXPECT_EQ(messages.take(), (std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"),
+                                                     u8("保存に成功しました。")}));
+    EXPECT_EQ(readBack(inFolder("今日.tmka")).journal.size(), 1u);
+    EXPECT_FALSE(session.book().inUse());
+    EXPECT_NE(shownWindow<NewBookWizard>(), nullptr);
+}
+
 // New book and open ask in place of their discard questions, with their own words.
 TEST_F(UnsavedChangesTest, NewBookAndOpenAskWithTheirOwnWordsInsteadOfDiscarding) {
     openSavedBook();
