@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "reports/report_period.h"
 #include "reports/report_table.h"
 #include "ui/output/report_export_hook.h"
 
@@ -66,6 +67,12 @@ protected:
     // the room its buttons need; it then arranges itself anew. The others
     // keep their width, which shows their columns whole.
     void allowNarrowing();
+
+public:
+    // The journal rows the report took; nullptr while nothing is listed.
+    virtual void periodTaken(const PeriodRange* /*range*/) {}
+
+protected:
     // These rows in red; cleared by the next table.
     void setHighlightedRows(std::vector<int> rows);
 
