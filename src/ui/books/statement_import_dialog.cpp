@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "import/statement_file.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
 
@@ -235,12 +236,13 @@ void StatementImportDialog::browse() {
 }
 
 bool StatementImportDialog::openStatement(const QString& path) {
-    auto bytes = fileBytes(path);
-    if (!bytes) {
-        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + path, MessageIcon::Error);
+    // Bounded: a device without end or a huge file is refused, not read into memory.
+    StatementBytes read = readStatementFile(path.toStdString());
+    if (!read.error.empty()) {
+        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + qs(read.error), MessageIcon::Error);
         return false;
     }
-    bytes_ = std::move(*bytes);
+    bytes_ = std::move(read.bytes);
     fileField->setText(path);
     counterByLine_.clear();
     takenByLine_.clear();
@@ -278,7 +280,12 @@ std::optional<ColumnMap> StatementImportDialog::chosenColumns() const {
 }
 
 void StatementImportDialog::refresh() {
-    const DecodedText decoded = decodeText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    // Not valid in the encoding it looks like: refused, naming the line, until one is chosen.
+    auto intake = statementText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    const std::string* refused = std::get_if<std::string>(&intake);
+    refusal_ = refused ? qs(*refused) : QString();
+    const StatementText decoded = refused ? StatementText{} : std::get<StatementText>(std::move(intake));
+    controlLines_ = decoded.controlCharacterLines;
     const auto skip = static_cast<std::size_t>(skipLinesBox->value());
     rows_.clear();
     source_ = ImportSource{};
@@ -296,7 +303,7 @@ void StatementImportDialog::refresh() {
     }
     const Account* account = session_.book().accounts.findByName(text(accountBox->currentText()));
     const auto columns = chosenColumns();
-    if (!bytes_.empty() && account && columns) {
+    if (!bytes_.empty() && !refused && account && columns) {
         source_ = std::get<ImportSource>(statementSource(decoded.utf8, columns, skip));
         rows_ = readStatementRows(source_, *account, rules_, session_.book().journal);
         for (ImportRow& r : rows_) {
@@ -319,9 +326,10 @@ void StatementImportDialog::showSummary() {
         }
     }
     importButton->setEnabled(taken > 0 && unmatched == 0 && unreadable == 0);
-    if (bytes_.empty() || !chosenColumns()) {
-        summaryLabel->setText(bytes_.empty() ? u8("明細ファイルを選んでください。")
-                                             : u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"));
+    if (bytes_.empty() || !refusal_.isEmpty() || !chosenColumns()) {
+        summaryLabel->setText(bytes_.empty()          ? u8("明細ファイルを選んでください。")
+                              : !refusal_.isEmpty() ? refusal_ + u8("文字コードを選んでください。")
+                                                    : u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"));
         return;
     }
     const ImportCounts found = countRows(rows_);

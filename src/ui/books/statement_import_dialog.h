@@ -97,6 +97,8 @@ private:
     BookSession& session_;
     QString folder_;
     std::string bytes_;  // the statement file as read
+    std::vector<std::size_t> controlLines_;  // its lines that held control characters, taken out
+    QString refusal_;  // why the statement cannot be read in the encoding chosen; empty when it can
     std::vector<ImportRule> rules_;
     std::vector<ImportProfile> profiles_;
     ImportSource source_;        // the statement's rows and columns as last read

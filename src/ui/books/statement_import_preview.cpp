@@ -3,6 +3,8 @@
 // they are.
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "model/long_description.h"
 #include "ui/books/book_session.h"
 #include "ui/books/statement_import_dialog.h"
@@ -53,6 +55,11 @@ void StatementImportDialog::fillPreview() {
         preview->setItem(i, Line, line);
         if (rows_[at].kind == RowKind::Transaction) fillTransaction(i);
         else fillLeftOut(i);
+        // Said beside anything else: the text differs from the file's.
+        if (std::find(controlLines_.begin(), controlLines_.end(), rows_[at].line) != controlLines_.end()) {
+            QTableWidgetItem* state = preview->item(i, State);
+            state->setText(state->text() + (state->text().isEmpty() ? QString() : u8("　")) + u8("制御文字を取り除きました"));
+        }
     }
     preview->resizeColumnToContents(Day);
     filling_ = false;
