@@ -201,13 +201,6 @@ std::vector<ImportRow> readStatementRows(const ImportSource& source, const Accou
     return rows;
 }
 
-std::vector<ImportRow> readImportRows(const ImportSource& source, const Account& statementAccount,
-                                      const std::vector<ImportRule>& rules, const JournalList& journal) {
-    std::vector<ImportRow> rows = readStatementRows(source, statementAccount, rules, journal);
-    std::erase_if(rows, [](const ImportRow& r) { return r.kind != RowKind::Transaction; });
-    return rows;
-}
-
 ImportCounts countRows(const std::vector<ImportRow>& rows) {
     ImportCounts c;
     for (const ImportRow& r : rows) {

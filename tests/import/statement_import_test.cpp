@@ -26,7 +26,10 @@ std::vector<ImportRow> rowsOf(const std::string& csv, const std::string& account
     const AccountList accounts = chart();
     auto source = statementSource(csv, columns);
     EXPECT_TRUE(std::holds_alternative<ImportSource>(source));
-    return readImportRows(std::get<ImportSource>(source), *accounts.findByName(account), kRules, journal);
+    // The transactions alone.
+    auto rows = readStatementRows(std::get<ImportSource>(source), *accounts.findByName(account), kRules, journal);
+    std::erase_if(rows, [](const ImportRow& r) { return r.kind != RowKind::Transaction; });
+    return rows;
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ bool saveQuietly(BookSession& session, WindowRegistry& windows, QWidget* parent)
 SaveFirst askToSaveFirst(BookSession& session, WindowRegistry& windows, const QString& question, QWidget* parent,
                          QWidget* dialogParent, std::function<void()> afterSave) {
     if (!session.hasUnsavedChanges()) return SaveFirst::NotAsked;
-    switch (messenger().askOrCancel(parent, question, MessageIcon::Question)) {
+    switch (messenger().askOrCancel(parent, question, MessageIcon::Question, Answer::Yes)) {
     case Answer::Cancel: return SaveFirst::Stop;
     case Answer::No: return SaveFirst::Go;
     case Answer::Yes: break;

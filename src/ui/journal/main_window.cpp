@@ -435,9 +435,12 @@ void MainWindow::addEntry() {
     journalProxy->keepNextInsertionShown();
     selectEntryAt(session_.addEntry(std::move(checked.entry)));
 
-    debitAmountEdit->clear();
-    creditAmountEdit->clear();
-    descriptionEdit->clear();
+    // Set rather than cleared: the next entry starts with no typing of this
+    // one to undo, so Ctrl+Z in a field takes the entry back.
+    dateEdit->setText(dateEdit->text());
+    debitAmountEdit->setText(QString());
+    creditAmountEdit->setText(QString());
+    descriptionEdit->setText(QString());
     // The date stays, selected: the next entry's date replaces it as typed.
     form.focus(EntryField::Date);
 }
