@@ -45,32 +45,40 @@ int runLedger(Args args, Streams io) {
     const Book& book = std::get<Book>(read);
     const std::string& name = o->operands[1];
     if (!inChart(book, name)) return fail(io, name + "はリストにありません。");
-    const auto range = resolvePeriod(book.journal, o->period());
+    const auto range = resolveReportPeriod(book, o->period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
     return deliverReport(ReportKind::Ledger, ledger(book, name, std::get<PeriodRange>(range)), book, *o, io);
 }
 
 namespace {
 
-// pl and bs: the book, its period, then the statement over it.
+// pl, bs and journal: the book, its period, then the statement over it.
 int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
+                 PeriodResult (*resolve)(const Book&, const ReportPeriod&),
                  ReportResult<ReportTable> (*statement)(const Book&, const PeriodRange&)) {
     const auto o = parseCommandOptions(args, {.operands = 1, .from = acceptsFrom});
     if (!o) return usage(io);
     auto read = readBook(o->operands[0]);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
-    const auto range = resolvePeriod(book.journal, o->period());
+    const auto range = resolve(book, o->period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
     return deliverReport(kind, statement(book, std::get<PeriodRange>(range)), book, *o, io);
 }
 
 }  // namespace
 
-int runPl(Args args, Streams io) { return runStatement(args, io, true, ReportKind::IncomeStatement, incomeStatement); }
+int runPl(Args args, Streams io) {
+    return runStatement(args, io, true, ReportKind::IncomeStatement, resolveReportPeriod, incomeStatement);
+}
 
-int runBs(Args args, Streams io) { return runStatement(args, io, false, ReportKind::BalanceSheet, balanceSheet); }
+// A book without entries shows its opening position.
+int runBs(Args args, Streams io) {
+    return runStatement(args, io, false, ReportKind::BalanceSheet, resolveAsAt, balanceSheet);
+}
 
-int runJournal(Args args, Streams io) { return runStatement(args, io, true, ReportKind::Journal, journalReport); }
+int runJournal(Args args, Streams io) {
+    return runStatement(args, io, true, ReportKind::Journal, resolveReportPeriod, journalReport);
+}
 
 }  // namespace morivane::cli

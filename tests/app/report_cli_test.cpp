@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"journal: from after to", {"journal", "BOOK", "--from", "2004/05/01", "--to", "2004/04/30"},
                     "日付を正しく設定してください。"},
         MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
-        MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
+        MessageCase{"bs: the date before the empty journal", {"bs", "EMPTY", "--to", "2004/04/31"},
+                    "正しい日付を入力してください。"},
         MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
         MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。"}),
     test::ByWhat{});
