@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "model/check_digits.h"
 #include "model/cp932.h"
+#include "model/crc16.h"
 
 namespace morivane {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t kTailAt = 8;
 constexpr std::size_t kCheckAt = kTailAt + kMaxContinuedBytes;
 
 std::string checkDigits(std::string_view field, std::string_view numbers, std::string_view tail) {
-    return hexDigits(crc16(crc16(crc16(kCrcStart, field), numbers), tail));
+    return crc16Digits(crc16(crc16(crc16(kCrc16Start, field), numbers), tail));
 }
 
 std::optional<std::size_t> twoDigits(std::string_view s) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/check_digits.h"
+#include "model/crc16.h"
 
 namespace morivane {
 namespace {
@@ -37,7 +37,7 @@ std::optional<Date> compactDate(std::string_view s) {
 std::optional<BusinessYear> readYearRecord(std::string_view record) {
     if (record.size() < kRecordWidth) return std::nullopt;
     if (record.substr(0, kMark.size()) != kMark || record[kVersionAt] != kVersion) return std::nullopt;
-    if (record.substr(kCheckAt, 4) != hexDigits(crc16(kCrcStart, record.substr(0, kCheckAt)))) return std::nullopt;
+    if (record.substr(kCheckAt, 4) != crc16Digits(record.substr(0, kCheckAt))) return std::nullopt;
     const auto start = compactDate(record.substr(kStartAt, kDateWidth));
     const auto end = compactDate(record.substr(kEndAt, kDateWidth));
     if (!start || !end || *end < *start) return std::nullopt;
@@ -51,7 +51,7 @@ void putYearRecord(char* record, const BusinessYear& year) {
     const std::string start = year.start.compact(), end = year.end.compact();
     std::memcpy(record + kStartAt, start.data(), kDateWidth);
     std::memcpy(record + kEndAt, end.data(), kDateWidth);
-    const std::string check = hexDigits(crc16(kCrcStart, std::string_view(record, kCheckAt)));
+    const std::string check = crc16Digits(std::string_view(record, kCheckAt));
     std::memcpy(record + kCheckAt, check.data(), check.size());
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/book_file.h"
-#include "model/check_digits.h"
+#include "model/crc16.h"
 #include "model/year_proposal.h"
 #include "model/year_record.h"
 #include "support/temp_folder.h"
@@ -25,7 +25,7 @@ BusinessYear year(int y1, int m1, int d1, int y2, int m2, int d2) { return {{y1,
 std::string yearRecord(std::string head, std::optional<std::string> check = std::nullopt) {
     std::string r(kRecordLength, ' ');
     r.replace(0, head.size(), head);
-    r.replace(248, 4, check ? *check : hexDigits(crc16(kCrcStart, std::string_view(r).substr(0, 248))));
+    r.replace(248, 4, check ? *check : crc16Digits(std::string_view(r).substr(0, 248)));
     return r;
 }
 
@@ -46,8 +46,8 @@ TEST(YearRecord, LayoutOfTheRecord) {
     EXPECT_EQ(bytes.substr(0, 23), "MVYEAR12025040120260331");
     EXPECT_EQ(bytes.substr(23, 225), std::string(225, ' '));
     // CRC-16/CCITT-FALSE of "123456789" is 29B1, the check's usual test.
-    EXPECT_EQ(hexDigits(crc16(kCrcStart, "123456789")), "29B1");
-    EXPECT_EQ(bytes.substr(248), hexDigits(crc16(kCrcStart, bytes.substr(0, 248))));
+    EXPECT_EQ(crc16Digits(std::string_view("123456789")), "29B1");
+    EXPECT_EQ(bytes.substr(248), crc16Digits(bytes.substr(0, 248)));
     EXPECT_EQ(readYearRecord(bytes), year(2025, 4, 1, 2026, 3, 31));
 }
 
