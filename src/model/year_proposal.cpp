@@ -63,8 +63,8 @@ struct Closing {
     int day = 0;
 };
 
-// "3月", then "31日" or anything else for the month's end, at pos.
-std::optional<Closing> closingAt(std::string_view t, std::size_t pos) {
+// "3月", then "31日" or anything else for the month's end, at pos; pos moves past them.
+std::optional<Closing> closingAt(std::string_view t, std::size_t& pos) {
     const auto month = number(t, pos, 2);
     if (!month || *month < 1 || *month > 12 || !take(t, pos, "月")) return std::nullopt;
     Closing c{*month, 0};
@@ -72,6 +72,7 @@ std::optional<Closing> closingAt(std::string_view t, std::size_t pos) {
     if (const auto day = number(t, at, 2); day && take(t, at, "日")) {
         if (*day < 1 || *day > 31) return std::nullopt;
         c.day = *day;
+        pos = at;
     }
     return c;
 }
@@ -80,7 +81,8 @@ std::optional<Closing> closingAt(std::string_view t, std::size_t pos) {
 std::optional<Closing> readClosing(std::string_view t) {
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (!isDigit(t[i]) || (i > 0 && isDigit(t[i - 1]))) continue;
-        if (auto c = closingAt(t, i)) return c;
+        std::size_t pos = i;
+        if (auto c = closingAt(t, pos)) return c;
     }
     return std::nullopt;
 }
@@ -98,12 +100,15 @@ struct FiscalYear {
     std::optional<Closing> closesIn;  // set when the year is the one the business year closes in
 };
 
-// After the year's number: "年3月期" names the closing year; anything else
-// ("年度", "年", nothing) the year the business year begins in.
+// After the year's number: "年3月期" (or 期末, 決算, 末) names the year the
+// business year closes in; anything else ("年度", "年", "年4月〜…", nothing)
+// the year it begins in.
 FiscalYear withSuffix(std::string_view t, std::size_t pos, int year) {
     FiscalYear fy{year, std::nullopt};
     std::size_t at = pos;
-    if (take(t, at, "年") && !take(t, at, "度")) fy.closesIn = closingAt(t, at);
+    if (!take(t, at, "年") || take(t, at, "度")) return fy;
+    const auto closing = closingAt(t, at);
+    if (closing && (take(t, at, "期") || take(t, at, "決算") || take(t, at, "末"))) fy.closesIn = closing;
     return fy;
 }
 
