@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtbase);
 
     morivane::BookSession session;
-    morivane::Form1 window(session);
+    morivane::MainWindow window(session);
     // The windows' outputs start the engine ahead and keep it between outputs.
     window.reportOutput().keepEngine();
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::Form1::commitSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::MainWindow::commitSession);
     // A book named on the command line (a desktop passes the one double-clicked)
     // opens in place of the auto-load book.
     const QStringList arguments = QApplication::arguments();

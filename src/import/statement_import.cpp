@@ -135,7 +135,7 @@ std::variant<ImportSource, std::string> statementSource(std::string_view utf8,
 
 std::vector<ImportRow> readImportRows(const ImportSource& source, const Account& statementAccount,
                                       const std::vector<ImportRule>& rules, const JournalList& journal) {
-    const bool liability = statementAccount.class1 == kLiability;
+    const bool liability = statementAccount.category == kLiability;
     auto keys = journalKeys(journal, statementAccount.name);
     std::vector<ImportRow> rows;
     for (std::size_t i = source.firstDataRow; i < source.rows.size(); ++i) {

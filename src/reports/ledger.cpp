@@ -25,7 +25,7 @@ using Failure = std::optional<ReportError>;
 // category that signs the balance, and the balance it opens with.
 struct Subject {
     std::string_view name;
-    std::string_view class1;
+    std::string_view category;
     Amount opening;
     std::string_view code;  // empty when no account bears the name
 };
@@ -54,9 +54,9 @@ public:
     Failure run(const PeriodRange& range, bool openingRow, std::span<const std::uint32_t> rows) {
         if (openingRow && !subject_.opening.isZero()) {
             const ReportCell text = ReportCell::ofAmount(subject_.opening);
-            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : ReportCell(),
-                                    subject_.class1 == kLiability || subject_.class1 == kCapital ? text : ReportCell(),
-                                    text));
+            rows_.push_back(
+                makeRow({}, {}, kOpeningLabel, subject_.category == kAsset ? text : ReportCell(),
+                        subject_.category == kLiability || subject_.category == kCapital ? text : ReportCell(), text));
         }
         // Without a from-date the rows before the first one taken (entries
         // before the business year) are no part of the journal reported.
@@ -98,9 +98,9 @@ private:
         if (auto* e = std::get_if<ReportError>(&date)) return *e;
         lastMonth_ = std::get<Date>(date).month;
         lastYear_ = std::get<Date>(date).year;
-        if (subject_.class1 == kAsset)
+        if (subject_.category == kAsset)
             debitTotal_[lastMonth_] = subject_.opening;
-        else if (subject_.class1 == kLiability || subject_.class1 == kCapital)
+        else if (subject_.category == kLiability || subject_.category == kCapital)
             creditTotal_[lastMonth_] = subject_.opening;
         return std::nullopt;
     }
@@ -133,7 +133,7 @@ private:
         lastMonth_ = month;
         lastYear_ = date.year;
 
-        const int sign = balanceSign(subject_.class1, side);
+        const int sign = balanceSign(subject_.category, side);
         if (sign != 0) {
             const auto next = sign > 0 ? balance_.plus(amount) : balance_.minus(amount);
             if (!next) return overflow();
@@ -224,7 +224,7 @@ ReportResult<ReportTable> ledger(const Book& book, std::string_view accountName,
     if (const Account* account = book.accounts.findByName(accountName)) {
         auto opening = readOpeningBalance(*account);
         if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-        subject.class1 = account->class1;
+        subject.category = account->category;
         subject.opening = std::get<Amount>(opening);
         subject.code = account->code;
     }
@@ -235,7 +235,7 @@ ReportResult<ReportTable> ledger(const Book& book, const Account& account, const
                                  const LedgerOptions& options) {
     auto opening = readOpeningBalance(account);
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-    const Subject subject{account.name, account.class1, std::get<Amount>(opening), account.code};
+    const Subject subject{account.name, account.category, std::get<Amount>(opening), account.code};
     return build(book, subject, range,
                  options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod,
                  options.postings);

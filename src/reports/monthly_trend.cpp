@@ -78,7 +78,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
 
     std::unordered_map<std::string_view, MonthlyMovement> byName;
     for (const Account& a : book.accounts)
-        if (a.class1 == kRevenue || a.class1 == kExpense)
+        if (a.category == kRevenue || a.category == kExpense)
             byName.try_emplace(a.name).first->second.months.resize(monthCount);
 
     for (std::size_t i = 0; i < range.endRow; ++i) {
@@ -110,7 +110,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     for (const auto& [category, sign, totals] :
          {std::tuple{kRevenue, -1, &revenue}, std::tuple{kExpense, 1, &expense}}) {
         for (const Account& a : book.accounts) {
-            if (a.class1 != category) continue;
+            if (a.category != category) continue;
             const MonthlyMovement& movement = byName.at(a.name);
             if (!movement.named) continue;
             std::vector<ExactSum> signedMonths(monthCount);

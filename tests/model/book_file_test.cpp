@@ -19,13 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Account account(std::string code, std::string name, std::string class1 = "資産", std::string balance = "0") {
+Account account(std::string code, std::string name, std::string category = "資産", std::string balance = "0") {
     Account a;
     a.code = std::move(code);
     a.name = std::move(name);
-    a.class1 = std::move(class1);
-    a.class2 = "流動資産";
-    a.class3 = "当座資産";
+    a.category = std::move(category);
+    a.section = "流動資産";
+    a.subsection = "当座資産";
     a.openingBalance = std::move(balance);
     return a;
 }

@@ -426,7 +426,7 @@ TEST(CarryForward, TheNewBookOpensAsTheOldOneClosed) {
 
 TEST(CarryForward, ExplainsWhyItCannot) {
     std::vector<Account> accounts = yearChart();
-    accounts[4].class3 = "任意積立金";
+    accounts[4].subsection = "任意積立金";
     const Book noDefault = makeBook(accounts, kYear);
     EXPECT_EQ(defaultProfitAccount(noDefault), nullptr);
     EXPECT_EQ(capitalAccountNamed(noDefault, "資本金"), &noDefault.accounts.at(2));

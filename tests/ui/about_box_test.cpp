@@ -45,29 +45,29 @@ public:
 };
 
 TEST(AboutBox, ShowsTitleVersionAndFixedTexts) {
-    frmAbout box;
+    AboutBox box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Morivaneのﾊﾞｰｼﾞｮﾝ情報"));
-    EXPECT_EQ(box.lblTitle->text(), QStringLiteral("Morivane"));
-    EXPECT_EQ(box.lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3")
-                                          .arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
-    EXPECT_EQ(box.lblDescription->text(), QStringLiteral("仕訳から元帳と決算書を作ります"));
-    EXPECT_EQ(box.Label1->text(), QStringLiteral("中小事業者向けの簡易会計システム"));
-    EXPECT_EQ(box.lblDisclaimer->text(), QStringLiteral("決算書は入力された仕訳のとおりに集計したものです。"
-                                                        "申告などに使う前に内容を確かめてください。"));
+    EXPECT_EQ(box.titleLabel->text(), QStringLiteral("Morivane"));
+    EXPECT_EQ(box.versionLabel->text(),
+              QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
+    EXPECT_EQ(box.descriptionLabel->text(), QStringLiteral("仕訳から元帳と決算書を作ります"));
+    EXPECT_EQ(box.purposeLabel->text(), QStringLiteral("中小事業者向けの簡易会計システム"));
+    EXPECT_EQ(box.disclaimerLabel->text(), QStringLiteral("決算書は入力された仕訳のとおりに集計したものです。"
+                                                          "申告などに使う前に内容を確かめてください。"));
     // Both texts show whole in their places.
-    EXPECT_LE(box.lblDescription->sizeHint().width(), box.lblDescription->width());
-    EXPECT_LE(box.lblDisclaimer->heightForWidth(box.lblDisclaimer->width()), box.lblDisclaimer->height());
-    EXPECT_EQ(box.cmdOK->text(), QStringLiteral("OK"));
-    EXPECT_EQ(box.cmdSysInfo->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
-    EXPECT_TRUE(box.cmdOK->isDefault());
+    EXPECT_LE(box.descriptionLabel->sizeHint().width(), box.descriptionLabel->width());
+    EXPECT_LE(box.disclaimerLabel->heightForWidth(box.disclaimerLabel->width()), box.disclaimerLabel->height());
+    EXPECT_EQ(box.okButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box.systemInfoButton->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
+    EXPECT_TRUE(box.okButton->isDefault());
     EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    ASSERT_FALSE(box.picIcon->pixmap().isNull());
-    EXPECT_EQ(box.picIcon->size(), box.picIcon->pixmap().deviceIndependentSize().toSize());
+    ASSERT_FALSE(box.iconLabel->pixmap().isNull());
+    EXPECT_EQ(box.iconLabel->size(), box.iconLabel->pixmap().deviceIndependentSize().toSize());
 
     // Controls top to bottom as listed.
-    const QWidget* order[] = {box.picIcon, box.lblVersion, box.lblDescription, box.Label1,
-                              box.Line1, box.lblDisclaimer, box.cmdSysInfo};
+    const QWidget* order[] = {box.iconLabel, box.versionLabel,    box.descriptionLabel, box.purposeLabel,
+                              box.separator, box.disclaimerLabel, box.systemInfoButton};
     for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1]->y(), order[i]->y()) << i;
 }
 
@@ -77,26 +77,26 @@ TEST(AboutBox, VersionNumbersWithoutLeadingZeros) {
 }
 
 TEST(AboutBox, LineIsEtched) {
-    frmAbout box;
-    box.Line1->resize(box.Line1->width(), 4);
-    const QImage line = box.Line1->grab().toImage();
+    AboutBox box;
+    box.separator->resize(box.separator->width(), 4);
+    const QImage line = box.separator->grab().toImage();
     const int x = line.width() / 2;
     EXPECT_EQ(line.pixelColor(x, 0), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(line.pixelColor(x, 1), QColor(Qt::white));
-    EXPECT_GE(box.Line1->width(), box.width() * 9 / 10);
+    EXPECT_GE(box.separator->width(), box.width() * 9 / 10);
 }
 
 TEST(AboutBox, OkAndEscapeUnloadIt) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
-        QPointer<frmAbout> box = showAboutBox(nullptr);
+        QPointer<AboutBox> box = showAboutBox(nullptr);
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(showAboutBox(nullptr), box.data());  // one box at a time
         if (escape)
             QTest::keyClick(box, Qt::Key_Escape);
         else
-            box->cmdOK->click();
+            box->okButton->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(!box || !box->isVisible()) << "still shown";
         EXPECT_FALSE(box);
@@ -142,9 +142,9 @@ TEST(AboutBox, StartsTheSystemInformationTool) {
         FakeStarter starter;
         starter.existing = c.existing;
         starter.startSucceeds = c.startSucceeds;
-        frmAbout box(nullptr, &registry, &starter);
+        AboutBox box(nullptr, &registry, &starter);
         box.show();
-        box.cmdSysInfo->click();
+        box.systemInfoButton->click();
 
         EXPECT_EQ(starter.started, c.started);
         EXPECT_EQ(starter.asked, c.asked);
@@ -161,8 +161,8 @@ TEST(AboutBox, StartsTheSystemInformationTool) {
 
 TEST(AboutBox, ThisSystemHasNoTool) {
     test::ScriptedMessenger messages;
-    frmAbout box;
-    box.StartSysInfo();
+    AboutBox box;
+    box.startSystemInfo();
     EXPECT_EQ(messages.take(), std::vector<QString>{kNotAvailable});
 }
 
@@ -172,20 +172,20 @@ class AboutFromMenu : public test::MainWindowFixture {};
 // a task-bar entry of its own; a second showing brings the same box.
 TEST_F(AboutFromMenu, MenuShowsOneModelessBox) {
     openWindow(test::smallBook());
-    window->varsionAction->trigger();
-    frmAbout* box = nullptr;
+    window->aboutAction->trigger();
+    AboutBox* box = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<frmAbout*>(w); b && b->isVisible()) box = b;
+        if (auto* b = qobject_cast<AboutBox*>(w); b && b->isVisible()) box = b;
     ASSERT_TRUE(box);
     EXPECT_EQ(box->parentWidget(), window.get());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(window->isEnabled());
-    window->varsionAction->trigger();
+    window->aboutAction->trigger();
     int shown = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<frmAbout*>(w) && w->isVisible()) ++shown;
+        if (qobject_cast<AboutBox*>(w) && w->isVisible()) ++shown;
     EXPECT_EQ(shown, 1);
-    box->cmdOK->click();
+    box->okButton->click();
 }
 
 }  // namespace

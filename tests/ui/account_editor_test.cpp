@@ -26,21 +26,21 @@ struct Typed {
 
 class AccountEditorTest : public MainWindowFixture {
 protected:
-    Form2* openEditor(Book book = smallBook()) {
+    AccountEditor* openEditor(Book book = smallBook()) {
         openWindow(std::move(book));
-        Form2* e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+        AccountEditor* e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
         EXPECT_TRUE(activate(e));
         return e;
     }
     // Fills the fields as a user would, leaving each list for the next field.
-    void enter(Form2* e, const Typed& t) {
-        fill(e->Text3, u8(t.code));
-        fill(e->Text4, u8(t.name));
-        choose(e->Combo1, u8(t.category));
-        leaveTo(e->Combo2);
-        e->Combo2->setCurrentIndex(e->Combo2->findText(u8(t.section)));
-        leaveTo(e->Combo3);
-        if (e->Text1->isEnabled()) fill(e->Text1, u8(t.balance));
+    void enter(AccountEditor* e, const Typed& t) {
+        fill(e->codeEdit, u8(t.code));
+        fill(e->nameEdit, u8(t.name));
+        choose(e->categoryBox, u8(t.category));
+        leaveTo(e->sectionBox);
+        e->sectionBox->setCurrentIndex(e->sectionBox->findText(u8(t.section)));
+        leaveTo(e->subsectionBox);
+        if (e->openingBalanceEdit->isEnabled()) fill(e->openingBalanceEdit, u8(t.balance));
     }
     std::vector<std::string> codes(const AccountList& list) const {
         std::vector<std::string> out;
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(AccountEditorTest, AddingChecksInOrderAndRefusesDuplicates) {
-    Form2* e = openEditor();
+    AccountEditor* e = openEditor();
     struct Case { Typed typed; const char* message; };
     const Case cases[] = {
         {{"", "交際費", "費用", "販売費および一般管理費", "0"}, "未入力があります。すべて入力してください。"},
@@ -71,7 +71,7 @@ TEST_F(AccountEditorTest, AddingChecksInOrderAndRefusesDuplicates) {
     };
     for (const Case& c : cases) {
         enter(e, c.typed);
-        e->Command4->click();
+        e->addButton->click();
         ASSERT_EQ(messages.shown().size(), 1u) << c.typed.code << c.typed.name;
         EXPECT_EQ(messages.shown()[0].text, u8(c.message)) << c.typed.code << " " << c.typed.name;
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
@@ -81,100 +81,100 @@ TEST_F(AccountEditorTest, AddingChecksInOrderAndRefusesDuplicates) {
 }
 
 TEST_F(AccountEditorTest, AnAddedAccountTakesItsPlaceByCodeAndTheFieldsGetReady) {
-    Form2* e = openEditor();
-    EXPECT_EQ(QApplication::focusWidget(), e->Text3) << "the window opens ready for a code";
+    AccountEditor* e = openEditor();
+    EXPECT_EQ(QApplication::focusWidget(), e->codeEdit) << "the window opens ready for a code";
     enter(e, {"12", "預け金", "資産", "流動資産", "2500"});
     press(Qt::Key_Return);  // 追加 is the default button
     EXPECT_TRUE(messages.take().empty());
     enter(e, {"0012", "仮払金", "資産", "流動資産", "0"});
-    e->Command4->click();
+    e->addButton->click();
     EXPECT_TRUE(messages.take().empty());
 
     EXPECT_EQ(codes(e->workingList()),
               (std::vector<std::string>{"0012", "1010", "1020", "12", "2010", "4010", "5010", "6040"}));
     const Account& added = e->workingList().at(3);
     EXPECT_EQ(added, (Account{"12", "預け金", "資産", "流動資産", "", "2,500"}));
-    EXPECT_EQ(e->ListView1->rowCount(), 8);
-    EXPECT_EQ(e->ListView1->item(3, 1)->text(), u8("預け金"));
-    EXPECT_EQ(e->ListView1->item(3, 5)->text(), u8("2,500"));
+    EXPECT_EQ(e->accountsView->rowCount(), 8);
+    EXPECT_EQ(e->accountsView->item(3, 1)->text(), u8("預け金"));
+    EXPECT_EQ(e->accountsView->item(3, 5)->text(), u8("2,500"));
 
-    EXPECT_EQ(e->Text1->text(), u8("0"));
-    EXPECT_TRUE(e->Text3->text().isEmpty());
-    EXPECT_TRUE(e->Text4->text().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), e->Text3);
-    EXPECT_EQ(e->Combo1->currentText(), u8("資産"));
-    EXPECT_EQ(e->Combo2->currentText(), u8("流動資産"));
+    EXPECT_EQ(e->openingBalanceEdit->text(), u8("0"));
+    EXPECT_TRUE(e->codeEdit->text().isEmpty());
+    EXPECT_TRUE(e->nameEdit->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), e->codeEdit);
+    EXPECT_EQ(e->categoryBox->currentText(), u8("資産"));
+    EXPECT_EQ(e->sectionBox->currentText(), u8("流動資産"));
     EXPECT_TRUE(session.book().accounts.size() == 6u) << "nothing reaches the book before closing";
 }
 
 TEST_F(AccountEditorTest, ClassificationListsFollowTheFieldsLeft) {
-    Form2* e = openEditor();
-    EXPECT_EQ(e->Combo1->count(), 5);
-    EXPECT_EQ(e->Combo1->currentIndex(), -1);
-    EXPECT_FALSE(e->Combo1->isEditable());
+    AccountEditor* e = openEditor();
+    EXPECT_EQ(e->categoryBox->count(), 5);
+    EXPECT_EQ(e->categoryBox->currentIndex(), -1);
+    EXPECT_FALSE(e->categoryBox->isEditable());
 
-    choose(e->Combo1, u8("資本"));
-    leaveTo(e->Combo2);
-    EXPECT_EQ(e->Combo2->count(), 5);
-    EXPECT_EQ(e->Combo2->currentText(), u8("資本金"));
-    e->Combo2->setCurrentIndex(e->Combo2->findText(u8("利益剰余金")));
-    leaveTo(e->Combo3);
-    ASSERT_EQ(e->Combo3->count(), 3);
-    EXPECT_EQ(e->Combo3->currentText(), u8("利益準備金"));
-    EXPECT_EQ(e->Combo3->itemText(2), u8("繰越利益"));
+    choose(e->categoryBox, u8("資本"));
+    leaveTo(e->sectionBox);
+    EXPECT_EQ(e->sectionBox->count(), 5);
+    EXPECT_EQ(e->sectionBox->currentText(), u8("資本金"));
+    e->sectionBox->setCurrentIndex(e->sectionBox->findText(u8("利益剰余金")));
+    leaveTo(e->subsectionBox);
+    ASSERT_EQ(e->subsectionBox->count(), 3);
+    EXPECT_EQ(e->subsectionBox->currentText(), u8("利益準備金"));
+    EXPECT_EQ(e->subsectionBox->itemText(2), u8("繰越利益"));
 
-    choose(e->Combo1, u8("負債"));
-    leaveTo(e->Combo2);
-    leaveTo(e->Combo3);
-    EXPECT_EQ(e->Combo2->currentText(), u8("流動負債"));
-    EXPECT_EQ(e->Combo3->count(), 0);
-    EXPECT_TRUE(e->Combo3->currentText().isEmpty());
+    choose(e->categoryBox, u8("負債"));
+    leaveTo(e->sectionBox);
+    leaveTo(e->subsectionBox);
+    EXPECT_EQ(e->sectionBox->currentText(), u8("流動負債"));
+    EXPECT_EQ(e->subsectionBox->count(), 0);
+    EXPECT_TRUE(e->subsectionBox->currentText().isEmpty());
 
-    fill(e->Text1, u8("3000"));
-    choose(e->Combo1, u8("費用"));
-    leaveTo(e->Combo2);
-    EXPECT_EQ(e->Text1->text(), u8("0"));
-    EXPECT_FALSE(e->Text1->isEnabled());
-    choose(e->Combo1, u8("資産"));
-    leaveTo(e->Combo2);
-    EXPECT_TRUE(e->Text1->isEnabled());
-    EXPECT_EQ(e->Text1->text(), u8("0"));
+    fill(e->openingBalanceEdit, u8("3000"));
+    choose(e->categoryBox, u8("費用"));
+    leaveTo(e->sectionBox);
+    EXPECT_EQ(e->openingBalanceEdit->text(), u8("0"));
+    EXPECT_FALSE(e->openingBalanceEdit->isEnabled());
+    choose(e->categoryBox, u8("資産"));
+    leaveTo(e->sectionBox);
+    EXPECT_TRUE(e->openingBalanceEdit->isEnabled());
+    EXPECT_EQ(e->openingBalanceEdit->text(), u8("0"));
 
     // Leaving the category with nothing chosen empties the sections only.
-    e->Combo2->setCurrentIndex(e->Combo2->findText(u8("固定資産")));
-    leaveTo(e->Combo3);
-    choose(e->Combo1, QString());
-    leaveTo(e->Text4);
-    EXPECT_EQ(e->Combo2->count(), 0);
-    EXPECT_EQ(e->Combo3->count(), 3);
+    e->sectionBox->setCurrentIndex(e->sectionBox->findText(u8("固定資産")));
+    leaveTo(e->subsectionBox);
+    choose(e->categoryBox, QString());
+    leaveTo(e->nameEdit);
+    EXPECT_EQ(e->sectionBox->count(), 0);
+    EXPECT_EQ(e->subsectionBox->count(), 3);
 }
 
 // Enter in the category list presses 追加 before the list is left.
 TEST_F(AccountEditorTest, RevenueAndExpenseAccountsAlwaysOpenAtZero) {
-    Form2* e = openEditor();
+    AccountEditor* e = openEditor();
     enter(e, {"7010", "交際費", "資産", "流動資産", "5000"});
-    choose(e->Combo1, u8("費用"));
+    choose(e->categoryBox, u8("費用"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
     const Account* added = e->workingList().findByName("交際費");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->class1, "費用");
+    EXPECT_EQ(added->category, "費用");
     EXPECT_EQ(added->openingBalance, "0");
 }
 
 TEST_F(AccountEditorTest, DeletingAsksAndRefusesAccountsTheJournalUses) {
     Book book = smallBook();
     book.journal.insert(journalEntry("2025/04/01", "仕入高", "普通預金", "1,000", "仕入", book.accounts));
-    Form2* e = openEditor(std::move(book));
+    AccountEditor* e = openEditor(std::move(book));
 
-    e->Command6->click();
+    e->deleteButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから削除したいアイテムを選択してください。")});
 
     // Used on either side: refused after the question.
     for (const char* code : {"5010", "1020"}) {
         e->selectRow(idOf(e->workingList(), code));
         messages.answer(true);
-        e->Command6->click();
+        e->deleteButton->click();
         const std::string name = e->workingList().find(idOf(e->workingList(), code))->name;
         ASSERT_EQ(messages.shown().size(), 2u);
         EXPECT_EQ(messages.shown()[0].text, u8(name.c_str()) + u8("を削除してもよろしいでしょうか"));
@@ -188,48 +188,48 @@ TEST_F(AccountEditorTest, DeletingAsksAndRefusesAccountsTheJournalUses) {
 
     e->selectRow(idOf(e->workingList(), "6040"));
     messages.answer(false);
-    e->Command6->click();
+    e->deleteButton->click();
     EXPECT_EQ(e->workingList().size(), 6u);
     messages.take();
     messages.answer(true);
-    e->Command6->click();
+    e->deleteButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("旅費交通費を削除してもよろしいでしょうか")});
     EXPECT_EQ(e->workingList().findByName("旅費交通費"), nullptr);
-    EXPECT_EQ(e->ListView1->rowCount(), 5);
+    EXPECT_EQ(e->accountsView->rowCount(), 5);
 }
 
 TEST_F(AccountEditorTest, ChangeNeedsASelectedRowAndADoubleClickOpensTheDialogForIt) {
-    Form2* e = openEditor();
-    e->Command3->click();
+    AccountEditor* e = openEditor();
+    e->changeButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
     EXPECT_EQ(e->changeDialog(), nullptr);
 
-    QTableWidget* list = e->ListView1;
+    QTableWidget* list = e->accountsView;
     const QRect cell = list->visualRect(list->model()->index(2, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_NE(e->changeDialog(), nullptr);
     EXPECT_EQ(e->changeDialog()->row(), idOf(e->workingList(), "2010"));
-    EXPECT_EQ(e->changeDialog()->Text4->text(), u8("買掛金"));
+    EXPECT_EQ(e->changeDialog()->nameEdit->text(), u8("買掛金"));
 }
 
 TEST_F(AccountEditorTest, CancelDropsEveryChange) {
     Book book = smallBook();
-    Form2* e = openEditor(book);
+    AccountEditor* e = openEditor(book);
     enter(e, {"7010", "交際費", "費用", "販売費および一般管理費", "0"});
-    e->Command4->click();
+    e->addButton->click();
     e->selectRow(idOf(e->workingList(), "1020"));
     messages.answer(true);
-    e->Command6->click();
+    e->deleteButton->click();
     ASSERT_TRUE(e->replaceAccount(idOf(e->workingList(), "1010"), account("1010", "手元現金", "資産")));
     messages.take();
 
     press(Qt::Key_Escape);  // キャンセル answers Esc
     settle();
-    EXPECT_EQ(shownWindow<Form2>(), nullptr);
+    EXPECT_EQ(shownWindow<AccountEditor>(), nullptr);
     EXPECT_EQ(session.book().accounts.rows(), book.accounts.rows());
-    EXPECT_EQ(window->Combo1->count(), 6);
-    EXPECT_EQ(window->Combo1->itemText(0), u8("現金"));
+    EXPECT_EQ(window->debitAccountBox->count(), 6);
+    EXPECT_EQ(window->debitAccountBox->itemText(0), u8("現金"));
 
     // The next opening copies the chart afresh.
     e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
@@ -237,21 +237,21 @@ TEST_F(AccountEditorTest, CancelDropsEveryChange) {
 }
 
 TEST_F(AccountEditorTest, ClosingHandsTheChartToTheBookAndRefillsTheSelectorsOnce) {
-    Form2* e = openEditor();
-    EXPECT_TRUE(e->Command1->isVisible());
-    EXPECT_FALSE(e->Command5->isVisible());
-    EXPECT_FALSE(e->Command7->isVisible());
+    AccountEditor* e = openEditor();
+    EXPECT_TRUE(e->closeButton->isVisible());
+    EXPECT_FALSE(e->finishButton->isVisible());
+    EXPECT_FALSE(e->backButton->isVisible());
     for (int round = 0; round < 2; ++round) {
         const std::string code = std::to_string(7010 + round);
         const std::string name = "交際費" + std::to_string(round);
         enter(e, {code.c_str(), name.c_str(), "費用", "販売費および一般管理費", "0"});
-        e->Command4->click();
+        e->addButton->click();
         const AccountList expected = e->workingList();
-        e->Command1->click();
+        e->closeButton->click();
         settle();
-        EXPECT_EQ(shownWindow<Form2>(), nullptr);
+        EXPECT_EQ(shownWindow<AccountEditor>(), nullptr);
         EXPECT_EQ(session.book().accounts.rows(), expected.rows());
-        for (AccountSelector* c : {window->Combo1, window->Combo2, window->Combo3}) {
+        for (AccountSelector* c : {window->debitAccountBox, window->creditAccountBox, window->balanceAccountBox}) {
             ASSERT_EQ(c->count(), static_cast<int>(expected.size()));
             for (int i = 0; i < c->count(); ++i) EXPECT_EQ(c->itemText(i).toStdString(), expected.at(i).name);
         }

@@ -56,12 +56,12 @@ class AutoLoadStartsTest : public ::testing::Test {
 protected:
     struct Run {
         BookSession session;
-        std::unique_ptr<Form1> window;
+        std::unique_ptr<MainWindow> window;
     };
     std::unique_ptr<Run> start(const QString& where) {
         QDir::setCurrent(where);
         auto run = std::make_unique<Run>();
-        run->window = std::make_unique<Form1>(run->session);
+        run->window = std::make_unique<MainWindow>(run->session);
         run->window->show();
         run->window->startUp();
         return run;
@@ -93,8 +93,8 @@ TEST_F(AutoLoadStartsTest, TheLastBookReopensInTheSameFolderOnly) {
         EXPECT_TRUE(messages.take().empty());
         EXPECT_EQ(second->session.book().path, path);
         EXPECT_EQ(second->session.book().info.companyName, "テスト商事");
-        EXPECT_EQ(second->window->Combo2->count(), 6);
-        EXPECT_EQ(second->window->Label23->text(), QString::fromStdString(path));
+        EXPECT_EQ(second->window->creditAccountBox->count(), 6);
+        EXPECT_EQ(second->window->bookPathLabel->text(), QString::fromStdString(path));
         quit(*second);
     }
     {

@@ -23,9 +23,9 @@ protected:
         openWindow(std::move(book));
     }
     void query(const char* account, const char* date) {
-        window->Combo3->setEditText(u8(account));
-        window->Text5->setText(u8(date));
-        window->Command1->click();
+        window->balanceAccountBox->setEditText(u8(account));
+        window->balanceDateEdit->setText(u8(date));
+        window->showBalanceButton->click();
     }
 };
 
@@ -43,9 +43,9 @@ TEST_F(BalanceQueryTest, BalancesSignedByCategoryUpToTheDay) {
     for (const Case& c : cases) {
         query(c.account, c.date);
         EXPECT_TRUE(messages.take().empty()) << c.account << c.date;
-        EXPECT_EQ(window->Label12->text(), u8(c.account));
-        EXPECT_EQ(window->Label11->text(), u8(c.date)) << "shown as typed";
-        EXPECT_EQ(window->Label9->text(), u8(c.balance)) << c.account << " " << c.date;
+        EXPECT_EQ(window->balanceAccountLabel->text(), u8(c.account));
+        EXPECT_EQ(window->balanceDateLabel->text(), u8(c.date)) << "shown as typed";
+        EXPECT_EQ(window->balanceLabel->text(), u8(c.balance)) << c.account << " " << c.date;
     }
 }
 
@@ -54,16 +54,16 @@ TEST_F(BalanceQueryTest, UnknownAccountAndBadDate) {
     query("現金 ", "2004/04/01");
     EXPECT_EQ(messages.shown().at(0).text, u8("現金 は勘定科目のリストにありません。"));
     EXPECT_EQ(messages.shown().at(0).icon, MessageIcon::Error);
-    EXPECT_EQ(window->Combo3->currentText(), QString());
-    EXPECT_EQ(window->Label9->text(), u8("13,000")) << "the last result stays";
+    EXPECT_EQ(window->balanceAccountBox->currentText(), QString());
+    EXPECT_EQ(window->balanceLabel->text(), u8("13,000")) << "the last result stays";
     messages.take();
 
-    window->Text1->setFocus();
+    window->dateEdit->setFocus();
     query("売上高", "2004/04/31");
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("正しい日付を入力してください。")});
-    EXPECT_EQ(window->Combo3->currentText(), u8("売上高"));
-    EXPECT_EQ(focused(), window->Text5);
-    EXPECT_EQ(window->Label12->text(), u8("現金"));
+    EXPECT_EQ(window->balanceAccountBox->currentText(), u8("売上高"));
+    EXPECT_EQ(focused(), window->balanceDateEdit);
+    EXPECT_EQ(window->balanceAccountLabel->text(), u8("現金"));
 }
 
 TEST_F(BalanceQueryTest, AValueThatIsNoNumberIsNamedNotCounted) {
@@ -75,7 +75,7 @@ TEST_F(BalanceQueryTest, AValueThatIsNoNumberIsNamedNotCounted) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_NE(messages.shown()[0].text.indexOf(u8("三千円")), -1) << messages.shown()[0].text.toStdString();
-    EXPECT_EQ(window->Label9->text(), QString());
+    EXPECT_EQ(window->balanceLabel->text(), QString());
 }
 
 // At the window's own size every line of the result shows whole, so
@@ -83,16 +83,16 @@ TEST_F(BalanceQueryTest, AValueThatIsNoNumberIsNamedNotCounted) {
 TEST_F(BalanceQueryTest, TheResultIsNeverClipped) {
     query("現金", "2004/04/03");
     QApplication::processEvents();  // the layout takes the shown texts in
-    for (QWidget* w : {static_cast<QWidget*>(window->Label12), static_cast<QWidget*>(window->Label11),
-                       static_cast<QWidget*>(window->Label9)}) {
+    for (QWidget* w : {static_cast<QWidget*>(window->balanceAccountLabel),
+                       static_cast<QWidget*>(window->balanceDateLabel), static_cast<QWidget*>(window->balanceLabel)}) {
         EXPECT_GE(w->height(), w->sizeHint().height()) << w->objectName().toStdString();
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()));
     }
-    QWidget* resultBox = window->Label9->parentWidget();
+    QWidget* resultBox = window->balanceLabel->parentWidget();
     EXPECT_TRUE(resultBox->parentWidget()->rect().contains(resultBox->geometry()));
-    QWidget* entryBox = window->Text1->parentWidget();
+    QWidget* entryBox = window->dateEdit->parentWidget();
     EXPECT_GE(entryBox->height(), entryBox->minimumSizeHint().height());
-    EXPECT_LE(entryBox->geometry().bottom(), window->Label9->parentWidget()->parentWidget()->geometry().top());
+    EXPECT_LE(entryBox->geometry().bottom(), window->balanceLabel->parentWidget()->parentWidget()->geometry().top());
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ protected:
     QString inFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
     std::string pathOf(const char* name) const { return inFolder(QString::fromUtf8(name)).toStdString(); }
 
-    Form14* showDialog(BookFileDialogMode mode) {
-        Form14* dialog = showBookFileDialog(session, mode, window.get());
+    BookFileDialog* showDialog(BookFileDialogMode mode) {
+        BookFileDialog* dialog = showBookFileDialog(session, mode, window.get());
         EXPECT_TRUE(activate(dialog));
         return dialog;
     }
@@ -50,16 +50,16 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
         {BookFileDialogMode::SaveFromOverwriteSave, "名前をつけて保存", true, false, false, true},
     };
     for (const Case& c : cases) {
-        Form14* dialog = showDialog(c.mode);
+        BookFileDialog* dialog = showDialog(c.mode);
         EXPECT_EQ(dialog->windowTitle(), u8(c.caption));
-        EXPECT_EQ(dialog->Command1->isEnabled(), c.saveEnabled);
-        EXPECT_EQ(dialog->Command2->isEnabled(), c.openEnabled);
-        EXPECT_EQ(dialog->Command1->isDefault(), c.saveDefault);
-        EXPECT_EQ(dialog->Command2->isDefault(), c.openDefault);
+        EXPECT_EQ(dialog->saveButton->isEnabled(), c.saveEnabled);
+        EXPECT_EQ(dialog->openButton->isEnabled(), c.openEnabled);
+        EXPECT_EQ(dialog->saveButton->isDefault(), c.saveDefault);
+        EXPECT_EQ(dialog->openButton->isDefault(), c.openDefault);
         EXPECT_EQ(dialog->size(), QSize(390, 293));
-        dialog->Command3->click();
+        dialog->cancelButton->click();
         settle();
-        EXPECT_EQ(shownWindow<Form14>(), nullptr);
+        EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
     }
 }
 
@@ -74,35 +74,35 @@ TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName)
     book.path = inFolder(QStringLiteral("books/b.tmka")).toStdString();
     openWindow(std::move(book));
 
-    Form14* dialog = showDialog(BookFileDialogMode::Open);
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Open);
     EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("books")));
     QStringList listed;
-    for (int i = 0; i < dialog->File1->count(); ++i) listed << dialog->File1->item(i)->text();
+    for (int i = 0; i < dialog->fileList->count(); ++i) listed << dialog->fileList->item(i)->text();
     EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka"}));
 
     // Going up a folder lists that folder's books instead.
-    dialog->Dir1->setPath(folder.path());
-    EXPECT_EQ(dialog->File1->count(), 0);
+    dialog->folderList->setPath(folder.path());
+    EXPECT_EQ(dialog->fileList->count(), 0);
 }
 
 TEST_F(BookFileDialogTest, SaveUnderANameThenOpenItAgain) {
     openWindow(smallBook());
-    Form14* dialog = showDialog(BookFileDialogMode::Save);
-    fill(dialog->Text1, u8("帳簿"));
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->fileNameEdit, u8("帳簿"));
     press(Qt::Key_Return);  // the save button is the default
     settle();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
     EXPECT_EQ(session.book().path, pathOf("帳簿.tmka"));
-    EXPECT_EQ(window->Label23->text(), inFolder(u8("帳簿.tmka")));
+    EXPECT_EQ(window->bookPathLabel->text(), inFolder(u8("帳簿.tmka")));
     EXPECT_EQ(readBack(inFolder(u8("帳簿.tmka"))).accounts.size(), 6u);
 
     writeOtherBook("別.tmka");
     dialog = showDialog(BookFileDialogMode::Open);
-    ASSERT_EQ(dialog->File1->count(), 2);
-    dialog->File1->setCurrentRow(0);  // 別.tmka sorts before 帳簿.tmka
-    ASSERT_EQ(dialog->File1->currentItem()->text(), u8("別.tmka"));
-    fill(dialog->Text1, u8("帳簿"));  // the selected file wins over the typed name
+    ASSERT_EQ(dialog->fileList->count(), 2);
+    dialog->fileList->setCurrentRow(0);  // 別.tmka sorts before 帳簿.tmka
+    ASSERT_EQ(dialog->fileList->currentItem()->text(), u8("別.tmka"));
+    fill(dialog->fileNameEdit, u8("帳簿"));  // the selected file wins over the typed name
     messages.answer(true);
     press(Qt::Key_Return);  // open is the default
     settle();
@@ -110,12 +110,12 @@ TEST_F(BookFileDialogTest, SaveUnderANameThenOpenItAgain) {
     EXPECT_EQ(messages.shown()[0].text, u8("編集中のファイルの内容が破棄されますがよろしいでしょうか？"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
     EXPECT_FALSE(messages.shown()[0].yesIsDefault);
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
     EXPECT_EQ(session.book().info.companyName, "別会社");
     EXPECT_EQ(session.book().path, pathOf("別.tmka"));
     EXPECT_EQ(session.book().journal.size(), 1u);
-    EXPECT_EQ(window->Combo1->count(), 2);
-    EXPECT_EQ(window->Combo3->itemText(1), u8("雑費"));
+    EXPECT_EQ(window->debitAccountBox->count(), 2);
+    EXPECT_EQ(window->balanceAccountBox->itemText(1), u8("雑費"));
 }
 
 // A description of 30 double-byte characters, typed, saved and opened again, is whole.
@@ -123,14 +123,14 @@ TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
     openWindow(smallBook());
     const QString description = u8("売掛金の回収・三月分の残り、振込手数料差し引き後の金額で入金");
     ASSERT_EQ(description.size(), 30);
-    fill(window->Text1, u8("2025/04/01"));
-    fill(window->Combo1, u8("現金"));
-    fill(window->Text2, u8("1000"));
-    fill(window->Combo2, u8("売上高"));
-    fill(window->Text3, u8("1000"));
-    fill(window->Text4, description);
-    EXPECT_EQ(window->Text4->text(), description) << "the field takes all 30";
-    window->Command5->click();
+    fill(window->dateEdit, u8("2025/04/01"));
+    fill(window->debitAccountBox, u8("現金"));
+    fill(window->debitAmountEdit, u8("1000"));
+    fill(window->creditAccountBox, u8("売上高"));
+    fill(window->creditAmountEdit, u8("1000"));
+    fill(window->descriptionEdit, description);
+    EXPECT_EQ(window->descriptionEdit->text(), description) << "the field takes all 30";
+    window->addButton->click();
     ASSERT_TRUE(messages.take().empty());
     const std::string path = pathOf("摘要.tmka");
     ASSERT_TRUE(saveBookAs(session, path, window.get()));
@@ -145,32 +145,32 @@ TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
 TEST_F(BookFileDialogTest, ADoubleClickOpensTheBookOrNamesTheFileToSave) {
     openWindow(Book{});
     writeOtherBook("別.tmka");
-    Form14* dialog = showDialog(BookFileDialogMode::Save);
-    ASSERT_EQ(dialog->File1->count(), 1);
-    emit dialog->File1->itemDoubleClicked(dialog->File1->item(0));
-    EXPECT_EQ(dialog->Text1->text(), u8("別.tmka"));
-    EXPECT_EQ(shownWindow<Form14>(), dialog);
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+    ASSERT_EQ(dialog->fileList->count(), 1);
+    emit dialog->fileList->itemDoubleClicked(dialog->fileList->item(0));
+    EXPECT_EQ(dialog->fileNameEdit->text(), u8("別.tmka"));
+    EXPECT_EQ(shownWindow<BookFileDialog>(), dialog);
     EXPECT_FALSE(session.book().inUse());
 
     dialog = showDialog(BookFileDialogMode::Open);
-    emit dialog->File1->itemDoubleClicked(dialog->File1->item(0));
+    emit dialog->fileList->itemDoubleClicked(dialog->fileList->item(0));
     settle();
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
     EXPECT_EQ(session.book().path, pathOf("別.tmka"));
 }
 
 TEST_F(BookFileDialogTest, NoToTheDiscardQuestionKeepsTheBook) {
     openWindow(smallBook());
     writeOtherBook("別.tmka");
-    Form14* dialog = showDialog(BookFileDialogMode::Open);
-    fill(dialog->Text1, u8("別"));
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Open);
+    fill(dialog->fileNameEdit, u8("別"));
     messages.answer(false);
-    dialog->Command2->click();
+    dialog->openButton->click();
     settle();
     EXPECT_EQ(messages.take().size(), 1u);
     EXPECT_EQ(session.book().info.companyName, "テスト商事");
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
 }
 
 TEST_F(BookFileDialogTest, TheExtensionIsAppendedUnlessTheNameEndsExactlyWithIt) {
@@ -178,34 +178,34 @@ TEST_F(BookFileDialogTest, TheExtensionIsAppendedUnlessTheNameEndsExactlyWithIt)
     const std::pair<const char*, const char*> cases[] = {
         {"plain", "plain.tmka"}, {"done.tmka", "done.tmka"}, {"book.TMKA", "book.TMKA.tmka"}, {"x.tmk", "x.tmk.tmka"}};
     for (auto [typed, written] : cases) {
-        Form14* dialog = showDialog(BookFileDialogMode::Save);
-        fill(dialog->Text1, u8(typed));
-        dialog->Command1->click();
+        BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+        fill(dialog->fileNameEdit, u8(typed));
+        dialog->saveButton->click();
         settle();
         EXPECT_TRUE(QFile::exists(inFolder(u8(written)))) << typed;
         EXPECT_EQ(session.book().path, pathOf(written));
         messages.take();
     }
     // Opening applies the same test: book.TMKA means book.TMKA.tmka.
-    Form14* dialog = showDialog(BookFileDialogMode::Open);
-    dialog->File1->clearSelection();
-    fill(dialog->Text1, u8("book.TMKA"));
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Open);
+    dialog->fileList->clearSelection();
+    fill(dialog->fileNameEdit, u8("book.TMKA"));
     messages.answer(true);
-    dialog->Command2->click();
+    dialog->openButton->click();
     EXPECT_EQ(session.book().path, pathOf("book.TMKA.tmka"));
 }
 
 TEST_F(BookFileDialogTest, AnEmptyNameIsAskedForAndTheDialogStays) {
     openWindow(smallBook());
     for (auto mode : {BookFileDialogMode::Open, BookFileDialogMode::Save}) {
-        Form14* dialog = showDialog(mode);
-        (mode == BookFileDialogMode::Open ? dialog->Command2 : dialog->Command1)->click();
+        BookFileDialog* dialog = showDialog(mode);
+        (mode == BookFileDialogMode::Open ? dialog->openButton : dialog->saveButton)->click();
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, u8("ファイル名を入力してください。"));
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
         messages.take();
         EXPECT_TRUE(dialog->isVisible());
-        dialog->Command3->click();
+        dialog->cancelButton->click();
         settle();
     }
 }
@@ -215,29 +215,29 @@ TEST_F(BookFileDialogTest, SavingOverAListedFileAsksFirstUnlessOnlyTheCaseMatche
     const QString old = writeOtherBook("old.tmka");
     const QByteArray before = fileBytes(old);
 
-    Form14* dialog = showDialog(BookFileDialogMode::Save);
-    fill(dialog->Text1, u8("old"));
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->fileNameEdit, u8("old"));
     messages.answer(false);
-    dialog->Command1->click();
+    dialog->saveButton->click();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("同じファイル名が存在しますが上書きしますか？"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
     EXPECT_FALSE(messages.shown()[0].yesIsDefault);
     messages.take();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), dialog->Text1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->fileNameEdit);
     EXPECT_EQ(fileBytes(old), before);
     EXPECT_TRUE(session.book().path.empty());
 
     messages.answer(true);
-    dialog->Command1->click();
+    dialog->saveButton->click();
     settle();
     EXPECT_EQ(messages.take(), (std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？"), u8("保存に成功しました。")}));
     EXPECT_EQ(readBack(old).info.companyName, "テスト商事");
 
     dialog = showDialog(BookFileDialogMode::Save);
-    fill(dialog->Text1, u8("OLD.tmka"));
-    dialog->Command1->click();
+    fill(dialog->fileNameEdit, u8("OLD.tmka"));
+    dialog->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
     EXPECT_EQ(session.book().path, pathOf("OLD.tmka"));
 }
@@ -262,26 +262,26 @@ TEST_F(BookFileDialogTest, OverwriteSaveAsksThenWritesToTheCurrentPath) {
     EXPECT_EQ(messages.shown()[1].text, u8("保存に成功しました。"));
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
     EXPECT_EQ(readBack(path).info, session.book().info);
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
 }
 
 TEST_F(BookFileDialogTest, OverwriteSaveWithoutAPathShowsTheSaveDialogWhereEnterPressesNothing) {
     openWindow(smallBook());
     overwriteSave(session, window.get());
     EXPECT_TRUE(messages.take().empty());
-    Form14* dialog = shownWindow<Form14>();
+    BookFileDialog* dialog = shownWindow<BookFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mode(), BookFileDialogMode::SaveFromOverwriteSave);
     ASSERT_TRUE(activate(dialog));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->Text1) << "the dialog opens ready for a name";
+    EXPECT_EQ(QApplication::focusWidget(), dialog->fileNameEdit) << "the dialog opens ready for a name";
 
-    fill(dialog->Text1, u8("new"));
+    fill(dialog->fileNameEdit, u8("new"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("new.tmka"))));
 
-    dialog->Command1->click();
+    dialog->saveButton->click();
     settle();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("保存に成功しました。")});
     EXPECT_EQ(session.book().path, pathOf("new.tmka"));
@@ -311,18 +311,18 @@ TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
     info.companyName = "テスト商事";
     session.setInfo(info);
     QDir(folder.path()).mkdir(QStringLiteral("gone"));
-    Form14* dialog = showDialog(BookFileDialogMode::Save);
-    dialog->Dir1->setPath(inFolder(QStringLiteral("gone")));
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+    dialog->folderList->setPath(inFolder(QStringLiteral("gone")));
     QDir(folder.path()).rmdir(QStringLiteral("gone"));
-    fill(dialog->Text1, u8("book"));
-    dialog->Command1->click();
+    fill(dialog->fileNameEdit, u8("book"));
+    dialog->saveButton->click();
     settle();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("保存に失敗しました。"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_EQ(session.book().path, earlier.toStdString());
-    EXPECT_EQ(window->Label23->text(), earlier);
-    EXPECT_EQ(shownWindow<Form14>(), nullptr);
+    EXPECT_EQ(window->bookPathLabel->text(), earlier);
+    EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
 }
 
 TEST_F(BookFileDialogTest, MoreThan990AccountsAreRefusedBeforeWriting) {
@@ -334,9 +334,9 @@ TEST_F(BookFileDialogTest, MoreThan990AccountsAreRefusedBeforeWriting) {
     }
     book.accounts.assign(many);
     openWindow(std::move(book));
-    Form14* dialog = showDialog(BookFileDialogMode::Save);
-    fill(dialog->Text1, u8("many"));
-    dialog->Command1->click();
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Save);
+    fill(dialog->fileNameEdit, u8("many"));
+    dialog->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("勘定科目数が多いので削除してから保存してください。")});
     EXPECT_FALSE(QFile::exists(inFolder(QStringLiteral("many.tmka"))));
     EXPECT_TRUE(session.book().path.empty());
@@ -355,21 +355,21 @@ TEST_F(BookFileDialogTest, AFailedOpenSaysSoAndLeavesTheBookAsItWas) {
     struct Case { const char* name; const char* message; };
     for (const Case c : {Case{"corrupt", "ファイルを開けませんでした。"},
                          Case{"missing", "ファイルが存在しません。ファイル名を確認してください。"}}) {
-        Form14* dialog = showDialog(BookFileDialogMode::Open);
-        fill(dialog->Text1, u8(c.name));
+        BookFileDialog* dialog = showDialog(BookFileDialogMode::Open);
+        fill(dialog->fileNameEdit, u8(c.name));
         messages.answer(true);
-        dialog->Command2->click();
+        dialog->openButton->click();
         settle();
         ASSERT_EQ(messages.shown().size(), 2u) << c.name;
         EXPECT_EQ(messages.shown()[1].text, u8(c.message));
         EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Error);
         messages.take();
-        EXPECT_EQ(shownWindow<Form14>(), nullptr) << "the dialog closes whatever the outcome";
+        EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr) << "the dialog closes whatever the outcome";
         EXPECT_EQ(session.book().info, book.info);
         EXPECT_EQ(session.book().accounts.rows(), book.accounts.rows());
         EXPECT_EQ(session.book().journal.rows(), book.journal.rows());
         EXPECT_EQ(session.book().path, book.path);
-        EXPECT_EQ(window->Combo1->count(), 6);
+        EXPECT_EQ(window->debitAccountBox->count(), 6);
     }
 }
 
@@ -406,22 +406,22 @@ TEST_F(BookFileDialogTest, ABookFileCutShortOffersWhatItHolds) {
 
 TEST_F(BookFileDialogTest, AnUnreadableDriveSaysSoAndTheListGoesBack) {
     openWindow(smallBook());
-    Form14* dialog = showDialog(BookFileDialogMode::Open);
-    const int shown = dialog->Drive1->currentIndex();
+    BookFileDialog* dialog = showDialog(BookFileDialogMode::Open);
+    const int shown = dialog->driveList->currentIndex();
     const QString folderShown = dialog->folder();
-    dialog->Drive1->addItem(QStringLiteral("/no-such-medium"), QStringLiteral("/no-such-medium"));
-    dialog->Drive1->setCurrentIndex(dialog->Drive1->count() - 1);
+    dialog->driveList->addItem(QStringLiteral("/no-such-medium"), QStringLiteral("/no-such-medium"));
+    dialog->driveList->setCurrentIndex(dialog->driveList->count() - 1);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("エラーが発生しました。デバイスを確認してください。"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(dialog->Drive1->currentIndex(), shown);
+    EXPECT_EQ(dialog->driveList->currentIndex(), shown);
     EXPECT_EQ(dialog->folder(), folderShown);
 
     // A readable drive shows its root.
     messages.take();
     QDir(folder.path()).mkdir(QStringLiteral("medium"));
-    dialog->Drive1->addItem(QStringLiteral("medium"), inFolder(QStringLiteral("medium")));
-    dialog->Drive1->setCurrentIndex(dialog->Drive1->count() - 1);
+    dialog->driveList->addItem(QStringLiteral("medium"), inFolder(QStringLiteral("medium")));
+    dialog->driveList->setCurrentIndex(dialog->driveList->count() - 1);
     EXPECT_TRUE(messages.take().empty());
     EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("medium")));
 }

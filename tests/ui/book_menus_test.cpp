@@ -5,7 +5,7 @@
 
 #include "book_windows.h"
 #include "ui/accounts/account_editor.h"
-#include "ui/books/basic_info_window.h"
+#include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/new_book_wizard.h"
 #include "ui_fixture.h"
@@ -24,16 +24,16 @@ protected:
 
 TEST_F(BookMenusTest, FileCommandsShowTheBookFileDialogInTheirModes) {
     openWindow(smallBook());
-    const std::pair<QAction* Form1::*, BookFileDialogMode> cases[] = {
-        {&Form1::openAction, BookFileDialogMode::Open},
-        {&Form1::toolbarOpenAction, BookFileDialogMode::Open},
-        {&Form1::namehozonAction, BookFileDialogMode::Save},
-        {&Form1::uwagakiAction, BookFileDialogMode::SaveFromOverwriteSave},
-        {&Form1::toolbarSaveAction, BookFileDialogMode::SaveFromOverwriteSave},
+    const std::pair<QAction * MainWindow::*, BookFileDialogMode> cases[] = {
+        {&MainWindow::openAction, BookFileDialogMode::Open},
+        {&MainWindow::toolbarOpenAction, BookFileDialogMode::Open},
+        {&MainWindow::saveAsAction, BookFileDialogMode::Save},
+        {&MainWindow::saveAction, BookFileDialogMode::SaveFromOverwriteSave},
+        {&MainWindow::toolbarSaveAction, BookFileDialogMode::SaveFromOverwriteSave},
     };
     for (auto [action, mode] : cases) {
         (window.get()->*action)->trigger();
-        Form14* dialog = shownWindow<Form14>();
+        BookFileDialog* dialog = shownWindow<BookFileDialog>();
         ASSERT_NE(dialog, nullptr) << (window.get()->*action)->text().toStdString();
         EXPECT_EQ(dialog->mode(), mode) << (window.get()->*action)->text().toStdString();
         closeOthers();
@@ -43,15 +43,15 @@ TEST_F(BookMenusTest, FileCommandsShowTheBookFileDialogInTheirModes) {
 
 TEST_F(BookMenusTest, SettingsAndNewBookShowTheirWindows) {
     openWindow(smallBook());
-    window->kisoAction->trigger();
-    Form3* info = shownWindow<Form3>();
+    window->basicInfoAction->trigger();
+    BasicInfoDialog* info = shownWindow<BasicInfoDialog>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->mode(), BasicInfoMode::Settings);
-    EXPECT_TRUE(info->Command1->isVisible());
+    EXPECT_TRUE(info->changeButton->isVisible());
     closeOthers();
 
-    window->kamokuAction->trigger();
-    Form2* editor = shownWindow<Form2>();
+    window->accountsAction->trigger();
+    AccountEditor* editor = shownWindow<AccountEditor>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->mode(), AccountEditorMode::Settings);
     EXPECT_EQ(editor->workingList().size(), 6u);
@@ -60,10 +60,10 @@ TEST_F(BookMenusTest, SettingsAndNewBookShowTheirWindows) {
     messages.answer(true);
     window->newAction->trigger();
     settle();
-    EXPECT_EQ(shownWindow<Form2>(), nullptr);
-    Form4* first = shownWindow<Form4>();
+    EXPECT_EQ(shownWindow<AccountEditor>(), nullptr);
+    NewBookWizard* first = shownWindow<NewBookWizard>();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->Option2->isChecked());
+    EXPECT_TRUE(first->blankBookOption->isChecked());
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("編集中のデータが破棄されますが新規作成しますか？")});
 }
 

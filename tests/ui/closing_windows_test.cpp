@@ -37,7 +37,7 @@ protected:
         runWith(item);
     }
     static Rows listed(const ReportWindow* w) {
-        const QAbstractItemModel* m = w->ListView1->model();
+        const QAbstractItemModel* m = w->tableView->model();
         Rows rows;
         for (int r = 0; r < m->rowCount(); ++r) {
             std::vector<std::string> cells;
@@ -47,14 +47,14 @@ protected:
         return rows;
     }
     static bool red(const ReportWindow* w, int row) {
-        return w->ListView1->model()->index(row, 2).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+        return w->tableView->model()->index(row, 2).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
     }
 };
 
 TEST_F(ClosingWindowsTest, TheStatementsListOffersTheClosingReports) {
     openDialog(bookWithEntries());
     listStatements();
-    const auto offered = items(dialog->Combo4);
+    const auto offered = items(dialog->itemBox);
     for (const char* item : {"合計残高試算表", "月次推移", "帳簿の点検"})
         EXPECT_NE(std::find(offered.begin(), offered.end(), u8(item)), offered.end()) << item;
 }
@@ -65,7 +65,7 @@ TEST_F(ClosingWindowsTest, TrialBalanceShowsADifferenceInRedWithItsExplanation) 
     runClosingReport("合計残高試算表");
     TrialBalanceWindow* w = TrialBalanceWindow::current();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Frame1->title(), u8("2004/05/02現在"));
+    EXPECT_EQ(w->tableGroup->title(), u8("2004/05/02現在"));
     const Rows rows = listed(w);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), (std::vector<std::string>{"", "", "貸借差額", "", "5,000"}));
@@ -91,7 +91,7 @@ TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
     runClosingReport("月次推移");
     MonthlyTrendWindow* w = MonthlyTrendWindow::current();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Frame1->title(), u8("月次推移（2004/04〜2004/05）"));
+    EXPECT_EQ(w->tableGroup->title(), u8("月次推移（2004/04〜2004/05）"));
     EXPECT_EQ(listed(w).back(), (std::vector<std::string>{"利益", "2,000", "0", "2,000"}));
     const QChart* chart = w->chartView->chart();
     ASSERT_EQ(chart->series().size(), 2);
@@ -105,14 +105,14 @@ TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
     const auto axes = chart->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
     EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(axes[0])->categories(), (QStringList{"2004/04", "2004/05"}));
-    EXPECT_GT(w->ListView1->y(), w->chartView->y() + w->chartView->height() - 1);
+    EXPECT_GT(w->tableView->y(), w->chartView->y() + w->chartView->height() - 1);
 }
 
 // The small book's accounts with their sections, so only what a test adds is wrong.
 Book classified(Book book) {
     std::vector<Account> accounts = book.accounts.rows();
     const char* sections[] = {"流動資産", "流動資産", "流動負債", "売上高", "売上原価", "販売費および一般管理費"};
-    for (std::size_t i = 0; i < accounts.size(); ++i) accounts[i].class2 = sections[i];
+    for (std::size_t i = 0; i < accounts.size(); ++i) accounts[i].section = sections[i];
     book.accounts.assign(accounts);
     return book;
 }
@@ -124,7 +124,7 @@ TEST_F(ClosingWindowsTest, CheckListsTheProblemsOrSaysThereAreNone) {
     runClosingReport("帳簿の点検");
     BookCheckWindow* w = BookCheckWindow::current();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Frame1->title(), u8("問題が 3 件見つかりました。"));
+    EXPECT_EQ(w->tableGroup->title(), u8("問題が 3 件見つかりました。"));
     Rows codes;
     for (const auto& r : listed(w)) codes.push_back({r[0], r[1]});
     EXPECT_EQ(codes, (Rows{{"期首残高", "opening-unbalanced"},
@@ -141,7 +141,7 @@ TEST_F(ClosingWindowsTest, CheckListsTheProblemsOrSaysThereAreNone) {
     session.replaceBook(clean);
     activateDialog();
     runClosingReport("帳簿の点検");
-    EXPECT_EQ(w->Frame1->title(), u8("問題は見つかりませんでした。"));
+    EXPECT_EQ(w->tableGroup->title(), u8("問題は見つかりませんでした。"));
     EXPECT_TRUE(listed(w).empty());
 }
 
@@ -151,10 +151,10 @@ Book yearBook() {
     Book book = bookWithEntries();
     std::vector<Account> accounts = book.accounts.rows();
     Account capital = account("3010", "資本金", "資本", "3,000");
-    capital.class2 = "資本金";
+    capital.section = "資本金";
     Account earned = account("3020", "繰越利益", "資本", "2,000");
-    earned.class2 = "利益剰余金";
-    earned.class3 = "繰越利益";
+    earned.section = "利益剰余金";
+    earned.subsection = "繰越利益";
     accounts.push_back(capital);
     accounts.push_back(earned);
     book.accounts.assign(accounts);

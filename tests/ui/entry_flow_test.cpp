@@ -10,7 +10,7 @@
 
 #include "keyboard.h"
 #include "ui/accounts/account_selector.h"
-#include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/correction_dialog.h"
 #include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
 
@@ -30,11 +30,11 @@ Book bookWithEntries(int count) {
 class EntryFlowTest : public MainWindowFixture {
 protected:
     bool rowInView(int row) const {
-        const QTableView* v = window->ListView1;
+        const QTableView* v = window->journalView;
         const QRect r = v->visualRect(v->model()->index(row, 0));
         return r.isValid() && v->viewport()->rect().contains(r);
     }
-    int lastRow() const { return window->ListView1->model()->rowCount() - 1; }
+    int lastRow() const { return window->journalView->model()->rowCount() - 1; }
 };
 
 TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
@@ -54,7 +54,8 @@ TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
         {"no such day", {"2025/02/30", "現金", "100", "売上高", "100", "a"}, 0},
         {"unequal amounts", {"2025/04/01", "現金", "100", "売上高", "200", "a"}, 4},
     };
-    QWidget* const fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3, window->Text4};
+    QWidget* const fields[] = {window->dateEdit,         window->debitAccountBox,  window->debitAmountEdit,
+                               window->creditAccountBox, window->creditAmountEdit, window->descriptionEdit};
     for (const Case& c : cases) {
         const auto& t = c.fields;
         typeEntry(t[0], t[1], t[2], t[3], t[4], t[5]);
@@ -71,16 +72,16 @@ TEST_F(EntryFlowTest, ARefusedEntryFocusesTheFieldAtFault) {
 
 TEST_F(EntryFlowTest, TheCorrectionDialogFocusesTheFieldAtFaultToo) {
     openWindow(bookWithEntries(1));
-    window->ListView1->selectRow(0);
-    window->Command6->click();
-    auto* f = window->findChild<Form7*>();
+    window->journalView->selectRow(0);
+    window->correctButton->click();
+    auto* f = window->findChild<CorrectionDialog*>();
     ASSERT_TRUE(f);
     QApplication::setActiveWindow(f);
-    f->Text3->setText(u8("2,000"));
-    f->Command1->click();
+    f->creditAmountEdit->setText(u8("2,000"));
+    f->changeButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("借方と貸方の金額が異なります。")});
-    EXPECT_EQ(focused(), f->Text3);
-    EXPECT_EQ(f->Text3->selectedText(), u8("2,000"));
+    EXPECT_EQ(focused(), f->creditAmountEdit);
+    EXPECT_EQ(f->creditAmountEdit->selectedText(), u8("2,000"));
     f->close();
 }
 
@@ -91,16 +92,16 @@ TEST_F(EntryFlowTest, AnAddedEntryIsSelectedInViewAndTheDateReadyToBeTypedOver) 
     press(Qt::Key_Return);
     ASSERT_TRUE(messages.take().empty());
     // The earliest date: the first row, far above what was in view.
-    const QModelIndexList selected = window->ListView1->selectionModel()->selectedRows();
+    const QModelIndexList selected = window->journalView->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().row(), 0);
     EXPECT_EQ(selected.front().sibling(0, 5).data().toString(), u8("バス代"));
     EXPECT_TRUE(rowInView(0));
 
-    EXPECT_EQ(focused(), window->Text1);
-    EXPECT_EQ(window->Text1->selectedText(), u8("2025/04/01"));
+    EXPECT_EQ(focused(), window->dateEdit);
+    EXPECT_EQ(window->dateEdit->selectedText(), u8("2025/04/01"));
     type(u8("2025/04/02"));
-    EXPECT_EQ(window->Text1->text(), u8("2025/04/02"));
+    EXPECT_EQ(window->dateEdit->text(), u8("2025/04/02"));
 }
 
 TEST_F(EntryFlowTest, ABookOpensAtItsLatestEntries) {
@@ -109,30 +110,30 @@ TEST_F(EntryFlowTest, ABookOpensAtItsLatestEntries) {
     EXPECT_TRUE(rowInView(lastRow()));
     EXPECT_FALSE(rowInView(0));
 
-    window->ListView1->scrollToTop();
+    window->journalView->scrollToTop();
     session.replaceBook(bookWithEntries(150));
     QCoreApplication::processEvents();
     EXPECT_TRUE(rowInView(lastRow()));
-    EXPECT_EQ(window->ListView1->verticalScrollBar()->value(), window->ListView1->verticalScrollBar()->maximum());
+    EXPECT_EQ(window->journalView->verticalScrollBar()->value(), window->journalView->verticalScrollBar()->maximum());
 }
 
 TEST_F(EntryFlowTest, ALargerWindowGivesTheJournalTheRoom) {
     openWindow(smallBook());
-    QWidget* journal = window->ListView1->parentWidget();
-    QWidget* entry = window->Text1->parentWidget();
+    QWidget* journal = window->journalView->parentWidget();
+    QWidget* entry = window->dateEdit->parentWidget();
     // At its first size every group has its place as before.
     EXPECT_EQ(journal->geometry(), QRect(342, 2, 664, 566));
     // The entry group gives the balance query's result the height it needs.
     EXPECT_EQ(entry->geometry().topLeft(), QPoint(8, 106));
     EXPECT_EQ(entry->width(), 330);
     const QRect entryAtFirst = entry->geometry();
-    const QSize list = window->ListView1->size();
+    const QSize list = window->journalView->size();
 
     window->resize(window->size() + QSize(300, 200));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->ListView1->size(), list + QSize(300, 200));
+    EXPECT_EQ(window->journalView->size(), list + QSize(300, 200));
     EXPECT_EQ(entry->geometry(), entryAtFirst);
-    EXPECT_EQ(window->Label23->y(), 572 + 200);
+    EXPECT_EQ(window->bookPathLabel->y(), 572 + 200);
 }
 
 }  // namespace

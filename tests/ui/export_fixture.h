@@ -1,5 +1,5 @@
 // The report settings dialog over a book with the real print and save of
-// Module2 and Form11 on a recording engine that keeps every workbook it opened.
+// ReportOutput and WorkbookSaveDialog on a recording engine that keeps every workbook it opened.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@
 #include "support/recorded_outputs.h"
 #include "report_dialog_fixture.h"
 #include "reports/ledger.h"
-#include "ui/output/excel_save_dialog.h"
+#include "ui/output/workbook_save_dialog.h"
 #include "ui/output/ledger_workbook_dialog.h"
 #include "ui/output/report_output.h"
 
@@ -28,8 +28,8 @@ protected:
         setReportExporter(&output);
     }
     void TearDown() override {
-        delete Form13::current();
-        delete Form11::current();
+        delete LedgerWorkbookDialog::current();
+        delete WorkbookSaveDialog::current();
         ReportDialogFixture::TearDown();
     }
 
@@ -40,12 +40,12 @@ protected:
         w->showTable(std::move(table));
         return w;
     }
-    Form11* saveDialog() const { return Form11::current(); }
+    WorkbookSaveDialog* saveDialog() const { return WorkbookSaveDialog::current(); }
     // Types the name into the dialog and presses 保存.
     void saveAs(const QString& name) {
         ASSERT_NE(saveDialog(), nullptr);
-        saveDialog()->Text1->setText(name);
-        saveDialog()->Command1->click();
+        saveDialog()->fileNameEdit->setText(name);
+        saveDialog()->saveButton->click();
     }
     std::vector<MessageIcon> icons() const {
         std::vector<MessageIcon> out;
@@ -53,7 +53,7 @@ protected:
         return out;
     }
 
-    Module2 output{session, factory()};
+    ReportOutput output{session, factory()};
 };
 
 inline const QString kSaved = QString::fromUtf8("ファイルの保存に成功しました。");

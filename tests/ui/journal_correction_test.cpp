@@ -1,4 +1,4 @@
-// Form7 changes or deletes the entry it was opened for, whatever happened to
+// CorrectionDialog changes or deletes the entry it was opened for, whatever happened to
 // the journal around it meanwhile.
 #include <QPointer>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include "keyboard.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
-#include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/correction_dialog.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {
@@ -23,13 +23,13 @@ protected:
         openWindow(std::move(book));
     }
     // Opens the dialog for the entry of that description, as a user would.
-    Form7* openFor(const char* description) {
-        for (int r = 0; r < window->ListView1->model()->rowCount(); ++r)
-            if (window->ListView1->model()->index(r, 5).data().toString() == u8(description))
-                window->ListView1->selectRow(r);
-        const auto before = window->findChildren<Form7*>();
-        window->Command6->click();
-        for (Form7* f : window->findChildren<Form7*>())
+    CorrectionDialog* openFor(const char* description) {
+        for (int r = 0; r < window->journalView->model()->rowCount(); ++r)
+            if (window->journalView->model()->index(r, 5).data().toString() == u8(description))
+                window->journalView->selectRow(r);
+        const auto before = window->findChildren<CorrectionDialog*>();
+        window->correctButton->click();
+        for (CorrectionDialog* f : window->findChildren<CorrectionDialog*>())
             if (!before.contains(f)) {
                 // The offscreen platform has no window manager to activate it.
                 QApplication::setActiveWindow(f);
@@ -44,34 +44,34 @@ protected:
 TEST_F(JournalCorrectionTest, OpensWithTheEntryAndItsOwnAccountsFirst) {
     session.replaceEntry(session.book().journal.idAt(1),
                          journalEntry("2025/04/02", "旧科目", "売上高", "1,000", "2025/04/02", session.book().accounts));
-    Form7* f = openFor("2025/04/02");
+    CorrectionDialog* f = openFor("2025/04/02");
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->isModal());
     EXPECT_EQ(f->windowTitle(), u8("仕訳訂正"));
-    EXPECT_EQ(f->Text1->text(), u8("2025/04/02"));
-    EXPECT_EQ(f->Combo1->currentText(), u8("旧科目"));
-    EXPECT_EQ(f->Combo2->currentText(), u8("売上高"));
-    ASSERT_EQ(f->Combo2->count(), 7);
-    EXPECT_EQ(f->Combo2->itemText(0), u8("売上高"));
-    EXPECT_EQ(f->Combo2->itemText(4), u8("売上高"));
-    EXPECT_EQ(f->Combo1->itemText(1), u8("現金"));
-    EXPECT_EQ(f->Text2->text(), u8("1,000"));
+    EXPECT_EQ(f->dateEdit->text(), u8("2025/04/02"));
+    EXPECT_EQ(f->debitAccountBox->currentText(), u8("旧科目"));
+    EXPECT_EQ(f->creditAccountBox->currentText(), u8("売上高"));
+    ASSERT_EQ(f->creditAccountBox->count(), 7);
+    EXPECT_EQ(f->creditAccountBox->itemText(0), u8("売上高"));
+    EXPECT_EQ(f->creditAccountBox->itemText(4), u8("売上高"));
+    EXPECT_EQ(f->debitAccountBox->itemText(1), u8("現金"));
+    EXPECT_EQ(f->debitAmountEdit->text(), u8("1,000"));
 
-    window->ListView1->clearSelection();
-    window->Command6->click();
+    window->journalView->clearSelection();
+    window->correctButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
 }
 
 TEST_F(JournalCorrectionTest, ChangeMovesTheEntry) {
-    Form7* f = openFor("2025/04/03");
-    fill(f->Text1, u8("2025/3/31"));
-    fill(f->Combo1, u8("旅費交通費"));
-    fill(f->Text2, u8("2000"));
-    fill(f->Text3, u8("2000"));
+    CorrectionDialog* f = openFor("2025/04/03");
+    fill(f->dateEdit, u8("2025/3/31"));
+    fill(f->debitAccountBox, u8("旅費交通費"));
+    fill(f->debitAmountEdit, u8("2000"));
+    fill(f->creditAmountEdit, u8("2000"));
     press(Qt::Key_Return);  // 変更 is the dialog's default button
     EXPECT_TRUE(messages.take().empty());
     settle();
-    EXPECT_TRUE(window->findChildren<Form7*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<CorrectionDialog*>().isEmpty());
     const JournalEntry& first = session.book().journal.at(0);
     EXPECT_EQ(first.description, "2025/04/03");
     EXPECT_EQ(first.date, "2025/03/31");
@@ -82,8 +82,8 @@ TEST_F(JournalCorrectionTest, ChangeMovesTheEntry) {
 }
 
 TEST_F(JournalCorrectionTest, EnterInADropDownListPressesChange) {
-    QPointer<Form7> f = openFor("2025/04/02");
-    fill(f->Combo2, u8("普通預金"));
+    QPointer<CorrectionDialog> f = openFor("2025/04/02");
+    fill(f->creditAccountBox, u8("普通預金"));
     press(Qt::Key_Return);
     settle();
     EXPECT_TRUE(f.isNull());
@@ -91,7 +91,7 @@ TEST_F(JournalCorrectionTest, EnterInADropDownListPressesChange) {
 }
 
 TEST_F(JournalCorrectionTest, ChecksInOrder) {
-    Form7* f = openFor("2025/04/02");
+    CorrectionDialog* f = openFor("2025/04/02");
     struct Case {
         const char* date; const char* debit; const char* debitAmount; const char* credit; const char* creditAmount;
         const char* desc; const char* message; MessageIcon icon;
@@ -108,13 +108,13 @@ TEST_F(JournalCorrectionTest, ChecksInOrder) {
         {"2025/04/01", "現金", "1", "売上高", "2", "d", "借方と貸方の金額が異なります。", MessageIcon::Error},
     };
     for (const Case& c : cases) {
-        f->Combo1->setEditText(u8(c.debit));
-        f->Combo2->setEditText(u8(c.credit));
-        f->Text1->setText(u8(c.date));
-        f->Text2->setText(u8(c.debitAmount));
-        f->Text3->setText(u8(c.creditAmount));
-        f->Text4->setText(u8(c.desc));
-        f->Command1->click();
+        f->debitAccountBox->setEditText(u8(c.debit));
+        f->creditAccountBox->setEditText(u8(c.credit));
+        f->dateEdit->setText(u8(c.date));
+        f->debitAmountEdit->setText(u8(c.debitAmount));
+        f->creditAmountEdit->setText(u8(c.creditAmount));
+        f->descriptionEdit->setText(u8(c.desc));
+        f->changeButton->click();
         QString expected = u8(c.message);
         expected.replace(QChar(1), u8("は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。"));
         ASSERT_EQ(messages.shown().size(), 1u) << c.message;
@@ -127,37 +127,37 @@ TEST_F(JournalCorrectionTest, ChecksInOrder) {
 }
 
 TEST_F(JournalCorrectionTest, KeepsHoldOfItsEntryWhileTheJournalChangesAround) {
-    QPointer<Form7> second = openFor("2025/04/02");
-    QPointer<Form7> third = openFor("2025/04/03");
-    QPointer<Form7> first = openFor("2025/04/01");
+    QPointer<CorrectionDialog> second = openFor("2025/04/02");
+    QPointer<CorrectionDialog> third = openFor("2025/04/03");
+    QPointer<CorrectionDialog> first = openFor("2025/04/01");
     // Earlier entry added in the main window; the first one deleted in its dialog.
     session.addEntry(journalEntry("2025/03/01", "現金", "売上高", "500", "前", session.book().accounts));
     messages.answer(true);
-    first->Command2->click();
+    first->deleteButton->click();
     // The entry the dialog holds is named, not the one now at its former row.
     EXPECT_EQ(messages.shown().at(0).text,
               u8("選択項目を削除してもよろしいでしょうか\n2025/04/01　借方 現金　貸方 売上高　1,000　2025/04/01"));
     EXPECT_TRUE(messages.shown().at(0).yesIsDefault);
     messages.take();
 
-    second->Text4->setText(u8("訂正済み"));
-    second->Command1->click();
+    second->descriptionEdit->setText(u8("訂正済み"));
+    second->changeButton->click();
     messages.answer(true);
-    third->Command2->click();
+    third->deleteButton->click();
     messages.take();
     EXPECT_EQ(journalDescriptions(), (std::vector<std::string>{"前", "訂正済み"}));
     EXPECT_EQ(session.book().journal.at(1).date, "2025/04/02");
 }
 
 TEST_F(JournalCorrectionTest, AGoneEntryIsSaidSoAndTheDialogCloses) {
-    QPointer<Form7> a = openFor("2025/04/02");
-    QPointer<Form7> b = openFor("2025/04/02");
-    QPointer<Form7> c = openFor("2025/04/01");
+    QPointer<CorrectionDialog> a = openFor("2025/04/02");
+    QPointer<CorrectionDialog> b = openFor("2025/04/02");
+    QPointer<CorrectionDialog> c = openFor("2025/04/01");
     messages.answer(true);
-    a->Command2->click();
+    a->deleteButton->click();
     messages.take();
 
-    b->Command1->click();
+    b->changeButton->click();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.indexOf(u8("削除されて")), -1);
     messages.take();
@@ -166,21 +166,21 @@ TEST_F(JournalCorrectionTest, AGoneEntryIsSaidSoAndTheDialogCloses) {
 
     // A book opened meanwhile has other entries, whatever their identities.
     session.replaceBook(smallBook());
-    c->Command2->click();
+    c->deleteButton->click();
     EXPECT_EQ(messages.take().size(), 1u);
     settle();
     EXPECT_TRUE(c.isNull());
 }
 
 TEST_F(JournalCorrectionTest, NoToTheDeletionKeepsEntryAndDialogAndCancelCloses) {
-    QPointer<Form7> f = openFor("2025/04/02");
+    QPointer<CorrectionDialog> f = openFor("2025/04/02");
     messages.answer(false);
-    f->Command2->click();
+    f->deleteButton->click();
     messages.take();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(session.book().journal.size(), 3u);
-    f->Text4->setText(u8("捨てる"));
-    f->Text4->setFocus();
+    f->descriptionEdit->setText(u8("捨てる"));
+    f->descriptionEdit->setFocus();
     press(Qt::Key_Escape);
     settle();
     EXPECT_TRUE(f.isNull());

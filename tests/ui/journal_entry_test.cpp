@@ -23,22 +23,22 @@ protected:
     }
     void fillAll(const char* date, const char* debit, const char* debitAmount, const char* credit,
                  const char* creditAmount, const char* description) {
-        fill(window->Text1, u8(date));
-        fill(window->Combo1, u8(debit));
-        fill(window->Text2, u8(debitAmount));
-        fill(window->Combo2, u8(credit));
-        fill(window->Text3, u8(creditAmount));
-        fill(window->Text4, u8(description));
+        fill(window->dateEdit, u8(date));
+        fill(window->debitAccountBox, u8(debit));
+        fill(window->debitAmountEdit, u8(debitAmount));
+        fill(window->creditAccountBox, u8(credit));
+        fill(window->creditAmountEdit, u8(creditAmount));
+        fill(window->descriptionEdit, u8(description));
     }
 };
 
 TEST_F(JournalEntryTest, KeyboardAloneAddsEntriesAtTheirPlaces) {
-    window->Text1->setFocus();
+    window->dateEdit->setFocus();
     struct Typed { const char* date; const char* debit; const char* amount; const char* credit; const char* text; };
     for (const Typed& t : {Typed{"2025/4/5", "現金", "1000", "売上高", "店頭売上"},
                            Typed{"2025/04/01", "旅費交通費", "2500", "現金", "タクシー代"}}) {
-        ASSERT_EQ(focused(), window->Text1);
-        window->Text1->selectAll();
+        ASSERT_EQ(focused(), window->dateEdit);
+        window->dateEdit->selectAll();
         type(u8(t.date));
         press(Qt::Key_Tab);
         type(u8(t.debit));
@@ -53,12 +53,12 @@ TEST_F(JournalEntryTest, KeyboardAloneAddsEntriesAtTheirPlaces) {
         press(Qt::Key_Return);
         EXPECT_TRUE(messages.take().empty());
         // Amounts, description cleared; date and accounts kept for the next line.
-        EXPECT_EQ(window->Text2->text(), QString());
-        EXPECT_EQ(window->Text3->text(), QString());
-        EXPECT_EQ(window->Text4->text(), QString());
-        EXPECT_EQ(window->Text1->text(), u8(t.date));
-        EXPECT_EQ(window->Combo1->currentText(), u8(t.debit));
-        EXPECT_EQ(window->Combo2->currentText(), u8(t.credit));
+        EXPECT_EQ(window->debitAmountEdit->text(), QString());
+        EXPECT_EQ(window->creditAmountEdit->text(), QString());
+        EXPECT_EQ(window->descriptionEdit->text(), QString());
+        EXPECT_EQ(window->dateEdit->text(), u8(t.date));
+        EXPECT_EQ(window->debitAccountBox->currentText(), u8(t.debit));
+        EXPECT_EQ(window->creditAccountBox->currentText(), u8(t.credit));
     }
     const JournalList& j = session.book().journal;
     ASSERT_EQ(j.size(), 2u);
@@ -66,14 +66,14 @@ TEST_F(JournalEntryTest, KeyboardAloneAddsEntriesAtTheirPlaces) {
     EXPECT_EQ(j.at(1).date, "2025/04/05");
     EXPECT_EQ(j.at(1).sortKey, "20250405101");
     EXPECT_EQ(j.at(1).debitAmount, "1,000");
-    EXPECT_EQ(window->ListView1->model()->index(0, 5).data().toString(), u8("タクシー代"));
+    EXPECT_EQ(window->journalView->model()->index(0, 5).data().toString(), u8("タクシー代"));
 }
 
 TEST_F(JournalEntryTest, AmountFieldsReformatWhenLeft) {
     struct Case { const char* typed; const char* shown; };
     for (const Case& c : {Case{"1234567", "1,234,567"}, Case{"12.4", "12"}, Case{"-5000", "-5,000"},
                           Case{"abc", "abc"}, Case{"", ""}}) {
-        for (AmountField* field : {window->Text2, window->Text3}) {
+        for (AmountField* field : {window->debitAmountEdit, window->creditAmountEdit}) {
             fill(field, u8(c.typed));
             EXPECT_EQ(field->text(), u8(c.typed)) << "reformatted while typing";
             press(Qt::Key_Tab);
@@ -87,7 +87,7 @@ TEST_F(JournalEntryTest, FullWidthDigitsAndSignsArriveHalfWidth) {
     struct Case { const char* typed; const char* whileTyping; const char* shown; };
     for (const Case& c : {Case{"１２３４５６７", "1234567", "1,234,567"}, Case{"－５，０００．６", "-5,000.6", "-5,001"},
                           Case{"１千円", "1千円", "1千円"}, Case{"１／２", "1/2", "1/2"}}) {
-        for (AmountField* field : {window->Text2, window->Text3}) {
+        for (AmountField* field : {window->debitAmountEdit, window->creditAmountEdit}) {
             fill(field, u8(c.typed));
             EXPECT_EQ(field->text(), u8(c.whileTyping)) << c.typed;
             press(Qt::Key_Tab);
@@ -112,7 +112,7 @@ TEST_F(JournalEntryTest, DatesInEveryFormAreStoredSlashed) {
     for (const auto& c : cases) {
         session.replaceBook(smallBook());
         fillAll(c.typed, "現金", "1", "売上高", "1", "d");
-        window->Command5->click();
+        window->addButton->click();
         if (!c.stored) {
             EXPECT_EQ(messages.take(), std::vector<QString>{u8("正しい日付を入力してください。")}) << c.typed;
             continue;
@@ -126,13 +126,17 @@ TEST_F(JournalEntryTest, DatesInEveryFormAreStoredSlashed) {
 // Enter leaves the focus in the field; the typed amount still counts as the
 // number it is, and the stored texts are formatted alike.
 TEST_F(JournalEntryTest, EnterInAnUnleftAmountFieldComparesFormattedTexts) {
-    struct Case { const char* name; AmountField* Form1::*first; AmountField* Form1::*last; };
-    for (const Case& c : {Case{"credit last", &Form1::Text2, &Form1::Text3},
-                          Case{"debit last", &Form1::Text3, &Form1::Text2}}) {
-        fill(window->Text1, u8("2025/05/01"));
-        fill(window->Combo1, u8("現金"));
-        fill(window->Combo2, u8("売上高"));
-        fill(window->Text4, u8("売上"));
+    struct Case {
+        const char* name;
+        AmountField* MainWindow::*first;
+        AmountField* MainWindow::*last;
+    };
+    for (const Case& c : {Case{"credit last", &MainWindow::debitAmountEdit, &MainWindow::creditAmountEdit},
+                          Case{"debit last", &MainWindow::creditAmountEdit, &MainWindow::debitAmountEdit}}) {
+        fill(window->dateEdit, u8("2025/05/01"));
+        fill(window->debitAccountBox, u8("現金"));
+        fill(window->creditAccountBox, u8("売上高"));
+        fill(window->descriptionEdit, u8("売上"));
         fill(window.get()->*c.first, u8("1000"));
         fill(window.get()->*c.last, u8("1000"));
         press(Qt::Key_Return);
@@ -174,15 +178,15 @@ TEST_F(JournalEntryTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     };
     for (const Case& c : cases) {
         fillAll(c.fields[0], c.fields[1], c.fields[2], c.fields[3], c.fields[4], c.fields[5]);
-        window->Command5->click();
+        window->addButton->click();
         ASSERT_EQ(messages.shown().size(), 1u) << c.name;
         QString expected = u8(c.message);
         expected.replace(QChar(1), u8(kNotInList));
         EXPECT_EQ(messages.shown()[0].text, expected) << c.name;
         EXPECT_EQ(messages.shown()[0].icon, c.icon) << c.name;
-        EXPECT_EQ(window->Combo1->currentText(), u8(c.debitAfter)) << c.name;
-        EXPECT_EQ(window->Combo2->currentText(), u8(c.creditAfter)) << c.name;
-        EXPECT_EQ(window->Text4->text(), u8(c.fields[5])) << c.name;
+        EXPECT_EQ(window->debitAccountBox->currentText(), u8(c.debitAfter)) << c.name;
+        EXPECT_EQ(window->creditAccountBox->currentText(), u8(c.creditAfter)) << c.name;
+        EXPECT_EQ(window->descriptionEdit->text(), u8(c.fields[5])) << c.name;
         messages.take();
     }
     EXPECT_TRUE(session.book().journal.empty());
@@ -190,34 +194,36 @@ TEST_F(JournalEntryTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
 
 TEST_F(JournalEntryTest, ZeroAndNegativeAmountsAndAnEmptyChart) {
     fillAll("2025/04/01", "現金", "0", "売上高", "0", "ゼロ");
-    window->Command5->click();
+    window->addButton->click();
     fillAll("2025/04/01", "現金", "-100", "売上高", "-100", "マイナス");
-    window->Command5->click();
+    window->addButton->click();
     EXPECT_TRUE(messages.take().empty());
     EXPECT_EQ(session.book().journal.size(), 2u);
 
     session.setAccounts(AccountList{});
     fillAll("2025/04/01", "現金", "1", "売上高", "1", "d");
-    window->Command5->click();
+    window->addButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("現金") + u8(kNotInList)});
 }
 
 TEST_F(JournalEntryTest, SelectorsCompareExactTextsAndKeepTypedTextsOutOfTheList) {
-    const int count = window->Combo1->count();
-    fill(window->Combo1, u8("げ"));
-    EXPECT_EQ(window->Combo1->currentText(), u8("げ")) << "completed";
+    const int count = window->debitAccountBox->count();
+    fill(window->debitAccountBox, u8("げ"));
+    EXPECT_EQ(window->debitAccountBox->currentText(), u8("げ")) << "completed";
     press(Qt::Key_Return);
-    EXPECT_EQ(window->Combo1->count(), count);
-    EXPECT_EQ(window->Combo1->indexOfExact(u8("現金")), 0);
-    EXPECT_EQ(window->Combo1->indexOfExact(u8("現金 ")), -1);
+    EXPECT_EQ(window->debitAccountBox->count(), count);
+    EXPECT_EQ(window->debitAccountBox->indexOfExact(u8("現金")), 0);
+    EXPECT_EQ(window->debitAccountBox->indexOfExact(u8("現金 ")), -1);
 }
 
 TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself) {
-    QSignalSpy add(window->Command5, &QPushButton::clicked);
-    QSignalSpy edit(window->Command6, &QPushButton::clicked);
-    QSignalSpy query(window->Command1, &QPushButton::clicked);
-    QWidget* fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3,
-                         window->Text4, window->Combo3, window->Text5, window->ListView1, window->Command5};
+    QSignalSpy add(window->addButton, &QPushButton::clicked);
+    QSignalSpy edit(window->correctButton, &QPushButton::clicked);
+    QSignalSpy query(window->showBalanceButton, &QPushButton::clicked);
+    QWidget* fields[] = {window->dateEdit,          window->debitAccountBox,  window->debitAmountEdit,
+                         window->creditAccountBox,  window->creditAmountEdit, window->descriptionEdit,
+                         window->balanceAccountBox, window->balanceDateEdit,  window->journalView,
+                         window->addButton};
     for (QWidget* field : fields) {
         add.clear();
         field->setFocus();
@@ -230,28 +236,28 @@ TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself
     EXPECT_EQ(query.size(), 0);
     messages.take();
 
-    window->Command6->setFocus();
+    window->correctButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(edit.size(), 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
-    window->Command1->setFocus();
+    window->showBalanceButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(query.size(), 1);
     EXPECT_EQ(add.size(), 2);
 }
 
 TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {
-    QSignalSpy add(window->Command5, &QPushButton::clicked);
-    window->Combo2->setFocus();
-    window->Combo2->showPopup();
-    QWidget* list = window->Combo2->view();
+    QSignalSpy add(window->addButton, &QPushButton::clicked);
+    window->creditAccountBox->setFocus();
+    window->creditAccountBox->showPopup();
+    QWidget* list = window->creditAccountBox->view();
     ASSERT_TRUE(list->isVisible());
     QApplication::setActiveWindow(list->window());
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(add.size(), 0);
-    EXPECT_EQ(window->Combo2->currentText(), u8("普通預金"));
+    EXPECT_EQ(window->creditAccountBox->currentText(), u8("普通預金"));
 }
 
 }  // namespace

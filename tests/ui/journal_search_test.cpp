@@ -8,7 +8,7 @@
 
 #include "keyboard.h"
 #include "ui/accounts/account_selector.h"
-#include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/correction_dialog.h"
 #include "ui/journal/journal_filter_proxy.h"
 #include "ui/journal/journal_search_bar.h"
 #include "ui/widgets/amount_field.h"
@@ -34,7 +34,7 @@ protected:
     }
     std::vector<QString> listed() const {
         std::vector<QString> out;
-        const QAbstractItemModel* m = window->ListView1->model();
+        const QAbstractItemModel* m = window->journalView->model();
         for (int r = 0; r < m->rowCount(); ++r) out.push_back(m->index(r, 5).data().toString());
         return out;
     }
@@ -44,12 +44,12 @@ protected:
         ASSERT_EQ(focused(), bar->dateFrom);
     }
     void selectListed(const char* description) {
-        const QAbstractItemModel* m = window->ListView1->model();
+        const QAbstractItemModel* m = window->journalView->model();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, 5).data().toString() == u8(description)) window->ListView1->selectRow(r);
+            if (m->index(r, 5).data().toString() == u8(description)) window->journalView->selectRow(r);
     }
-    Form7* lastDialog() const {
-        const auto dialogs = window->findChildren<Form7*>();
+    CorrectionDialog* lastDialog() const {
+        const auto dialogs = window->findChildren<CorrectionDialog*>();
         return dialogs.isEmpty() ? nullptr : dialogs.back();
     }
 
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(JournalSearchTest, ConditionsNarrowTheListAsTyped) {
-    window->Text1->setFocus();
+    window->dateEdit->setFocus();
     EXPECT_FALSE(bar->isVisible());
     openSearch();
     EXPECT_EQ(bar->count->text(), u8("5 件 / 全 5 件"));
@@ -129,23 +129,23 @@ TEST_F(JournalSearchTest, EscapeShowsEverythingAgainAndEnterAddsNothing) {
     EXPECT_TRUE(messages.take().empty());
     selectListed("北村商店 売上");
     // Esc in the correction dialog closes the dialog only.
-    window->Command6->click();
-    Form7* dialog = lastDialog();
+    window->correctButton->click();
+    CorrectionDialog* dialog = lastDialog();
     ASSERT_TRUE(dialog);
     QApplication::setActiveWindow(dialog);
-    dialog->Text4->setFocus();
+    dialog->descriptionEdit->setFocus();
     press(Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(bar->text->text(), u8("北村"));
     QApplication::setActiveWindow(window.get());
     // From the list, where the user went to look at what was found.
-    window->ListView1->setFocus();
+    window->journalView->setFocus();
     press(Qt::Key_Escape);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(bar->text->text().isEmpty());
     EXPECT_EQ(listed().size(), 5u);
     // The entry selected while searching is still the one selected.
-    const QModelIndexList rows = window->ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = window->journalView->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.front().sibling(rows.front().row(), 5).data().toString(), u8("北村商店 売上"));
 }
@@ -155,22 +155,22 @@ TEST_F(JournalSearchTest, CorrectionAndDeletionActOnTheEntryFound) {
     fill(bar->text, u8("北村商店"));
     // The second row found is the fourth of the journal.
     selectListed("北村商店 売上");
-    ASSERT_EQ(window->ListView1->selectionModel()->selectedRows().front().row(), 1);
-    window->Command6->click();
-    Form7* change = lastDialog();
+    ASSERT_EQ(window->journalView->selectionModel()->selectedRows().front().row(), 1);
+    window->correctButton->click();
+    CorrectionDialog* change = lastDialog();
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->Text4->text(), u8("北村商店 売上"));
+    EXPECT_EQ(change->descriptionEdit->text(), u8("北村商店 売上"));
     change->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    const QModelIndex found = window->ListView1->model()->index(2, 0);
-    window->ListView1->selectRow(2);
-    emit window->ListView1->doubleClicked(found);
-    Form7* removal = lastDialog();
+    const QModelIndex found = window->journalView->model()->index(2, 0);
+    window->journalView->selectRow(2);
+    emit window->journalView->doubleClicked(found);
+    CorrectionDialog* removal = lastDialog();
     ASSERT_TRUE(removal);
-    EXPECT_EQ(removal->Text4->text(), u8("北村商店 支払"));
+    EXPECT_EQ(removal->descriptionEdit->text(), u8("北村商店 支払"));
     messages.answer(true);
-    removal->Command2->click();
+    removal->deleteButton->click();
     messages.take();
     std::vector<std::string> expected = {"店頭売上", "北村商店 仕入", "タクシー代", "北村商店 売上"};
     EXPECT_EQ(journalDescriptions(), expected);
@@ -182,11 +182,11 @@ TEST_F(JournalSearchTest, NewEntryStaysListedAndSelectedUntilTheConditionsChange
     fill(bar->account, u8("買掛金"));
     ASSERT_EQ(listed().size(), 2u);
     typeEntry("2025/05/15", "旅費交通費", "800", "現金", "800", "電車代");
-    window->Command5->click();
+    window->addButton->click();
     ASSERT_TRUE(messages.take().empty());
     std::vector<QString> expected = {u8("北村商店 仕入"), u8("電車代"), u8("北村商店 支払")};
     EXPECT_EQ(listed(), expected);
-    const QModelIndexList rows = window->ListView1->selectionModel()->selectedRows();
+    const QModelIndexList rows = window->journalView->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.front().row(), 1);
     EXPECT_EQ(bar->count->text(), u8("3 件 / 全 6 件"));

@@ -1,4 +1,4 @@
-// Form13 and the runs over every account from the windows, on the recording
+// LedgerWorkbookDialog and the runs over every account from the windows, on the recording
 // engine: the dialog's states, its checks, what is saved or printed and which
 // windows go or stay.
 #include <QApplication>
@@ -26,14 +26,14 @@ protected:
         session.replaceBook(std::move(book));
     }
     void TearDown() override {
-        delete Form13::current();
+        delete LedgerWorkbookDialog::current();
         ExportFixture::TearDown();
     }
-    // The menu's way in: Form11 for the ledger workbook, a name saved there, Form13 in front.
-    Form13* openForm13() {
+    // The menu's way in: WorkbookSaveDialog for the ledger workbook, a name saved there, LedgerWorkbookDialog in front.
+    LedgerWorkbookDialog* openForm13() {
         output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
         saveAs(u8("総勘定元帳"));
-        Form13* d = Form13::current();
+        LedgerWorkbookDialog* d = LedgerWorkbookDialog::current();
         if (!d) return nullptr;
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -43,41 +43,41 @@ protected:
 };
 
 TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
-    Form13* d = openForm13();
+    LedgerWorkbookDialog* d = openForm13();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
-    ASSERT_NE(saveDialog(), nullptr) << "Form11 stays loaded for its path";
+    ASSERT_NE(saveDialog(), nullptr) << "WorkbookSaveDialog stays loaded for its path";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(started, 0);
     EXPECT_EQ(d->windowTitle(), u8("総勘定元帳保存"));
-    EXPECT_EQ(d->Command2->text(), u8("Eｘｃｅｌ保存(&S)"));
-    EXPECT_TRUE(d->Command2->isDefault());
-    EXPECT_EQ(d->Label2->text(), u8("から"));
-    EXPECT_EQ(d->Label1->text(), u8("まで"));
-    EXPECT_TRUE(d->Option8->isChecked());
+    EXPECT_EQ(d->saveButton->text(), u8("Eｘｃｅｌ保存(&S)"));
+    EXPECT_TRUE(d->saveButton->isDefault());
+    EXPECT_EQ(d->fromLabel->text(), u8("から"));
+    EXPECT_EQ(d->toLabel->text(), u8("まで"));
+    EXPECT_TRUE(d->allOption->isChecked());
     const QString today = QString::fromStdString(todayText());
-    EXPECT_EQ(d->Text2->text(), today);
-    EXPECT_EQ(d->Text1->text(), today);
+    EXPECT_EQ(d->fromDateEdit->text(), today);
+    EXPECT_EQ(d->toDateEdit->text(), today);
 
     struct State {
         QRadioButton* option;
         bool fromEnabled, toEnabled;
     };
-    for (const State& s : {State{d->Option7, true, true}, State{d->Option9, false, true},
-                           State{d->Option8, false, false}}) {
+    for (const State& s : {State{d->anyPeriodOption, true, true}, State{d->fromStartOption, false, true},
+                           State{d->allOption, false, false}}) {
         choose(s.option);
-        EXPECT_EQ(d->Text2->isEnabled(), s.fromEnabled) << s.option->text().toStdString();
-        EXPECT_EQ(d->Text1->isEnabled(), s.toEnabled) << s.option->text().toStdString();
+        EXPECT_EQ(d->fromDateEdit->isEnabled(), s.fromEnabled) << s.option->text().toStdString();
+        EXPECT_EQ(d->toDateEdit->isEnabled(), s.toEnabled) << s.option->text().toStdString();
     }
 }
 
 TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
-    showReport<Form6>({"現金", ledgerColumns(), {}});  // a ledger the user left open
-    Form13* d = openForm13();
+    showReport<LedgerWindow>({"現金", ledgerColumns(), {}});  // a ledger the user left open
+    LedgerWorkbookDialog* d = openForm13();
     ASSERT_NE(d, nullptr);
-    choose(d->Option9);
-    d->Text1->setText(u8("2004/04/30"));
-    d->Command2->click();
+    choose(d->fromStartOption);
+    d->toDateEdit->setText(u8("2004/04/30"));
+    d->saveButton->click();
     unloadClosedWindows();
 
     ASSERT_EQ(books.size(), 1u);
@@ -89,15 +89,15 @@ TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     EXPECT_FALSE(books[0]->sheets[1].at(9, 4));
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
     EXPECT_EQ(saveDialog(), nullptr);
-    EXPECT_EQ(Form6::current(), nullptr) << "the ledger window goes with the run";
-    ASSERT_EQ(Form13::current(), d) << "Form13 stays loaded";
+    EXPECT_EQ(LedgerWindow::current(), nullptr) << "the ledger window goes with the run";
+    ASSERT_EQ(LedgerWorkbookDialog::current(), d) << "LedgerWorkbookDialog stays loaded";
     EXPECT_FALSE(d->isVisible());
 
     ASSERT_EQ(openForm13(), d);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(d->Option9->isChecked());
-    EXPECT_EQ(d->Text1->text(), u8("2004/04/30"));
-    EXPECT_FALSE(d->Text2->isEnabled());
+    EXPECT_TRUE(d->fromStartOption->isChecked());
+    EXPECT_EQ(d->toDateEdit->text(), u8("2004/04/30"));
+    EXPECT_FALSE(d->fromDateEdit->isEnabled());
 }
 
 TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
@@ -113,20 +113,20 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
         {"2004/06/01", "2004/06/30", "集計対象がありません。", MessageIcon::Error, false, false},
         {"2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None, true, false},
     };
-    Form13* d = openForm13();
+    LedgerWorkbookDialog* d = openForm13();
     ASSERT_NE(d, nullptr);
-    choose(d->Option7);
+    choose(d->anyPeriodOption);
     for (const Case& c : cases) {
-        d->Command1->setFocus();
-        d->Text2->setText(u8(c.from));
-        d->Text1->setText(u8(c.to));
-        d->Command2->click();
+        d->cancelButton->setFocus();
+        d->fromDateEdit->setText(u8(c.from));
+        d->toDateEdit->setText(u8(c.to));
+        d->saveButton->click();
         ASSERT_EQ(messages.shown().size(), 1u) << c.message;
         EXPECT_EQ(messages.shown()[0].text, u8(c.message));
         EXPECT_EQ(messages.shown()[0].icon, c.icon) << c.message;
         messages.take();
-        EXPECT_EQ(d->Text2->hasFocus(), c.focusFrom) << c.message;
-        EXPECT_EQ(d->Text1->hasFocus(), c.focusTo) << c.message;
+        EXPECT_EQ(d->fromDateEdit->hasFocus(), c.focusFrom) << c.message;
+        EXPECT_EQ(d->toDateEdit->hasFocus(), c.focusTo) << c.message;
         EXPECT_TRUE(d->isVisible());
         EXPECT_NE(saveDialog(), nullptr);
         EXPECT_EQ(started, 0) << c.message;
@@ -136,8 +136,8 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
     Book book = bookWithEntries();
     book.accounts.insert(account("9000", "仮払/立替", "資産"));
     session.replaceBook(std::move(book));
-    choose(d->Option8);
-    d->Command2->click();
+    choose(d->allOption);
+    d->saveButton->click();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown()[0].text.contains(u8("科目「仮払/立替」")));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
@@ -148,27 +148,27 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
 TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
     Book book = smallBook();
     session.replaceBook(std::move(book));
-    Form13* d = openForm13();
+    LedgerWorkbookDialog* d = openForm13();
     ASSERT_NE(d, nullptr);
-    choose(d->Option7);
-    d->Text2->setText(u8("not a date"));
-    d->Command2->click();
+    choose(d->anyPeriodOption);
+    d->fromDateEdit->setText(u8("not a date"));
+    d->saveButton->click();
     const auto shown = messages.shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, u8("仕訳がないので集計できません"));
     EXPECT_EQ(shown[0].icon, MessageIcon::Error);
 
-    d->Command1->click();
+    d->cancelButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(Form13::current(), nullptr);
+    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
     EXPECT_EQ(saveDialog(), nullptr);
 }
 
 TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
     failSave = "保存できませんでした。";
-    Form13* d = openForm13();
+    LedgerWorkbookDialog* d = openForm13();
     ASSERT_NE(d, nullptr);
-    d->Command2->click();
+    d->saveButton->click();
     unloadClosedWindows();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("保存できませんでした。"));
@@ -176,23 +176,23 @@ TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
     messages.take();
     failSave.reset();
     ASSERT_EQ(openForm13(), d);
-    d->Command2->click();
+    d->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
 TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
-    showReport<Form6>({"現金", ledgerColumns(), {}});
-    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Done);
+    showReport<LedgerWindow>({"現金", ledgerColumns(), {}});
+    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
     unloadClosedWindows();
     ASSERT_EQ(books.size(), session.book().accounts.size()) << "a fresh form for every account";
     ASSERT_EQ(books[5]->printed.size(), 1u);
     EXPECT_EQ(books[5]->printed[0].shown(4, 5), "旅費交通費");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
-    EXPECT_EQ(Form6::current(), nullptr);
+    EXPECT_EQ(LedgerWindow::current(), nullptr);
 
     failPrint = "印刷できませんでした。";
-    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Failed);
+    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Failed);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
 }
 
@@ -200,10 +200,10 @@ TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing)
     test::ScriptedPrinterChooser& printer = test::scriptedPrinter();
     printer.reset();
     printer.answers = {std::nullopt, PrintSettings{"経理室", 3, ""}};
-    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Cancelled);
+    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Cancelled);
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(zenkamokuinsatsu(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
     EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "one print per account: no page range";
     ASSERT_FALSE(books.empty());
     for (const auto& b : books) EXPECT_EQ(b->printSettings, (std::vector<PrintSettings>{{"経理室", 3, ""}}));
@@ -211,7 +211,7 @@ TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing)
     printer.reset();
 }
 
-// The main window's two menu items, through Form1's own output.
+// The main window's two menu items, through MainWindow's own output.
 class LedgerBatchMenus : public MainWindowFixture, protected RecordedOutputs {
 protected:
     void SetUp() override {
@@ -221,15 +221,15 @@ protected:
         window->reportOutput().setEngine(factory());
     }
     void TearDown() override {
-        delete Form13::current();
-        delete Form11::current();
+        delete LedgerWorkbookDialog::current();
+        delete WorkbookSaveDialog::current();
         MainWindowFixture::TearDown();
     }
 };
 
 TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
     messages.answer(false);
-    window->allinsatsuAction->trigger();
+    window->printAllLedgersAction->trigger();
     ASSERT_EQ(messages.shown().size(), 1u);
     const ShownMessage question = messages.shown()[0];
     EXPECT_TRUE(question.question);
@@ -240,7 +240,7 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
     messages.take();
 
     messages.answer(true);
-    window->allinsatsuAction->trigger();
+    window->printAllLedgersAction->trigger();
     EXPECT_EQ(books.size(), session.book().accounts.size());
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].text, u8("すべて印刷しました。"));
@@ -248,19 +248,19 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
 }
 
 TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughForm11ThenForm13) {
-    window->sokanjouexcelAction->trigger();
-    Form11* files = Form11::current();
+    window->ledgerWorkbookAction->trigger();
+    WorkbookSaveDialog* files = WorkbookSaveDialog::current();
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(files->pendingSave().isLedgerWorkbook());
     EXPECT_TRUE(files->isVisible());
-    files->Text1->setText(u8("元帳"));
-    files->Command1->click();
-    Form13* period = Form13::current();
+    files->fileNameEdit->setText(u8("元帳"));
+    files->saveButton->click();
+    LedgerWorkbookDialog* period = LedgerWorkbookDialog::current();
     ASSERT_NE(period, nullptr);
     EXPECT_TRUE(period->isVisible());
     EXPECT_FALSE(files->isVisible());
     EXPECT_TRUE(books.empty());
-    period->Command2->click();
+    period->saveButton->click();
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->savedAs,
               std::vector<std::filesystem::path>{QDir(folder.path()).filePath(u8("元帳.xls")).toStdString()});

@@ -56,7 +56,7 @@ TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
             EXPECT_EQ(items[i]->shortcut().toString(QKeySequence::PortableText), u8(want.shortcut));
         }
     }
-    const QList<QAction*> tools = window->Toolbar1->actions();
+    const QList<QAction*> tools = window->toolbar->actions();
     ASSERT_EQ(tools.size(), 2);
     EXPECT_EQ(tools[0]->toolTip(), u8("上書き保存"));
     EXPECT_EQ(tools[1]->toolTip(), u8("ファイルを開く"));
@@ -69,11 +69,16 @@ TEST_F(MainWindowCommandsTest, MenusInOrderWithCaptionsAndShortcuts) {
 TEST_F(MainWindowCommandsTest, MenuShortcutsWinOverTextFields) {
     openWindow(smallBook());
     QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
-    struct Shortcut { Qt::Key key; QAction* Form1::*action; bool asks; };
-    const Shortcut shortcuts[] = {{Qt::Key_X, &Form1::endAction, true},
-                                  {Qt::Key_A, &Form1::namehozonAction, false},
-                                  {Qt::Key_V, &Form1::varsionAction, false}};
-    QWidget* fields[] = {window->Text1, window->Combo1, window->Text2, window->Text4, window->Combo3, window->Text5};
+    struct Shortcut {
+        Qt::Key key;
+        QAction* MainWindow::*action;
+        bool asks;
+    };
+    const Shortcut shortcuts[] = {{Qt::Key_X, &MainWindow::quitAction, true},
+                                  {Qt::Key_A, &MainWindow::saveAsAction, false},
+                                  {Qt::Key_V, &MainWindow::aboutAction, false}};
+    QWidget* fields[] = {window->dateEdit,        window->debitAccountBox,   window->debitAmountEdit,
+                         window->descriptionEdit, window->balanceAccountBox, window->balanceDateEdit};
     for (const Shortcut& s : shortcuts) {
         for (QWidget* field : fields) {
             fill(field, QStringLiteral("abc"));
@@ -102,7 +107,7 @@ TEST_F(MainWindowCommandsTest, QuitAsksAndYesWritesTheAutoLoadFile) {
     openWindow(std::move(book));
 
     messages.answer(false);
-    window->endAction->trigger();
+    window->quitAction->trigger();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("終了してよろしいでしょうか"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
@@ -130,10 +135,10 @@ TEST_F(MainWindowCommandsTest, NewBookAsksThenEmptiesAllButTheQueryDate) {
     book.path = "/tmp/old.tmka";
     book.journal.insert(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", book.accounts));
     openWindow(std::move(book));
-    window->Label12->setText(u8("現金"));
-    window->Label11->setText(u8("2025/04/01"));
-    window->Label9->setText(u8("11,000"));
-    window->Combo1->setEditText(u8("現金"));
+    window->balanceAccountLabel->setText(u8("現金"));
+    window->balanceDateLabel->setText(u8("2025/04/01"));
+    window->balanceLabel->setText(u8("11,000"));
+    window->debitAccountBox->setEditText(u8("現金"));
 
     messages.answer(false);
     window->newAction->trigger();
@@ -149,14 +154,15 @@ TEST_F(MainWindowCommandsTest, NewBookAsksThenEmptiesAllButTheQueryDate) {
     EXPECT_TRUE(now.journal.empty());
     EXPECT_TRUE(now.accounts.empty());
     EXPECT_FALSE(now.inUse());
-    for (AccountSelector* c : {window->Combo1, window->Combo2, window->Combo3}) {
+    for (AccountSelector* c : {window->debitAccountBox, window->creditAccountBox, window->balanceAccountBox}) {
         EXPECT_EQ(c->count(), 0);
         EXPECT_EQ(c->currentText(), QString());
     }
-    for (QLabel* l : {window->Label14, window->Label16, window->Label18, window->Label12, window->Label9, window->Label23})
+    for (QLabel* l : {window->companyNameLabel, window->closingPeriodLabel, window->fiscalYearLabel,
+                      window->balanceAccountLabel, window->balanceLabel, window->bookPathLabel})
         EXPECT_EQ(l->text(), QString());
-    EXPECT_EQ(window->Label11->text(), u8("2025/04/01"));
-    EXPECT_EQ(window->ListView1->model()->rowCount(), 0);
+    EXPECT_EQ(window->balanceDateLabel->text(), u8("2025/04/01"));
+    EXPECT_EQ(window->journalView->model()->rowCount(), 0);
 }
 
 TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
@@ -169,14 +175,14 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     openWindow(Book{});
     window->startUp();
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(window->Text1->text(), QString::fromStdString(todayText()));
-    EXPECT_EQ(window->Text5->text(), QString::fromStdString(todayText()));
+    EXPECT_EQ(window->dateEdit->text(), QString::fromStdString(todayText()));
+    EXPECT_EQ(window->balanceDateEdit->text(), QString::fromStdString(todayText()));
     EXPECT_EQ(session.book().path, path);
-    EXPECT_EQ(window->Label23->text(), QString::fromStdString(path));
-    EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
-    EXPECT_EQ(window->Combo1->count(), 6);
-    EXPECT_EQ(window->Combo3->itemText(5), u8("旅費交通費"));
-    EXPECT_EQ(window->ListView1->model()->rowCount(), 1);
+    EXPECT_EQ(window->bookPathLabel->text(), QString::fromStdString(path));
+    EXPECT_EQ(window->companyNameLabel->text(), u8("テスト商事"));
+    EXPECT_EQ(window->debitAccountBox->count(), 6);
+    EXPECT_EQ(window->balanceAccountBox->itemText(5), u8("旅費交通費"));
+    EXPECT_EQ(window->journalView->model()->rowCount(), 1);
 }
 
 TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {
@@ -196,7 +202,7 @@ TEST_F(MainWindowCommandsTest, JournalListShowsWholeDatesInItsColumnWidth) {
     Book book = smallBook();
     book.journal.insert(journalEntry("2025/12/28", "現金", "売上高", "1,000,000", "売上", book.accounts));
     openWindow(std::move(book));
-    QTableView* list = window->ListView1;
+    QTableView* list = window->journalView;
     EXPECT_EQ(list->columnWidth(0), 93);
     EXPECT_EQ(list->columnWidth(6), 7);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -228,7 +234,7 @@ TEST_F(MainWindowCommandsTest, CellsAreDrawnWithTheirColumnsAlignments) {
     Book book = smallBook();
     book.journal.insert(journalEntry("2025/12/28", "現金", "売上高", "1,000", "売上", book.accounts));
     openWindow(std::move(book));
-    QTableView* list = window->ListView1;
+    QTableView* list = window->journalView;
     const QImage image = list->viewport()->grab().toImage();
     struct Case { int column; const char* where; };
     for (const Case& c : {Case{0, "left"}, Case{1, "centre"}, Case{2, "right"}, Case{5, "left"}}) {

@@ -37,41 +37,41 @@ void click(QWidget& window, QWidget* target) {
 TEST(ProgressWindow, ShowsCentredWithItsLabelAndBar) {
     QWidget owner;
     owner.show();
-    Form16 progress(&owner);
+    ProgressWindow progress(&owner);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("処理中"));
     EXPECT_EQ(progress.size(), QSize(289, 58));
     EXPECT_EQ(progress.windowType(), Qt::Tool);
     EXPECT_FALSE(progress.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(progress.Label1->text(), QStringLiteral("処理中につき少々お待ちください。"));
-    EXPECT_EQ(progress.ProgressBar1->minimum(), 0);
-    EXPECT_EQ(progress.ProgressBar1->maximum(), 100);
-    EXPECT_EQ(progress.ProgressBar1->value(), 0);
-    EXPECT_LT(progress.Label1->y(), progress.ProgressBar1->y());
+    EXPECT_EQ(progress.messageLabel->text(), QStringLiteral("処理中につき少々お待ちください。"));
+    EXPECT_EQ(progress.progressBar->minimum(), 0);
+    EXPECT_EQ(progress.progressBar->maximum(), 100);
+    EXPECT_EQ(progress.progressBar->value(), 0);
+    EXPECT_LT(progress.messageLabel->y(), progress.progressBar->y());
     const QPoint centre = progress.screen()->geometry().center();
     EXPECT_LE((progress.frameGeometry().center() - centre).manhattanLength(), 8);
 }
 
 TEST(ProgressWindow, PaintsEveryStepWithoutReturningToTheLoop) {
-    Form16 progress;
+    ProgressWindow progress;
     PaintWatch watch;
-    progress.ProgressBar1->installEventFilter(&watch);
+    progress.progressBar->installEventFilter(&watch);
     progress.setMax(3);
     for (int k = 1; k <= 3; ++k) progress.setValue(k);
-    EXPECT_EQ(progress.ProgressBar1->maximum(), 3);
+    EXPECT_EQ(progress.progressBar->maximum(), 3);
     // Each value reached the screen before the next step began.
     for (int k = 1; k <= 3; ++k) EXPECT_NE(std::find(watch.values.begin(), watch.values.end(), k), watch.values.end()) << k;
     EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
 }
 
 TEST(ProgressWindow, NothingToCountShowsAnEmptyBar) {
-    Form16 progress;
+    ProgressWindow progress;
     progress.setMax(10);
-    const QImage empty = progress.ProgressBar1->grab().toImage();
+    const QImage empty = progress.progressBar->grab().toImage();
     progress.setMax(0);
     progress.setValue(0);
-    EXPECT_EQ(progress.ProgressBar1->maximum(), 0);
-    EXPECT_EQ(progress.ProgressBar1->grab().toImage(), empty);
+    EXPECT_EQ(progress.progressBar->maximum(), 0);
+    EXPECT_EQ(progress.progressBar->grab().toImage(), empty);
 }
 
 TEST(ProgressWindow, OtherWindowsTakeNoInputWhileItIsShown) {
@@ -83,7 +83,7 @@ TEST(ProgressWindow, OtherWindowsTakeNoInputWhileItIsShown) {
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     {
-        Form16 progress(&main);
+        ProgressWindow progress(&main);
         progress.setMax(2);
         click(main, button);
         progress.setValue(1);
@@ -102,9 +102,9 @@ TEST(ProgressWindow, OtherWindowsTakeNoInputWhileItIsShown) {
 }
 
 TEST(ProgressWindow, GoesAwayWhenTheWorkThrows) {
-    QPointer<Form16> seen;
+    QPointer<ProgressWindow> seen;
     try {
-        Form16 progress;
+        ProgressWindow progress;
         seen = &progress;
         progress.setMax(5);
         throw std::runtime_error("engine failed");

@@ -28,7 +28,7 @@ protected:
     // A start of the program in the folder over the saved small book.
     void start() {
         session.replaceBook(Book{});
-        window = std::make_unique<Form1>(session);
+        window = std::make_unique<MainWindow>(session);
         window->show();
         window->startUp(bookFile().toStdString());
     }
@@ -77,7 +77,7 @@ TEST_F(RecoveryCopyTest, KeptWhileUnsavedAndRemovedBySaving) {
     EXPECT_EQ(readQuotedPathFile(pathFile()), bookFile().toStdString());
 
     messages.answer(true);
-    window->uwagakiAction->trigger();
+    window->saveAction->trigger();
     window->recoveryCopy().waitIdle();
     EXPECT_FALSE(QFile::exists(copyFile()));
     EXPECT_FALSE(QFile::exists(pathFile()));
@@ -124,7 +124,7 @@ TEST_F(RecoveryCopyTest, AtStartTheCopyIsOfferedFirst) {
             EXPECT_TRUE(QFile::exists(copyFile())) << "kept until saved";
             EXPECT_TRUE(aside.isEmpty());
             messages.answer(true);
-            window->uwagakiAction->trigger();
+            window->saveAction->trigger();
             window->recoveryCopy().waitIdle();
             EXPECT_EQ(readBack(bookFile()).journal.size(), 1u);
             EXPECT_FALSE(QFile::exists(copyFile()));

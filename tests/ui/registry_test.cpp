@@ -24,7 +24,7 @@ struct ReadCase {
     QString expected;
 };
 
-TEST(GetKeyValue, ReadsTextsAndNumbers) {
+TEST(ReadRegistryValue, ReadsTextsAndNumbers) {
     const ReadCase cases[] = {
         {"text with its NUL", {kTextValue, std::string("C:\\Tools", 9)}, "C:\\Tools"},
         {"text without NUL", {kTextValue, "C:\\Tools"}, "C:\\Tools"},
@@ -43,7 +43,7 @@ TEST(GetKeyValue, ReadsTextsAndNumbers) {
         FakeRegistry registry;
         registry.add(kKey, "V", c.stored);
         QString value = "as passed";
-        EXPECT_TRUE(getKeyValue(registry, kLocalMachine, kKey, "V", value));
+        EXPECT_TRUE(readRegistryValue(registry, kLocalMachine, kKey, "V", value));
         EXPECT_EQ(value, c.expected);
         ASSERT_EQ(registry.opened.size(), 1u);
         EXPECT_EQ(registry.opened[0].second, 0x2003Fu);
@@ -53,7 +53,7 @@ TEST(GetKeyValue, ReadsTextsAndNumbers) {
     }
 }
 
-TEST(GetKeyValue, FailureEmptiesTheTextAndClosesTheKey) {
+TEST(ReadRegistryValue, FailureEmptiesTheTextAndClosesTheKey) {
     struct FailCase {
         const char* name;
         std::string key;
@@ -71,17 +71,17 @@ TEST(GetKeyValue, FailureEmptiesTheTextAndClosesTheKey) {
         SCOPED_TRACE(c.name);
         registry.closed.clear();
         QString value = "as passed";
-        EXPECT_FALSE(getKeyValue(registry, kLocalMachine, c.key, c.value, value));
+        EXPECT_FALSE(readRegistryValue(registry, kLocalMachine, c.key, c.value, value));
         EXPECT_TRUE(value.isEmpty());
         // Closed once, also when the key never opened.
         EXPECT_EQ(registry.closed.size(), 1u);
     }
 }
 
-TEST(GetKeyValue, SystemRegistryHasNothing) {
+TEST(ReadRegistryValue, SystemRegistryHasNothing) {
     QString value = "as passed";
-    EXPECT_FALSE(getKeyValue(systemRegistry(), kLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
-                             "PATH", value));
+    EXPECT_FALSE(
+        readRegistryValue(systemRegistry(), kLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", value));
     EXPECT_TRUE(value.isEmpty());
 }
 

@@ -43,16 +43,16 @@ class ReportDialogFixture : public ::testing::Test {
 protected:
     void TearDown() override {
         setReportExporter(nullptr);
-        delete Form12::current();
-        delete Form6::current();
-        delete Form9::current();
-        delete Form10::current();
+        delete ReportSettingsDialog::current();
+        delete LedgerWindow::current();
+        delete IncomeStatementWindow::current();
+        delete BalanceSheetWindow::current();
         delete JournalReportWindow::current();
     }
 
     void openDialog(Book book) {
         session.replaceBook(std::move(book));
-        dialog = Form12::openOrRaise(session, nullptr);
+        dialog = ReportSettingsDialog::openOrRaise(session, nullptr);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
@@ -64,12 +64,12 @@ protected:
     // The list of the two statements, or of the accounts, as the focus
     // passing through the target options fills it.
     void listStatements() {
-        focusOn(dialog->Option2);
-        focusOn(dialog->Command2);
+        focusOn(dialog->statementOption);
+        focusOn(dialog->runButton);
     }
     void listAccounts() {
-        focusOn(dialog->Option1);
-        focusOn(dialog->Command2);
+        focusOn(dialog->accountOption);
+        focusOn(dialog->runButton);
     }
     // Runs with the item text typed into the list of its kind.
     void runReport(const char* item) {
@@ -89,13 +89,13 @@ protected:
     }
     // Runs with the item text typed into the list.
     void runWith(const char* item) {
-        dialog->Combo4->setEditText(u8(item));
-        dialog->Command2->click();
+        dialog->itemBox->setEditText(u8(item));
+        dialog->runButton->click();
     }
 
     ScriptedMessenger messages;
     BookSession session;
-    Form12* dialog = nullptr;
+    ReportSettingsDialog* dialog = nullptr;
 };
 
 // smallBook with a few entries in April and May 2004.

@@ -28,12 +28,12 @@ protected:
         std::size_t sheet;  // 0-based
     };
     const std::vector<Report> reports{
-        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, ReportKind::Ledger,
+        {"現金", [] { return static_cast<ReportWindow*>(LedgerWindow::current()); }, ReportKind::Ledger,
          "tmkaprintfile.xls", 1},
-        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, ReportKind::IncomeStatement,
-         "plfile.xls", 0},
-        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, ReportKind::BalanceSheet,
-         "bsfile.xls", 0},
+        {"損益計算書", [] { return static_cast<ReportWindow*>(IncomeStatementWindow::current()); },
+         ReportKind::IncomeStatement, "plfile.xls", 0},
+        {"貸借対照表", [] { return static_cast<ReportWindow*>(BalanceSheetWindow::current()); },
+         ReportKind::BalanceSheet, "bsfile.xls", 0},
         {"仕訳帳", [] { return static_cast<ReportWindow*>(JournalReportWindow::current()); }, ReportKind::Journal,
          "journalfile.xls", 0},
     };
@@ -44,10 +44,10 @@ TEST_F(ReportOutputTest, PrintFillsTheTemplateSavesNothingAndUnloadsTheWindow) {
         for (const bool fromWindow : {false, true}) {
             books.clear();
             activateDialog();
-            (fromWindow ? dialog->Option3 : dialog->Option4)->click();
+            (fromWindow ? dialog->showOption : dialog->printOption)->click();
             runReport(r.item);
             ASSERT_NE(r.window(), nullptr);
-            if (fromWindow) r.window()->Command2->click();
+            if (fromWindow) r.window()->printButton->click();
             unloadClosedWindows();
             EXPECT_EQ(r.window(), nullptr) << r.item << fromWindow;
             ASSERT_EQ(books.size(), 1u) << r.item;
@@ -69,9 +69,9 @@ TEST_F(ReportOutputTest, PrintAsksThePrinterFirstAndCancelPrintsNothingAndSaysNo
         started = 0;
         printer.answers = {std::nullopt};
         activateDialog();
-        (fromWindow ? dialog->Option3 : dialog->Option4)->click();
+        (fromWindow ? dialog->showOption : dialog->printOption)->click();
         runReport("仕訳帳");
-        if (fromWindow) JournalReportWindow::current()->Command2->click();
+        if (fromWindow) JournalReportWindow::current()->printButton->click();
         EXPECT_EQ(printer.asked, std::vector<bool>{true}) << "a page range may be chosen";
         EXPECT_EQ(started, 0) << "no engine";
         EXPECT_TRUE(messages.take().empty());
@@ -80,7 +80,7 @@ TEST_F(ReportOutputTest, PrintAsksThePrinterFirstAndCancelPrintsNothingAndSaysNo
 
         const PrintSettings chosen{"経理室", 2, "2-3"};
         printer.answers = {chosen};
-        JournalReportWindow::current()->Command2->click();
+        JournalReportWindow::current()->printButton->click();
         ASSERT_EQ(books.size(), 1u);
         EXPECT_EQ(books[0]->printSettings, std::vector<PrintSettings>{chosen});
     }
@@ -93,12 +93,12 @@ TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {
             books.clear();
             started = 0;
             activateDialog();
-            (fromWindow ? dialog->Option3 : dialog->Option5)->click();
+            (fromWindow ? dialog->showOption : dialog->saveOption)->click();
             runReport(r.item);
             ReportWindow* w = r.window();
             ASSERT_NE(w, nullptr);
             const ReportTable shown = w->table();
-            if (fromWindow) w->Command3->click();
+            if (fromWindow) w->saveButton->click();
             ASSERT_NE(saveDialog(), nullptr);
             EXPECT_EQ(saveDialog()->pendingSave().reportKind(), r.kind);
             EXPECT_EQ(saveDialog()->pendingSave().window(), w);
@@ -131,21 +131,21 @@ TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {
 
 TEST_F(ReportOutputTest, TheLastReportToOpenTheDialogIsTheOneSaved) {
     activateDialog();
-    dialog->Option5->click();
+    dialog->saveOption->click();
     runReport("現金");
-    Form11* first = saveDialog();
+    WorkbookSaveDialog* first = saveDialog();
     activateDialog();
     runReport("損益計算書");
     EXPECT_EQ(saveDialog(), first) << "the loaded dialog is reused";
     EXPECT_EQ(first->pendingSave().reportKind(), ReportKind::IncomeStatement);
-    EXPECT_EQ(first->pendingSave().window(), Form9::current());
+    EXPECT_EQ(first->pendingSave().window(), IncomeStatementWindow::current());
     saveAs(u8("二つ目"));
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->templatePath.filename(), "plfile.xls");
     unloadClosedWindows();
-    EXPECT_EQ(Form9::current(), nullptr);
-    ASSERT_NE(Form6::current(), nullptr) << "the first report stays loaded";
-    EXPECT_FALSE(Form6::current()->isVisible());
+    EXPECT_EQ(IncomeStatementWindow::current(), nullptr);
+    ASSERT_NE(LedgerWindow::current(), nullptr) << "the first report stays loaded";
+    EXPECT_FALSE(LedgerWindow::current()->isVisible());
 }
 
 TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
@@ -165,7 +165,7 @@ TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
         *c.failure = std::string("エンジンの失敗: ") + c.what;
         books.clear();
         activateDialog();
-        (c.save ? dialog->Option5 : dialog->Option4)->click();
+        (c.save ? dialog->saveOption : dialog->printOption)->click();
         runReport("貸借対照表");
         if (c.save) saveAs(u8("失敗"));
         unloadClosedWindows();
@@ -173,39 +173,39 @@ TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         EXPECT_EQ(messages.take(), std::vector<QString>{QString::fromStdString(**c.failure)});
         for (const auto& b : books) EXPECT_TRUE(b->savedAs.empty() && b->printed.empty()) << c.what;
-        ASSERT_NE(Form10::current(), nullptr) << c.what;
-        EXPECT_EQ(Form10::current()->isVisible(), !c.save) << c.what;
+        ASSERT_NE(BalanceSheetWindow::current(), nullptr) << c.what;
+        EXPECT_EQ(BalanceSheetWindow::current()->isVisible(), !c.save) << c.what;
         if (c.save) {
             ASSERT_NE(saveDialog(), nullptr);
             EXPECT_TRUE(saveDialog()->isVisible());
-            EXPECT_EQ(saveDialog()->Text1->text(), u8("失敗.xls"));
+            EXPECT_EQ(saveDialog()->fileNameEdit->text(), u8("失敗.xls"));
         }
 
         // The same windows do it once the engine works.
         *c.failure = std::nullopt;
         if (c.save)
-            saveDialog()->Command1->click();
+            saveDialog()->saveButton->click();
         else
-            Form10::current()->Command2->click();
+            BalanceSheetWindow::current()->printButton->click();
         EXPECT_EQ(messages.take(), c.save ? std::vector<QString>{kSaved} : std::vector<QString>{});
         unloadClosedWindows();
-        EXPECT_EQ(Form10::current(), nullptr);
+        EXPECT_EQ(BalanceSheetWindow::current(), nullptr);
         EXPECT_EQ(saveDialog(), nullptr);
     }
 }
 
 TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     activateDialog();
-    dialog->Option5->click();
+    dialog->saveOption->click();
     runReport("現金");
     // Shown again by a run with 表示, then closed by the user.
     activateDialog();
-    dialog->Option3->click();
+    dialog->showOption->click();
     runReport("現金");
-    ASSERT_TRUE(Form6::current()->isVisible());
-    Form6::current()->Command1->click();
+    ASSERT_TRUE(LedgerWindow::current()->isVisible());
+    LedgerWindow::current()->closeButton->click();
     unloadClosedWindows();
-    ASSERT_EQ(Form6::current(), nullptr);
+    ASSERT_EQ(LedgerWindow::current(), nullptr);
 
     saveAs(u8("空"));
     EXPECT_EQ(started, 0);
@@ -217,7 +217,7 @@ TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     // A later window of the same report is not the one the save was chosen for.
     activateDialog();
     runReport("現金");
-    ASSERT_NE(Form6::current(), nullptr);
+    ASSERT_NE(LedgerWindow::current(), nullptr);
     saveAs(u8("空"));
     EXPECT_EQ(started, 0);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
@@ -232,23 +232,23 @@ namespace {
 class MainWindowOutputTest : public MainWindowFixture {
 protected:
     void TearDown() override {
-        delete Form11::current();
-        delete Form6::current();
+        delete WorkbookSaveDialog::current();
+        delete LedgerWindow::current();
         MainWindowFixture::TearDown();
     }
 };
 
 TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughForm11) {
     openWindow(smallBook());
-    Form6* w = Form6::reuse(window.get());
+    LedgerWindow* w = LedgerWindow::reuse(window.get());
     w->showTable({"現金", {}, {{"", "", "前期繰越", "10,000", "", "10,000"}}});
-    w->Command3->click();
+    w->saveButton->click();
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(Form11::current(), nullptr);
-    EXPECT_TRUE(Form11::current()->isVisible());
-    EXPECT_EQ(&Form11::current()->output(), &window->reportOutput());
-    EXPECT_EQ(Form11::current()->pendingSave().reportKind(), ReportKind::Ledger);
-    EXPECT_EQ(Form11::current()->pendingSave().window(), w);
+    ASSERT_NE(WorkbookSaveDialog::current(), nullptr);
+    EXPECT_TRUE(WorkbookSaveDialog::current()->isVisible());
+    EXPECT_EQ(&WorkbookSaveDialog::current()->output(), &window->reportOutput());
+    EXPECT_EQ(WorkbookSaveDialog::current()->pendingSave().reportKind(), ReportKind::Ledger);
+    EXPECT_EQ(WorkbookSaveDialog::current()->pendingSave().window(), w);
     EXPECT_FALSE(w->isVisible());
 }
 

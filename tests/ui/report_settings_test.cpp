@@ -22,14 +22,22 @@ TEST_F(ReportSettingsTest, StartsWithTheChartListedAndTodayInDisabledBoxes) {
     EXPECT_EQ(dialog->windowTitle(), u8("表示・印刷設定"));
     EXPECT_EQ(dialog->size(), QSize(414, 275));
     const std::vector<std::pair<QWidget*, const char*>> captions = {
-        {dialog->Frame3, "表示・印刷対象"}, {dialog->Option1, "勘定科目(&K)"}, {dialog->Option2, "財務諸表(&Z)"},
-        {dialog->Label9, "項目選択"}, {dialog->Frame1, "表示・印刷設定"}, {dialog->Option3, "表示(&H)"},
-        {dialog->Option4, "印刷(&P)"}, {dialog->Option5, "保存(&S)"}, {dialog->Frame5, "期間設定"},
-        {dialog->Option8, "すべて(&A)"}, {dialog->Option7, "任意の期間(&N)"},
-        {dialog->Option9, "期首から任意の日まで(&T)"},
-        {dialog->Label3, "注意：この財務諸表では経過勘定の計算は一切行いません！"},
-        {dialog->Label4, "厳密に計算を行いたい場合は仕訳を起こしてください。"},
-        {dialog->Command2, "表示・印刷・Eｘｃｅｌ保存(&E)"}, {dialog->Command1, "キャンセル(&C)"},
+        {dialog->targetGroup, "表示・印刷対象"},
+        {dialog->accountOption, "勘定科目(&K)"},
+        {dialog->statementOption, "財務諸表(&Z)"},
+        {dialog->itemLabel, "項目選択"},
+        {dialog->outputGroup, "表示・印刷設定"},
+        {dialog->showOption, "表示(&H)"},
+        {dialog->printOption, "印刷(&P)"},
+        {dialog->saveOption, "保存(&S)"},
+        {dialog->periodGroup, "期間設定"},
+        {dialog->allOption, "すべて(&A)"},
+        {dialog->anyPeriodOption, "任意の期間(&N)"},
+        {dialog->fromStartOption, "期首から任意の日まで(&T)"},
+        {dialog->noAccrualsLabel, "注意：この財務諸表では経過勘定の計算は一切行いません！"},
+        {dialog->adviceLabel, "厳密に計算を行いたい場合は仕訳を起こしてください。"},
+        {dialog->runButton, "表示・印刷・Eｘｃｅｌ保存(&E)"},
+        {dialog->cancelButton, "キャンセル(&C)"},
     };
     for (const auto& [w, text] : captions) {
         QString shown;
@@ -38,51 +46,51 @@ TEST_F(ReportSettingsTest, StartsWithTheChartListedAndTodayInDisabledBoxes) {
         if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
         EXPECT_EQ(shown, u8(text)) << w->objectName().toStdString();
     }
-    EXPECT_TRUE(dialog->Option1->isChecked());
-    EXPECT_TRUE(dialog->Option3->isChecked());
-    EXPECT_TRUE(dialog->Option8->isChecked());
-    EXPECT_TRUE(dialog->Command2->isDefault());
-    EXPECT_EQ(items(dialog->Combo4),
-              (std::vector<QString>{u8("現金"), u8("普通預金"), u8("買掛金"), u8("売上高"), u8("仕入高"),
-                                    u8("旅費交通費")}));
-    EXPECT_EQ(dialog->Combo4->currentText(), u8("現金"));
-    EXPECT_TRUE(dialog->Combo4->isEditable());
-    EXPECT_EQ(dialog->Combo4->completer(), nullptr);
+    EXPECT_TRUE(dialog->accountOption->isChecked());
+    EXPECT_TRUE(dialog->showOption->isChecked());
+    EXPECT_TRUE(dialog->allOption->isChecked());
+    EXPECT_TRUE(dialog->runButton->isDefault());
+    EXPECT_EQ(items(dialog->itemBox), (std::vector<QString>{u8("現金"), u8("普通預金"), u8("買掛金"), u8("売上高"),
+                                                            u8("仕入高"), u8("旅費交通費")}));
+    EXPECT_EQ(dialog->itemBox->currentText(), u8("現金"));
+    EXPECT_TRUE(dialog->itemBox->isEditable());
+    EXPECT_EQ(dialog->itemBox->completer(), nullptr);
     const QString today = QString::fromStdString(todayText());
-    EXPECT_EQ(dialog->Text2->text(), today);
-    EXPECT_EQ(dialog->Text1->text(), today);
-    EXPECT_FALSE(dialog->Text2->isEnabled());
-    EXPECT_FALSE(dialog->Text1->isEnabled());
+    EXPECT_EQ(dialog->fromDateEdit->text(), today);
+    EXPECT_EQ(dialog->toDateEdit->text(), today);
+    EXPECT_FALSE(dialog->fromDateEdit->isEnabled());
+    EXPECT_FALSE(dialog->toDateEdit->isEnabled());
 }
 
 TEST_F(ReportSettingsTest, EmptyChartLeavesTheListEmptyAndTheBoxesOpen) {
     Book book = smallBook();
     book.accounts.assign({});
     openDialog(std::move(book));
-    EXPECT_EQ(dialog->Combo4->count(), 0);
-    EXPECT_EQ(dialog->Combo4->currentText(), QString());
-    EXPECT_TRUE(dialog->Text2->isEnabled() && dialog->Text1->isEnabled());
-    EXPECT_TRUE(dialog->Text2->text().isEmpty() && dialog->Text1->text().isEmpty());
-    EXPECT_TRUE(dialog->Option8->isChecked());
+    EXPECT_EQ(dialog->itemBox->count(), 0);
+    EXPECT_EQ(dialog->itemBox->currentText(), QString());
+    EXPECT_TRUE(dialog->fromDateEdit->isEnabled() && dialog->toDateEdit->isEnabled());
+    EXPECT_TRUE(dialog->fromDateEdit->text().isEmpty() && dialog->toDateEdit->text().isEmpty());
+    EXPECT_TRUE(dialog->allOption->isChecked());
 
-    dialog->Command2->click();
+    dialog->runButton->click();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("はリストにありません。"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(Form6::current(), nullptr);
+    EXPECT_EQ(LedgerWindow::current(), nullptr);
 }
 
 TEST_F(ReportSettingsTest, PeriodOptionsEnableTheBoxesTheyUse) {
     openDialog(smallBook());
     struct Case { QRadioButton* option; bool from; bool to; };
     const Case cases[] = {
-        {dialog->Option7, true, true}, {dialog->Option9, false, true}, {dialog->Option8, false, false},
-        {dialog->Option9, false, true}, {dialog->Option7, true, true},
+        {dialog->anyPeriodOption, true, true}, {dialog->fromStartOption, false, true},
+        {dialog->allOption, false, false},     {dialog->fromStartOption, false, true},
+        {dialog->anyPeriodOption, true, true},
     };
     for (const Case& c : cases) {
         c.option->click();
-        EXPECT_EQ(dialog->Text2->isEnabled(), c.from) << c.option->objectName().toStdString();
-        EXPECT_EQ(dialog->Text1->isEnabled(), c.to) << c.option->objectName().toStdString();
+        EXPECT_EQ(dialog->fromDateEdit->isEnabled(), c.from) << c.option->objectName().toStdString();
+        EXPECT_EQ(dialog->toDateEdit->isEnabled(), c.to) << c.option->objectName().toStdString();
     }
 }
 
@@ -91,117 +99,117 @@ TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNo
     const std::vector<QString> statements = {u8("損益計算書"), u8("貸借対照表"), u8("仕訳帳"),
                                              u8("合計残高試算表"), u8("月次推移"), u8("帳簿の点検")};
 
-    focusOn(dialog->Option2);
-    dialog->Option2->click();
-    EXPECT_EQ(dialog->Combo4->count(), 6) << "the click alone refills nothing";
-    focusOn(dialog->Combo4);
-    EXPECT_EQ(items(dialog->Combo4), statements);
-    EXPECT_EQ(dialog->Combo4->currentText(), u8("損益計算書"));
+    focusOn(dialog->statementOption);
+    dialog->statementOption->click();
+    EXPECT_EQ(dialog->itemBox->count(), 6) << "the click alone refills nothing";
+    focusOn(dialog->itemBox);
+    EXPECT_EQ(items(dialog->itemBox), statements);
+    EXPECT_EQ(dialog->itemBox->currentText(), u8("損益計算書"));
 
     // Passing the focus through 勘定科目 while 財務諸表 stays selected.
-    dialog->Combo4->setCurrentIndex(1);
-    focusOn(dialog->Option1);
-    focusOn(dialog->Command1);
-    EXPECT_TRUE(dialog->Option2->isChecked());
-    EXPECT_EQ(dialog->Combo4->count(), 6);
-    EXPECT_EQ(dialog->Combo4->currentText(), u8("現金"));
+    dialog->itemBox->setCurrentIndex(1);
+    focusOn(dialog->accountOption);
+    focusOn(dialog->cancelButton);
+    EXPECT_TRUE(dialog->statementOption->isChecked());
+    EXPECT_EQ(dialog->itemBox->count(), 6);
+    EXPECT_EQ(dialog->itemBox->currentText(), u8("現金"));
 
     // Back through 財務諸表: the earlier choice is dropped.
-    dialog->Combo4->setCurrentIndex(1);
-    focusOn(dialog->Option2);
-    focusOn(dialog->Option1);
-    EXPECT_EQ(items(dialog->Combo4), statements);
-    EXPECT_EQ(dialog->Combo4->currentIndex(), 0);
+    dialog->itemBox->setCurrentIndex(1);
+    focusOn(dialog->statementOption);
+    focusOn(dialog->accountOption);
+    EXPECT_EQ(items(dialog->itemBox), statements);
+    EXPECT_EQ(dialog->itemBox->currentIndex(), 0);
 
     // Accounts added since the dialog opened appear with the next refill.
     Book book = smallBook();
     book.accounts.insert(account("0100", "小口現金", "資産"));
     session.setAccounts(book.accounts);
-    EXPECT_EQ(dialog->Combo4->count(), static_cast<int>(statements.size()));
-    focusOn(dialog->Command1);
-    EXPECT_EQ(dialog->Combo4->itemText(0), u8("小口現金"));
+    EXPECT_EQ(dialog->itemBox->count(), static_cast<int>(statements.size()));
+    focusOn(dialog->cancelButton);
+    EXPECT_EQ(dialog->itemBox->itemText(0), u8("小口現金"));
 
     // The focus leaves 財務諸表 for another window and comes back straight to
     // the list: that too leaves the option.
-    focusOn(dialog->Option2);
+    focusOn(dialog->statementOption);
     QLineEdit other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     other.setFocus(Qt::ActiveWindowFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), &other);
-    dialog->Combo4->setFocus(Qt::MouseFocusReason);  // the click that brings the dialog back
-    EXPECT_EQ(dialog->Combo4->count(), 7);
+    dialog->itemBox->setFocus(Qt::MouseFocusReason);  // the click that brings the dialog back
+    EXPECT_EQ(dialog->itemBox->count(), 7);
     activateDialog();
-    EXPECT_EQ(QApplication::focusWidget(), dialog->Combo4);
-    EXPECT_EQ(items(dialog->Combo4), statements);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->itemBox);
+    EXPECT_EQ(items(dialog->itemBox), statements);
     EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(ReportSettingsTest, BalanceSheetTakesNoFromDate) {
     openDialog(smallBook());
-    dialog->Option7->click();
-    focusOn(dialog->Combo4);
-    dialog->Combo4->setEditText(u8("貸借対照表"));
-    focusOn(dialog->Command1);
-    EXPECT_FALSE(dialog->Option7->isEnabled());
-    EXPECT_TRUE(dialog->Option8->isChecked());
-    EXPECT_FALSE(dialog->Text2->isEnabled());
-    EXPECT_FALSE(dialog->Text1->isEnabled());
+    dialog->anyPeriodOption->click();
+    focusOn(dialog->itemBox);
+    dialog->itemBox->setEditText(u8("貸借対照表"));
+    focusOn(dialog->cancelButton);
+    EXPECT_FALSE(dialog->anyPeriodOption->isEnabled());
+    EXPECT_TRUE(dialog->allOption->isChecked());
+    EXPECT_FALSE(dialog->fromDateEdit->isEnabled());
+    EXPECT_FALSE(dialog->toDateEdit->isEnabled());
 
     // Another text gives 任意の期間 back, but すべて stays chosen.
-    focusOn(dialog->Combo4);
-    dialog->Combo4->setEditText(u8("現金"));
-    focusOn(dialog->Option9);
-    EXPECT_TRUE(dialog->Option7->isEnabled());
-    EXPECT_TRUE(dialog->Option8->isChecked());
+    focusOn(dialog->itemBox);
+    dialog->itemBox->setEditText(u8("現金"));
+    focusOn(dialog->fromStartOption);
+    EXPECT_TRUE(dialog->anyPeriodOption->isEnabled());
+    EXPECT_TRUE(dialog->allOption->isChecked());
 
     // With another period chosen the rule only greys the option out.
-    dialog->Option9->click();
-    focusOn(dialog->Combo4);
-    dialog->Combo4->setEditText(u8("貸借対照表"));
-    focusOn(dialog->Text1);
-    EXPECT_FALSE(dialog->Option7->isEnabled());
-    EXPECT_TRUE(dialog->Option9->isChecked());
-    EXPECT_TRUE(dialog->Text1->isEnabled());
+    dialog->fromStartOption->click();
+    focusOn(dialog->itemBox);
+    dialog->itemBox->setEditText(u8("貸借対照表"));
+    focusOn(dialog->toDateEdit);
+    EXPECT_FALSE(dialog->anyPeriodOption->isEnabled());
+    EXPECT_TRUE(dialog->fromStartOption->isChecked());
+    EXPECT_TRUE(dialog->toDateEdit->isEnabled());
 }
 
 TEST_F(ReportSettingsTest, DateBoxKeepsTheFocusUntilItHoldsADate) {
     openDialog(smallBook());
-    dialog->Option7->click();
+    dialog->anyPeriodOption->click();
     struct Case { const char* text; bool refused; };
     const Case cases[] = {{"2004/4/1", false}, {"2004/04/31", true}, {"", true}, {"2004/13/01", true},
                           {"2005/02/28", false}, {"R7.5.20", false}, {"平成16年4月1日", false}, {"２００４０４０１", false},
                           {"H31/5/1", true}};
     for (const Case& c : cases) {
-        focusOn(dialog->Text2);
-        dialog->Text2->setText(u8(c.text));
-        focusOn(dialog->Option3);
+        focusOn(dialog->fromDateEdit);
+        dialog->fromDateEdit->setText(u8(c.text));
+        focusOn(dialog->showOption);
         if (c.refused) {
             ASSERT_EQ(messages.shown().size(), 1u) << c.text;
             EXPECT_EQ(messages.shown()[0].text, u8("正しい日付を入力してください。"));
             EXPECT_EQ(messages.shown()[0].icon, MessageIcon::None);
-            EXPECT_EQ(QApplication::focusWidget(), dialog->Text2) << c.text;
-            EXPECT_EQ(dialog->Text2->text(), u8(c.text)) << "the wrong text stays";
+            EXPECT_EQ(QApplication::focusWidget(), dialog->fromDateEdit) << c.text;
+            EXPECT_EQ(dialog->fromDateEdit->text(), u8(c.text)) << "the wrong text stays";
         } else {
             EXPECT_TRUE(messages.shown().empty()) << c.text;
-            EXPECT_EQ(QApplication::focusWidget(), dialog->Option3);
+            EXPECT_EQ(QApplication::focusWidget(), dialog->showOption);
         }
         messages.take();
     }
 
     // Two wrong boxes: one message, not an endless exchange between them.
-    dialog->Text1->setText(u8("x"));
-    dialog->Text2->setText(u8("y"));
-    focusOn(dialog->Text2);
-    focusOn(dialog->Text1);
+    dialog->toDateEdit->setText(u8("x"));
+    dialog->fromDateEdit->setText(u8("y"));
+    focusOn(dialog->fromDateEdit);
+    focusOn(dialog->toDateEdit);
     EXPECT_EQ(messages.take().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), dialog->Text2);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->fromDateEdit);
 
     // すべて greys the box out under the focus: the focus moves on, silently.
-    dialog->Option8->click();
+    dialog->allOption->click();
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_NE(QApplication::focusWidget(), dialog->Text2);
+    EXPECT_NE(QApplication::focusWidget(), dialog->fromDateEdit);
 }
 
 TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
@@ -217,37 +225,38 @@ TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
         QLineEdit* focus;     // where the focus goes after the message
     };
     const Case cases[] = {
-        {dialog->Option7, "現金 ", "x", "x", "現金 はリストにありません。", nullptr},
-        {dialog->Option8, "abc商事", "", "", "abc商事はリストにありません。", nullptr},
-        {dialog->Option8, "ＡＢＣ商事", "", "", "ＡＢＣ商事はリストにありません。", nullptr},
-        {dialog->Option7, "現金", "2004/02/30", "2004/05/31", "正しい日付を入力してください。", dialog->Text2},
-        {dialog->Option7, "現金", "2004/04/01", "5月", "正しい日付を入力してください。", dialog->Text1},
-        {dialog->Option9, "現金", "", "2004/4/31", "正しい日付を入力してください。", dialog->Text1},
-        {dialog->Option9, "現金", "not a date", "2004/4/30", nullptr, nullptr},
-        {dialog->Option8, "ABC商事", "x", "x", nullptr, nullptr},
+        {dialog->anyPeriodOption, "現金 ", "x", "x", "現金 はリストにありません。", nullptr},
+        {dialog->allOption, "abc商事", "", "", "abc商事はリストにありません。", nullptr},
+        {dialog->allOption, "ＡＢＣ商事", "", "", "ＡＢＣ商事はリストにありません。", nullptr},
+        {dialog->anyPeriodOption, "現金", "2004/02/30", "2004/05/31", "正しい日付を入力してください。",
+         dialog->fromDateEdit},
+        {dialog->anyPeriodOption, "現金", "2004/04/01", "5月", "正しい日付を入力してください。", dialog->toDateEdit},
+        {dialog->fromStartOption, "現金", "", "2004/4/31", "正しい日付を入力してください。", dialog->toDateEdit},
+        {dialog->fromStartOption, "現金", "not a date", "2004/4/30", nullptr, nullptr},
+        {dialog->allOption, "ABC商事", "x", "x", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        delete Form6::current();
+        delete LedgerWindow::current();
         activateDialog();
         c.period->click();
-        dialog->Text2->setText(u8(c.from));
-        dialog->Text1->setText(u8(c.to));
-        focusOn(dialog->Command2);
+        dialog->fromDateEdit->setText(u8(c.from));
+        dialog->toDateEdit->setText(u8(c.to));
+        focusOn(dialog->runButton);
         messages.take();  // the boxes' own checks as the focus leaves them
         runWith(c.item);
         if (c.message) {
             ASSERT_EQ(messages.shown().size(), 1u) << c.item << c.to;
             EXPECT_EQ(messages.shown()[0].text, u8(c.message));
-            EXPECT_EQ(Form6::current(), nullptr) << "no report runs";
+            EXPECT_EQ(LedgerWindow::current(), nullptr) << "no report runs";
             if (c.focus) {
                 EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message;
             } else {
-                EXPECT_EQ(dialog->Combo4->currentText(), QString()) << "a refused item is cleared";
+                EXPECT_EQ(dialog->itemBox->currentText(), QString()) << "a refused item is cleared";
             }
         } else {
             EXPECT_TRUE(messages.shown().empty()) << c.item;
-            ASSERT_NE(Form6::current(), nullptr) << c.item;
-            EXPECT_EQ(Form6::current()->Frame1->title(), u8(c.item));
+            ASSERT_NE(LedgerWindow::current(), nullptr) << c.item;
+            EXPECT_EQ(LedgerWindow::current()->tableGroup->title(), u8(c.item));
         }
         messages.take();
     }
@@ -255,18 +264,18 @@ TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
 
 TEST_F(ReportSettingsTest, EnterInADateBoxRunsTheCheckWithoutLeavingIt) {
     openDialog(bookWithEntries());
-    dialog->Option9->click();
-    focusOn(dialog->Text1);
-    dialog->Text1->setText(u8("2004/04/00"));
+    dialog->fromStartOption->click();
+    focusOn(dialog->toDateEdit);
+    dialog->toDateEdit->setText(u8("2004/04/00"));
     press(Qt::Key_Return);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("正しい日付を入力してください。")});
-    EXPECT_EQ(Form6::current(), nullptr);
+    EXPECT_EQ(LedgerWindow::current(), nullptr);
 
-    dialog->Text1->setText(u8("2004/04/30"));
+    dialog->toDateEdit->setText(u8("2004/04/30"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(Form6::current(), nullptr);
-    EXPECT_TRUE(Form6::current()->isVisible());
+    ASSERT_NE(LedgerWindow::current(), nullptr);
+    EXPECT_TRUE(LedgerWindow::current()->isVisible());
 }
 
 TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
@@ -278,65 +287,67 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
     openDialog(std::move(book));
     struct Case { QRadioButton* target; const char* item; const char* window; };
     const Case cases[] = {
-        {dialog->Option1, "買掛金", "Form6"},
-        {dialog->Option1, "損益計算書", "Form9"},
-        {dialog->Option1, "貸借対照表", "Form10"},
-        {dialog->Option2, "損益計算書", "Form9"},
-        {dialog->Option2, "貸借対照表", "Form10"},
-        {dialog->Option1, "仕訳帳", "JournalReportWindow"},
-        {dialog->Option2, "仕訳帳", "JournalReportWindow"},
+        {dialog->accountOption, "買掛金", "LedgerWindow"},
+        {dialog->accountOption, "損益計算書", "IncomeStatementWindow"},
+        {dialog->accountOption, "貸借対照表", "BalanceSheetWindow"},
+        {dialog->statementOption, "損益計算書", "IncomeStatementWindow"},
+        {dialog->statementOption, "貸借対照表", "BalanceSheetWindow"},
+        {dialog->accountOption, "仕訳帳", "JournalReportWindow"},
+        {dialog->statementOption, "仕訳帳", "JournalReportWindow"},
     };
     for (const Case& c : cases) {
-        delete Form6::current();
-        delete Form9::current();
-        delete Form10::current();
+        delete LedgerWindow::current();
+        delete IncomeStatementWindow::current();
+        delete BalanceSheetWindow::current();
         delete JournalReportWindow::current();
         activateDialog();
         focusOn(c.target);
         c.target->click();
-        focusOn(dialog->Command2);  // refills the list for the target
+        focusOn(dialog->runButton);  // refills the list for the target
         runWith(c.item);
         EXPECT_TRUE(messages.take().empty()) << c.item;
         const std::vector<std::pair<const char*, QWidget*>> windows = {
-            {"Form6", Form6::current()}, {"Form9", Form9::current()}, {"Form10", Form10::current()},
+            {"LedgerWindow", LedgerWindow::current()},
+            {"IncomeStatementWindow", IncomeStatementWindow::current()},
+            {"BalanceSheetWindow", BalanceSheetWindow::current()},
             {"JournalReportWindow", JournalReportWindow::current()}};
         for (const auto& [name, w] : windows)
             EXPECT_EQ(w != nullptr && w->isVisible(), std::string(name) == c.window) << c.item << " " << name;
-        EXPECT_EQ(dialog->Combo4->currentText(), u8(c.item));
+        EXPECT_EQ(dialog->itemBox->currentText(), u8(c.item));
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
     }
 }
 
 TEST_F(ReportSettingsTest, OpeningAgainBringsTheSameDialogCancelUnloadsIt) {
     openDialog(smallBook());
-    dialog->Option5->click();
-    dialog->Option9->click();
-    dialog->Combo4->setCurrentIndex(2);
-    EXPECT_EQ(Form12::openOrRaise(session, nullptr), dialog);
-    EXPECT_TRUE(dialog->Option5->isChecked());
-    EXPECT_TRUE(dialog->Option9->isChecked());
-    EXPECT_EQ(dialog->Combo4->currentText(), u8("買掛金"));
+    dialog->saveOption->click();
+    dialog->fromStartOption->click();
+    dialog->itemBox->setCurrentIndex(2);
+    EXPECT_EQ(ReportSettingsDialog::openOrRaise(session, nullptr), dialog);
+    EXPECT_TRUE(dialog->saveOption->isChecked());
+    EXPECT_TRUE(dialog->fromStartOption->isChecked());
+    EXPECT_EQ(dialog->itemBox->currentText(), u8("買掛金"));
 
-    dialog->Command1->click();
+    dialog->cancelButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(Form12::current(), nullptr);
+    EXPECT_EQ(ReportSettingsDialog::current(), nullptr);
 
     openDialog(smallBook());
-    EXPECT_TRUE(dialog->Option3->isChecked());
-    EXPECT_TRUE(dialog->Option8->isChecked());
-    EXPECT_EQ(dialog->Combo4->currentText(), u8("現金"));
+    EXPECT_TRUE(dialog->showOption->isChecked());
+    EXPECT_TRUE(dialog->allOption->isChecked());
+    EXPECT_EQ(dialog->itemBox->currentText(), u8("現金"));
 
     // Esc cancels as well.
-    focusOn(dialog->Option8);
+    focusOn(dialog->allOption);
     press(Qt::Key_Escape);
     unloadClosedWindows();
-    EXPECT_EQ(Form12::current(), nullptr);
+    EXPECT_EQ(ReportSettingsDialog::current(), nullptr);
 }
 
 class ReportMenuTest : public MainWindowFixture {
 protected:
     void TearDown() override {
-        delete Form12::current();
+        delete ReportSettingsDialog::current();
         MainWindowFixture::TearDown();
     }
 };
@@ -344,15 +355,15 @@ protected:
 TEST_F(ReportMenuTest, CtrlPOpensTheDialogOnceAndBringsItBack) {
     openWindow(smallBook());
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
-    Form12* first = Form12::current();
+    ReportSettingsDialog* first = ReportSettingsDialog::current();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(messages.take().empty()) << "no placeholder message";
 
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->hyoujiAction->trigger();
-    EXPECT_EQ(Form12::current(), first);
+    window->reportSettingsAction->trigger();
+    EXPECT_EQ(ReportSettingsDialog::current(), first);
 }
 
 }  // namespace

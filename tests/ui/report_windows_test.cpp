@@ -22,7 +22,7 @@ namespace {
 class ReportWindowsTest : public ReportDialogFixture {
 protected:
     static std::vector<std::vector<std::string>> listed(const ReportWindow* w) {
-        const QAbstractItemModel* m = w->ListView1->model();
+        const QAbstractItemModel* m = w->tableView->model();
         std::vector<std::vector<std::string>> rows;
         for (int r = 0; r < m->rowCount(); ++r) {
             std::vector<std::string> cells;
@@ -33,8 +33,8 @@ protected:
     }
     void choosePeriod(QRadioButton* option, const char* from, const char* to) {
         option->click();
-        dialog->Text2->setText(u8(from));
-        dialog->Text1->setText(u8(to));
+        dialog->fromDateEdit->setText(u8(from));
+        dialog->toDateEdit->setText(u8(to));
     }
 };
 
@@ -52,12 +52,22 @@ TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
     const auto L = Qt::AlignLeft | Qt::AlignVCenter, C = Qt::AlignHCenter | Qt::AlignVCenter,
                R = Qt::AlignRight | Qt::AlignVCenter;
     const Case cases[] = {
-        {"現金", [] { return static_cast<ReportWindow*>(Form6::current()); }, "集計結果", QSize(746, 544), "現金",
+        {"現金",
+         [] { return static_cast<ReportWindow*>(LedgerWindow::current()); },
+         "集計結果",
+         QSize(746, 544),
+         "現金",
          {{"日付", 93, L}, {"相手科目", 93, C}, {"適用", 200, L}, {"借方", 87, R}, {"貸方", 87, R}, {"残高", 87, R}}},
-        {"損益計算書", [] { return static_cast<ReportWindow*>(Form9::current()); }, "損益計算書", QSize(620, 563),
+        {"損益計算書",
+         [] { return static_cast<ReportWindow*>(IncomeStatementWindow::current()); },
+         "損益計算書",
+         QSize(620, 563),
          "自2004/04/01至2004/05/02（単位：円）",
          {{"項目", 200, L}, {"科目", 133, L}, {"金額", 96, R}, {"合計", 96, R}, {"", 1, L}}},
-        {"貸借対照表", [] { return static_cast<ReportWindow*>(Form10::current()); }, "貸借対照表", QSize(652, 572),
+        {"貸借対照表",
+         [] { return static_cast<ReportWindow*>(BalanceSheetWindow::current()); },
+         "貸借対照表",
+         QSize(652, 572),
          "2004/05/02現在",
          {{"項目", 96, L}, {"項目", 96, L}, {"項目2", 96, L}, {"科目", 96, L}, {"金額", 96, R}, {"合計", 96, R}}},
     };
@@ -69,19 +79,19 @@ TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), u8(c.caption));
         EXPECT_EQ(w->size(), c.size) << c.item;
-        EXPECT_EQ(w->Frame1->title(), u8(c.frame));
-        EXPECT_EQ(w->Command2->text(), u8("Excelで印刷(&P)"));
-        EXPECT_EQ(w->Command3->text(), u8("Excelで保存(&S)"));
-        EXPECT_EQ(w->Command1->text(), u8("閉じる(&C)"));
-        EXPECT_TRUE(w->Command1->isDefault());
-        const QAbstractItemModel* m = w->ListView1->model();
+        EXPECT_EQ(w->tableGroup->title(), u8(c.frame));
+        EXPECT_EQ(w->printButton->text(), u8("Excelで印刷(&P)"));
+        EXPECT_EQ(w->saveButton->text(), u8("Excelで保存(&S)"));
+        EXPECT_EQ(w->closeButton->text(), u8("閉じる(&C)"));
+        EXPECT_TRUE(w->closeButton->isDefault());
+        const QAbstractItemModel* m = w->tableView->model();
         ASSERT_EQ(m->columnCount(), static_cast<int>(c.columns.size())) << c.item;
         EXPECT_GT(m->rowCount(), 0);
         for (std::size_t i = 0; i < c.columns.size(); ++i) {
             const int col = static_cast<int>(i);
             EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), u8(c.columns[i].header)) << c.item << i;
             // The report's width, or wider where a text needs it.
-            EXPECT_GE(w->ListView1->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
+            EXPECT_GE(w->tableView->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
             EXPECT_EQ(m->index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.columns[i].align)
                 << c.item << i;
         }
@@ -95,24 +105,25 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
     Book book = bookWithEntries();
     std::vector<Account> accounts(book.accounts.begin(), book.accounts.end());
     accounts.push_back(account("3200", "その他資本準備金", "資本", "1,000"));
-    accounts.back().class2 = "資本剰余金";
+    accounts.back().section = "資本剰余金";
     book.accounts.assign(std::move(accounts));
     openDialog(std::move(book));
     for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
         runReport(item);
         ASSERT_TRUE(messages.take().empty()) << item;
-        const ReportWindow* w = item == std::string("現金")          ? static_cast<ReportWindow*>(Form6::current())
-                                : item == std::string("損益計算書") ? static_cast<ReportWindow*>(Form9::current())
-                                                                    : static_cast<ReportWindow*>(Form10::current());
+        const ReportWindow* w = item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
+                                : item == std::string("損益計算書")
+                                    ? static_cast<ReportWindow*>(IncomeStatementWindow::current())
+                                    : static_cast<ReportWindow*>(BalanceSheetWindow::current());
         ASSERT_NE(w, nullptr);
-        const QAbstractItemModel* m = w->ListView1->model();
-        const QFontMetrics metrics = w->ListView1->fontMetrics();
+        const QAbstractItemModel* m = w->tableView->model();
+        const QFontMetrics metrics = w->tableView->fontMetrics();
         bool sawLongTotal = false;
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c) {
                 const QString text = m->index(r, c).data().toString();
                 sawLongTotal = sawLongTotal || text == u8("負債および資本合計");
-                EXPECT_LT(metrics.horizontalAdvance(text), w->ListView1->horizontalHeader()->sectionSize(c))
+                EXPECT_LT(metrics.horizontalAdvance(text), w->tableView->horizontalHeader()->sectionSize(c))
                     << item << " " << text.toStdString();
             }
         if (item == std::string("貸借対照表")) {
@@ -145,7 +156,7 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     openDialog(bookWithEntries());
     const QRect available = dialog->screen()->availableGeometry();
     runReport("現金");
-    Form6* ledgerWindow = Form6::current();
+    LedgerWindow* ledgerWindow = LedgerWindow::current();
     ASSERT_NE(ledgerWindow, nullptr);
     EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
                                                         available, std::nullopt));
@@ -154,22 +165,23 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     }
     activateDialog();
     runReport("損益計算書");
-    ASSERT_NE(Form9::current(), nullptr);
-    EXPECT_EQ(Form9::current()->pos(), resultWindowPosition({}, Form9::current()->frameGeometry().size(), available,
-                                                            ledgerWindow->pos()));
+    ASSERT_NE(IncomeStatementWindow::current(), nullptr);
+    EXPECT_EQ(IncomeStatementWindow::current()->pos(),
+              resultWindowPosition({}, IncomeStatementWindow::current()->frameGeometry().size(), available,
+                                   ledgerWindow->pos()));
     // A window shown again keeps the place the user left it at.
     const QPoint moved = ledgerWindow->pos() + QPoint(5, 5);
     ledgerWindow->move(moved);
     activateDialog();
     runReport("買掛金");
-    EXPECT_EQ(Form6::current(), ledgerWindow);
+    EXPECT_EQ(LedgerWindow::current(), ledgerWindow);
     EXPECT_EQ(ledgerWindow->pos(), moved);
 }
 
 TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     openDialog(bookWithEntries());
     runWith("現金");
-    Form6* first = Form6::current();
+    LedgerWindow* first = LedgerWindow::current();
     ASSERT_NE(first, nullptr);
     const PeriodRange all = std::get<PeriodRange>(resolvePeriod(session.book().journal, {}));
     const auto cash = std::get<ReportTable>(ledger(session.book(), "現金", all));
@@ -179,19 +191,19 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     first->hide();
     activateDialog();
     runWith("買掛金");
-    EXPECT_EQ(Form6::current(), first);
+    EXPECT_EQ(LedgerWindow::current(), first);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->Frame1->title(), u8("買掛金"));
+    EXPECT_EQ(first->tableGroup->title(), u8("買掛金"));
     EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).texts());
 
     // 閉じる unloads it; the next run makes a new one.
-    first->Command1->click();
+    first->closeButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(Form6::current(), nullptr);
+    EXPECT_EQ(LedgerWindow::current(), nullptr);
     activateDialog();
     runWith("現金");
-    ASSERT_NE(Form6::current(), nullptr);
-    EXPECT_EQ(listed(Form6::current()), cash.texts());
+    ASSERT_NE(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(listed(LedgerWindow::current()), cash.texts());
     EXPECT_TRUE(messages.take().empty());
 }
 
@@ -204,17 +216,17 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
         const char* to;
         const char* shown;
     } cases[] = {
-        {dialog->Option8, "", "", "期間：期首～2004/05/02"},
-        {dialog->Option9, "", "2004/4/30", "期間：期首～2004/04/30"},
-        {dialog->Option7, "H16.4.5", "2004/04/30", "期間：2004/04/05～2004/04/30"},
-        {dialog->Option7, "2004/05/01", "2004/04/30", ""},  // refused: the window stays, empty
+        {dialog->allOption, "", "", "期間：期首～2004/05/02"},
+        {dialog->fromStartOption, "", "2004/4/30", "期間：期首～2004/04/30"},
+        {dialog->anyPeriodOption, "H16.4.5", "2004/04/30", "期間：2004/04/05～2004/04/30"},
+        {dialog->anyPeriodOption, "2004/05/01", "2004/04/30", ""},  // refused: the window stays, empty
     };
     for (const auto& c : cases) {
         choosePeriod(c.option, c.from, c.to);
         runReport("現金");
         messages.take();
-        ASSERT_NE(Form6::current(), nullptr);
-        EXPECT_EQ(Form6::current()->Label1->text(), u8(c.shown)) << c.shown;
+        ASSERT_NE(LedgerWindow::current(), nullptr);
+        EXPECT_EQ(LedgerWindow::current()->periodLabel->text(), u8(c.shown)) << c.shown;
         activateDialog();
     }
 }
@@ -224,9 +236,9 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
 TEST_F(ReportWindowsTest, TheLedgerWindowsTotalsRowsCarryTheirRules) {
     openDialog(bookWithEntries());
     runReport("現金");
-    Form6* w = Form6::current();
+    LedgerWindow* w = LedgerWindow::current();
     ASSERT_NE(w, nullptr);
-    QTableView* view = w->ListView1;
+    QTableView* view = w->tableView;
     const QAbstractItemModel* m = view->model();
     int totals = -1;
     for (int r = 0; r < m->rowCount() && totals < 0; ++r)
@@ -267,22 +279,22 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
     };
     const Case cases[] = {
         // No row on or after the from-date comes first, even with the dates the wrong way round.
-        {"現金", dialog->Option7, "2004/06/01", "2004/01/01", "集計対象がありません。", MessageIcon::None, false,
-         nullptr},
-        {"現金", dialog->Option7, "2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None,
-         true, dialog->Text2},
-        {"損益計算書", dialog->Option7, "2004/06/01", "2004/12/31", "集計対象がありません。", MessageIcon::None,
+        {"現金", dialog->anyPeriodOption, "2004/06/01", "2004/01/01", "集計対象がありません。", MessageIcon::None,
          false, nullptr},
-        {"損益計算書", dialog->Option7, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
-         MessageIcon::None, true, dialog->Text2},
+        {"現金", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
+         MessageIcon::None, true, dialog->fromDateEdit},
+        {"損益計算書", dialog->anyPeriodOption, "2004/06/01", "2004/12/31", "集計対象がありません。", MessageIcon::None,
+         false, nullptr},
+        {"損益計算書", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
+         MessageIcon::None, true, dialog->fromDateEdit},
     };
     for (const Case& c : cases) {
         // An earlier good run leaves the window open.
-        choosePeriod(dialog->Option8, "", "");
+        choosePeriod(dialog->allOption, "", "");
         runReport(c.item);
         ASSERT_TRUE(messages.take().empty());
-        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(Form6::current())
-                                                          : static_cast<ReportWindow*>(Form9::current());
+        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
+                                                        : static_cast<ReportWindow*>(IncomeStatementWindow::current());
         ASSERT_NE(w, nullptr);
         activateDialog();
 
@@ -294,8 +306,8 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
         messages.take();
         EXPECT_EQ(w->isVisible(), c.windowShown) << c.item << c.from;
         if (c.windowShown) {
-            EXPECT_EQ(w->ListView1->model()->rowCount(), 0);
-            EXPECT_GT(w->ListView1->model()->columnCount(), 0) << "the columns stay";
+            EXPECT_EQ(w->tableView->model()->rowCount(), 0);
+            EXPECT_GT(w->tableView->model()->columnCount(), 0) << "the columns stay";
         }
         EXPECT_TRUE(dialog->isVisible());
         if (c.focus) {
@@ -314,44 +326,44 @@ TEST_F(ReportWindowsTest, EmptyJournalOpensNoWindow) {
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         messages.take();
     }
-    EXPECT_EQ(Form6::current(), nullptr);
-    EXPECT_EQ(Form9::current(), nullptr);
-    EXPECT_EQ(Form10::current(), nullptr);
+    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(IncomeStatementWindow::current(), nullptr);
+    EXPECT_EQ(BalanceSheetWindow::current(), nullptr);
 }
 
 TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
     openDialog(bookWithEntries());
-    dialog->Option7->click();
+    dialog->anyPeriodOption->click();
     listStatements();
-    focusOn(dialog->Combo4);
-    dialog->Combo4->setEditText(u8("貸借対照表"));
+    focusOn(dialog->itemBox);
+    dialog->itemBox->setEditText(u8("貸借対照表"));
     // Enter runs without the focus leaving the list, so 任意の期間 is still chosen.
-    dialog->Text2->setText(u8("2004/06/01"));
-    dialog->Text1->setText(u8("2004/04/30"));
+    dialog->fromDateEdit->setText(u8("2004/06/01"));
+    dialog->toDateEdit->setText(u8("2004/04/30"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(Form10::current(), nullptr);
-    EXPECT_EQ(Form10::current()->Frame1->title(), u8("2004/04/30現在"));
+    ASSERT_NE(BalanceSheetWindow::current(), nullptr);
+    EXPECT_EQ(BalanceSheetWindow::current()->tableGroup->title(), u8("2004/04/30現在"));
 }
 
 TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
     openDialog(bookWithEntries());
     // Until the spreadsheet output is installed, a short message says so.
-    dialog->Option4->click();
+    dialog->printOption->click();
     runWith("現金");
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
-    ASSERT_NE(Form6::current(), nullptr);
-    Form6::current()->Command3->click();
+    ASSERT_NE(LedgerWindow::current(), nullptr);
+    LedgerWindow::current()->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
 
     RecordingExporter exporter;
     setReportExporter(&exporter);
     struct Case { const char* item; QRadioButton* output; ReportKind kind; };
     const Case cases[] = {
-        {"現金", dialog->Option4, ReportKind::Ledger},
-        {"買掛金", dialog->Option5, ReportKind::Ledger},
-        {"損益計算書", dialog->Option4, ReportKind::IncomeStatement},
-        {"貸借対照表", dialog->Option5, ReportKind::BalanceSheet},
+        {"現金", dialog->printOption, ReportKind::Ledger},
+        {"買掛金", dialog->saveOption, ReportKind::Ledger},
+        {"損益計算書", dialog->printOption, ReportKind::IncomeStatement},
+        {"貸借対照表", dialog->saveOption, ReportKind::BalanceSheet},
     };
     for (const Case& c : cases) {
         activateDialog();
@@ -361,16 +373,16 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
         ASSERT_EQ(exporter.calls.size(), 1u) << c.item;
         const ExportCall call = exporter.calls[0];
         EXPECT_EQ(call.kind, c.kind);
-        EXPECT_EQ(call.print, c.output == dialog->Option4);
+        EXPECT_EQ(call.print, c.output == dialog->printOption);
         auto* w = qobject_cast<ReportWindow*>(call.window);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(call.table.texts(), listed(w)) << "the rows as the window lists them";
-        EXPECT_EQ(call.table.frameCaption, w->Frame1->title().toStdString());
+        EXPECT_EQ(call.table.frameCaption, w->tableGroup->title().toStdString());
 
         // The window's own buttons hand over the same rows.
         exporter.calls.clear();
-        w->Command2->click();
-        w->Command3->click();
+        w->printButton->click();
+        w->saveButton->click();
         ASSERT_EQ(exporter.calls.size(), 2u);
         EXPECT_TRUE(exporter.calls[0].print);
         EXPECT_FALSE(exporter.calls[1].print);
@@ -380,7 +392,7 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
     // 表示 hands nothing over.
     activateDialog();
     exporter.calls.clear();
-    dialog->Option3->click();
+    dialog->showOption->click();
     runReport("貸借対照表");
     EXPECT_TRUE(exporter.calls.empty());
     EXPECT_TRUE(messages.take().empty());

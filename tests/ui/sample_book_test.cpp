@@ -48,17 +48,17 @@ TEST(SampleBook, ChartOfAccountsIsRealistic) {
     for (const Account& a : rows) {
         EXPECT_TRUE(names.insert(a.name).second) << a.name;
         EXPECT_TRUE(codes.insert(a.code).second) << a.code;
-        EXPECT_TRUE(contains(sectionsOf(a.class1), a.class2)) << a.name;
-        const auto subsections = subsectionsOf(a.class2);
-        EXPECT_TRUE(subsections.empty() ? a.class3.empty() : contains(subsections, a.class3)) << a.name;
+        EXPECT_TRUE(contains(sectionsOf(a.category), a.section)) << a.name;
+        const auto subsections = subsectionsOf(a.section);
+        EXPECT_TRUE(subsections.empty() ? a.subsection.empty() : contains(subsections, a.subsection)) << a.name;
         EXPECT_EQ(reformatAmountText(a.openingBalance), a.openingBalance) << a.name;
-        if (openingBalanceFixedAtZero(a.class1)) {
+        if (openingBalanceFixedAtZero(a.category)) {
             EXPECT_EQ(a.openingBalance, "0") << a.name;
         }
         const Amount opening = Amount::parse(a.openingBalance).value();
-        Amount& side = balanceSign(a.class1, PostingSide::Debit) > 0 ? debitSide : creditSide;
+        Amount& side = balanceSign(a.category, PostingSide::Debit) > 0 ? debitSide : creditSide;
         side = *side.plus(opening);
-        categoriesUsed.insert(a.class1);
+        categoriesUsed.insert(a.category);
     }
     EXPECT_EQ(categoriesUsed.size(), 5u);
     EXPECT_EQ(debitSide, creditSide) << "the opening balances do not balance";

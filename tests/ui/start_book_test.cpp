@@ -39,7 +39,7 @@ TEST_F(StartBookTest, NamedBookReplacesTheAutoLoadBook) {
         EXPECT_EQ(messages.take(), c.messages);
         EXPECT_EQ(session.book().path, c.expectedPath);
         if (c.expectedPath == namedPath) {
-            EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
+            EXPECT_EQ(window->companyNameLabel->text(), u8("テスト商事"));
         }
     }
 }

@@ -46,7 +46,7 @@ protected:
         return f.readAll().toStdString();
     }
     Dialog* open() {
-        window->torikomiAction->trigger();
+        window->importStatementAction->trigger();
         auto* d = window->findChild<Dialog*>();
         EXPECT_TRUE(d);
         return d;

@@ -16,7 +16,7 @@
 
 namespace morivane::test {
 
-Account account(const char* code, const char* name, const char* class1, const char* opening = "0");
+Account account(const char* code, const char* name, const char* category, const char* opening = "0");
 JournalEntry journalEntry(const char* date, const char* debit, const char* credit, const char* amount,
                           const char* description, const AccountList& accounts);
 // 現金 1010 (資産, 10,000), 普通預金 1020, 買掛金 2010 (負債, 5,000), 売上高 4010,
@@ -39,7 +39,7 @@ protected:
     QString previousFolder;
     ScriptedMessenger messages;
     BookSession session;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace morivane::test

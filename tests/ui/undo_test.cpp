@@ -9,7 +9,7 @@
 #include "keyboard.h"
 #include "ui/accounts/account_editor.h"
 #include "ui/accounts/account_selector.h"
-#include "ui/books/basic_info_window.h"
+#include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_commands.h"
 #include "ui/journal/journal_table_model.h"
 #include "ui/widgets/amount_field.h"
@@ -70,20 +70,20 @@ TEST_F(UndoTest, EntryStepsGoBackAndForthKeepingTheEntriesPlaceAndIdentity) {
 // Ctrl+Z and Ctrl+Y are the menu's even in a text field, while there is a step.
 TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
     openWindow(smallBook());
-    fill(window->Text1, u8("2025/05/20"));
-    choose(window->Combo1, u8("現金"));
-    fill(window->Text2, u8("500"));
-    choose(window->Combo2, u8("売上高"));
-    fill(window->Text3, u8("500"));
-    fill(window->Text4, u8("売上"));
-    window->Command5->click();
+    fill(window->dateEdit, u8("2025/05/20"));
+    choose(window->debitAccountBox, u8("現金"));
+    fill(window->debitAmountEdit, u8("500"));
+    choose(window->creditAccountBox, u8("売上高"));
+    fill(window->creditAmountEdit, u8("500"));
+    fill(window->descriptionEdit, u8("売上"));
+    window->addButton->click();
     ASSERT_EQ(session.book().journal.size(), 1u);
     EXPECT_EQ(undoText(), u8("元に戻す（仕訳の追加）"));
 
-    fill(window->Text4, u8("typed"));
+    fill(window->descriptionEdit, u8("typed"));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(session.book().journal.empty());
-    EXPECT_EQ(window->Text4->text(), u8("typed")) << "the field's own undo did not run";
+    EXPECT_EQ(window->descriptionEdit->text(), u8("typed")) << "the field's own undo did not run";
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(session.book().journal.size(), 1u);
     EXPECT_TRUE(messages.take().empty());
@@ -91,33 +91,33 @@ TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
 
 TEST_F(UndoTest, TheChartAndTheBasicInformationAreOneStepEach) {
     openWindow(smallBook());
-    Form2* editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+    AccountEditor* editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
     ASSERT_TRUE(activate(editor));
     for (const char* code : {"6040", "5010"}) {
         for (std::size_t i = 0; i < editor->workingList().size(); ++i)
             if (editor->workingList().at(i).code == code) editor->selectRow(editor->workingList().idAt(i));
         messages.answer(true);
-        editor->Command6->click();
+        editor->deleteButton->click();
     }
-    editor->Command1->click();  // 閉じる hands the chart over
+    editor->closeButton->click();  // 閉じる hands the chart over
     settle();
     EXPECT_EQ(session.book().accounts.size(), 4u);
-    EXPECT_EQ(window->Combo1->count(), 4);
+    EXPECT_EQ(window->debitAccountBox->count(), 4);
     EXPECT_EQ(undoText(), u8("元に戻す（勘定科目の変更）"));
 
-    Form3* info = showBasicInfoWindow(session, BasicInfoMode::Settings, window.get());
+    BasicInfoDialog* info = showBasicInfoDialog(session, BasicInfoMode::Settings, window.get());
     ASSERT_TRUE(activate(info));
-    fill(info->Text1, u8("新商事"));
-    info->Command1->click();
+    fill(info->companyNameEdit, u8("新商事"));
+    info->changeButton->click();
     settle();
-    EXPECT_EQ(window->Label14->text(), u8("新商事"));
+    EXPECT_EQ(window->companyNameLabel->text(), u8("新商事"));
     EXPECT_EQ(undoText(), u8("元に戻す（基礎情報の変更）"));
 
     window->undoAction->trigger();
-    EXPECT_EQ(window->Label14->text(), u8("テスト商事"));
+    EXPECT_EQ(window->companyNameLabel->text(), u8("テスト商事"));
     window->undoAction->trigger();
     EXPECT_EQ(session.book().accounts.size(), 6u) << "both deletions at once";
-    EXPECT_EQ(window->Combo1->count(), 6);
+    EXPECT_EQ(window->debitAccountBox->count(), 6);
     EXPECT_FALSE(window->undoAction->isEnabled());
     messages.take();
 }

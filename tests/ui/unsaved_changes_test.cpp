@@ -50,7 +50,7 @@ TEST_F(UnsavedChangesTest, UndoingBackToTheSavedBookCountsAsUnchanged) {
     EXPECT_TRUE(session.hasUnsavedChanges());
 
     messages.answer(true);
-    window->uwagakiAction->trigger();
+    window->saveAction->trigger();
     EXPECT_FALSE(session.hasUnsavedChanges());
     EXPECT_EQ(readBack(inFolder("帳簿.tmka")).journal.size(), 1u);
     // Undo past the save differs from the file again.
@@ -105,7 +105,7 @@ TEST_F(UnsavedChangesTest, QuitWithUnsavedChangesAsksWhetherToSaveFirst) {
         openSavedBook();
         addEntry("today");
         messages.answer(c.answer);
-        window->endAction->trigger();
+        window->quitAction->trigger();
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, u8(kQuitQuestion));
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
@@ -137,12 +137,12 @@ TEST_F(UnsavedChangesTest, YesWithoutAFileShowsTheSaveDialogAndQuitsAfterTheSave
     messages.answer(Answer::Yes);
     window->close();
     QCoreApplication::processEvents();
-    Form14* dialog = shownWindow<Form14>();
+    BookFileDialog* dialog = shownWindow<BookFileDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mode(), BookFileDialogMode::Save);
     EXPECT_TRUE(window->isVisible());
-    fill(dialog->Text1, u8("新しい帳簿"));
-    dialog->Command1->click();
+    fill(dialog->fileNameEdit, u8("新しい帳簿"));
+    dialog->saveButton->click();
     settle();
     EXPECT_EQ(messages.take(), (std::vector<QString>{u8(kQuitQuestion), u8("保存に成功しました。")}));
     EXPECT_FALSE(window->isVisible());
@@ -155,8 +155,8 @@ TEST_F(UnsavedChangesTest, YesWithoutAFileShowsTheSaveDialogAndQuitsAfterTheSave
     messages.answer(Answer::Yes);
     window->close();
     QCoreApplication::processEvents();
-    ASSERT_NE(shownWindow<Form14>(), nullptr);
-    shownWindow<Form14>()->Command3->click();
+    ASSERT_NE(shownWindow<BookFileDialog>(), nullptr);
+    shownWindow<BookFileDialog>()->cancelButton->click();
     settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(session.hasUnsavedChanges());
@@ -171,18 +171,18 @@ TEST_F(UnsavedChangesTest, YesBeforeOpeningWithoutAFileSavesThroughTheDialogThen
     ASSERT_FALSE(writeBookFile(other, otherPath.toStdString()));
     openWindow(smallBook());
     addEntry("today");
-    Form14* opening = showBookFileDialog(session, BookFileDialogMode::Open, window.get());
-    opening->Text1->setText(u8("別"));
+    BookFileDialog* opening = showBookFileDialog(session, BookFileDialogMode::Open, window.get());
+    opening->fileNameEdit->setText(u8("別"));
     messages.answer(Answer::Yes);
-    opening->Command2->click();
+    opening->openButton->click();
     settle();
     QCoreApplication::processEvents();
     EXPECT_EQ(session.book().info.companyName, "テスト商事") << "not yet";
-    Form14* saving = shownWindow<Form14>();
+    BookFileDialog* saving = shownWindow<BookFileDialog>();
     ASSERT_NE(saving, nullptr);
     EXPECT_EQ(saving->mode(), BookFileDialogMode::Save);
-    saving->Text1->setText(u8("今日"));
-    saving->Command1->click();
+    saving->fileNameEdit->setText(u8("今日"));
+    saving->saveButton->click();
     settle();
     EXPECT_EQ(messages.take(), (std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから開きますか？"),
                                                      u8("保存に成功しました。")}));
@@ -205,7 +205,7 @@ TEST_F(UnsavedChangesTest, NewBookAndOpenAskWithTheirOwnWordsInsteadOfDiscarding
     EXPECT_EQ(messages.take(),
               std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？")});
     EXPECT_EQ(session.book().journal.size(), 1u);
-    EXPECT_EQ(shownWindow<Form4>(), nullptr);
+    EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr);
 
     messages.answer(Answer::No);
     EXPECT_TRUE(openBookAt(session, otherPath.toStdString(), window.get()));
@@ -221,7 +221,7 @@ TEST_F(UnsavedChangesTest, NewBookAndOpenAskWithTheirOwnWordsInsteadOfDiscarding
               std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？")});
     EXPECT_EQ(readBack(otherPath).journal.size(), 1u) << "yes saved first";
     EXPECT_FALSE(session.book().inUse());
-    EXPECT_NE(shownWindow<Form4>(), nullptr);
+    EXPECT_NE(shownWindow<NewBookWizard>(), nullptr);
 }
 
 }  // namespace

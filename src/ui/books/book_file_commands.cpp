@@ -10,7 +10,7 @@
 
 #include "model/book_file.h"
 #include "ui/accounts/account_editor.h"
-#include "ui/books/basic_info_window.h"
+#include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
@@ -91,7 +91,7 @@ bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) 
     // Windows still editing copies of the discarded book would write them
     // into this one when closed.
     closeAccountEditor(session);
-    closeBasicInfoWindow(session);
+    closeBasicInfoDialog(session);
     session.replaceBook(std::move(book));
     // What was rescued is whole nowhere on disk: quitting asks to save it.
     if (cutShort) session.markUnsaved();
@@ -103,7 +103,7 @@ bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) 
 bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) {
     // The book file dialog closes once this returns: a save dialog asked for
     // here belongs to the main window behind it.
-    QWidget* owner = qobject_cast<Form14*>(parent) && parent->parentWidget() ? parent->parentWidget() : parent;
+    QWidget* owner = qobject_cast<BookFileDialog*>(parent) && parent->parentWidget() ? parent->parentWidget() : parent;
     switch (askToSaveFirst(session, QStringLiteral("帳簿に保存されていない変更があります。保存してから開きますか？"),
                            parent, owner, [&session, path, owner] { loadBookAt(session, path, owner); })) {
     case SaveFirst::Stop: return false;
@@ -161,7 +161,7 @@ SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget*
     // is saved. Shown after the caller's own window has closed.
     QPointer<QWidget> owner(dialogParent);
     QTimer::singleShot(0, &session, [&session, owner, afterSave = std::move(afterSave)] {
-        Form14* dialog = showBookFileDialog(session, BookFileDialogMode::Save, owner);
+        BookFileDialog* dialog = showBookFileDialog(session, BookFileDialogMode::Save, owner);
         QObject::connect(&session, &BookSession::saved, dialog, afterSave, Qt::SingleShotConnection);
     });
     return SaveFirst::Stop;

@@ -24,7 +24,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 const Account* firstChoice(const Book& book) {
     if (const Account* a = defaultProfitAccount(book)) return a;
     for (const Account& a : book.accounts)
-        if (a.class1 == kCapital) return &a;
+        if (a.category == kCapital) return &a;
     return nullptr;
 }
 
@@ -50,7 +50,7 @@ CarryForwardDialog::CarryForwardDialog(BookSession& session, Amount profit, QWid
     const Account* chosen = firstChoice(book);
     for (std::size_t i = 0; i < book.accounts.size(); ++i) {
         const Account& a = book.accounts.at(i);
-        if (a.class1 != kCapital) continue;
+        if (a.category != kCapital) continue;
         // The item remembers its account's position in the chart.
         accountBox->addItem(qs(a.name), static_cast<qulonglong>(i));
         if (&a == chosen) accountBox->setCurrentIndex(accountBox->count() - 1);

@@ -1,4 +1,3 @@
-// Form4: the first step of the new-book wizard.
 #include "ui/books/new_book_wizard.h"
 
 #include <QCloseEvent>
@@ -9,7 +8,7 @@
 #include <QRadioButton>
 
 #include "ui/accounts/account_editor.h"
-#include "ui/books/basic_info_window.h"
+#include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
@@ -18,57 +17,57 @@ namespace morivane {
 
 namespace {
 
-QPointer<Form4>& firstStep() {
-    static QPointer<Form4> window;
+QPointer<NewBookWizard>& firstStep() {
+    static QPointer<NewBookWizard> window;
     return window;
 }
 
 // Hidden steps of a wizard that has ended would otherwise come back with what
 // was typed for a book now dropped.
 void dropHiddenSteps(BookSession& session) {
-    if (Form3* info = basicInfoWindow(session); info && info->isHidden()) closeBasicInfoWindow(session);
-    if (Form2* editor = accountEditor(session); editor && editor->isHidden()) closeAccountEditor(session);
+    if (BasicInfoDialog* info = basicInfoDialog(session); info && info->isHidden()) closeBasicInfoDialog(session);
+    if (AccountEditor* editor = accountEditor(session); editor && editor->isHidden()) closeAccountEditor(session);
 }
 
 }  // namespace
 
-Form4::Form4(BookSession& session, QWidget* parent)
+NewBookWizard::NewBookWizard(BookSession& session, QWidget* parent)
     : QDialog(parent),
-      Frame1(new QGroupBox(QStringLiteral("作成方法選択"), this)),
-      Option2(new QRadioButton(QStringLiteral("新規作成(&N)"), Frame1)),
-      Option1(new QRadioButton(QStringLiteral("以前のファイルから情報を取得(&O)"), Frame1)),
-      Command2(new QPushButton(QStringLiteral("次へ(&N)"), this)),
-      Command3(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
+      methodGroup(new QGroupBox(QStringLiteral("作成方法選択"), this)),
+      blankBookOption(new QRadioButton(QStringLiteral("新規作成(&N)"), methodGroup)),
+      earlierBookOption(new QRadioButton(QStringLiteral("以前のファイルから情報を取得(&O)"), methodGroup)),
+      nextButton(new QPushButton(QStringLiteral("次へ(&N)"), this)),
+      cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       session_(session) {
     setWindowTitle(QStringLiteral("新規作成"));
     setFixedDialogFrame(this, 3735, 2010);
 
-    Frame1->setGeometry(8, 4, 233, 84);
-    Option2->setGeometry(12, 22, 214, 24);
-    Option1->setGeometry(12, 50, 214, 24);
-    Option2->setChecked(true);
-    Command2->setGeometry(66, 96, 84, 30);
-    Command3->setGeometry(156, 96, 85, 30);
-    Command2->setDefault(true);
+    methodGroup->setGeometry(8, 4, 233, 84);
+    blankBookOption->setGeometry(12, 22, 214, 24);
+    earlierBookOption->setGeometry(12, 50, 214, 24);
+    blankBookOption->setChecked(true);
+    nextButton->setGeometry(66, 96, 84, 30);
+    cancelButton->setGeometry(156, 96, 85, 30);
+    nextButton->setDefault(true);
 
     // Only a mouse release opens the file dialog; choosing the option with
     // the keyboard does not.
-    Option1->installEventFilter(this);
-    connect(Command2, &QPushButton::clicked, this, &Form4::forward);
-    connect(Command3, &QPushButton::clicked, this, &Form4::cancel);
+    earlierBookOption->installEventFilter(this);
+    connect(nextButton, &QPushButton::clicked, this, &NewBookWizard::forward);
+    connect(cancelButton, &QPushButton::clicked, this, &NewBookWizard::cancel);
 }
 
-bool Form4::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Option1 && event->type() == QEvent::MouseButtonRelease) {
+bool NewBookWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == earlierBookOption && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (Option1->rect().contains(mouse->position().toPoint()))
+        if (earlierBookOption->rect().contains(mouse->position().toPoint()))
             showBookFileDialog(session_, BookFileDialogMode::Open, parentWidget());
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void Form4::forward() {
-    if (Option1->isChecked() && !session_.book().journal.empty()) {
+void NewBookWizard::forward() {
+    if (earlierBookOption->isChecked() && !session_.book().journal.empty()) {
         Book book;
         book.info = session_.book().info;
         book.accounts = session_.book().accounts;
@@ -79,33 +78,33 @@ void Form4::forward() {
         if (!session_.book().path.empty()) session_.markUnsaved();
         session_.setPath({});
     }
-    showBasicInfoWindow(session_, BasicInfoMode::Wizard, parentWidget());
+    showBasicInfoDialog(session_, BasicInfoMode::Wizard, parentWidget());
     advancing_ = true;
     close();
 }
 
-void Form4::cancel() {
+void NewBookWizard::cancel() {
     session_.replaceBook(Book{});
     close();
 }
 
-void Form4::closeEvent(QCloseEvent* event) {
+void NewBookWizard::closeEvent(QCloseEvent* event) {
     if (firstStep() == this) firstStep() = nullptr;
     if (!advancing_) dropHiddenSteps(session_);
     event->accept();
 }
 
-void Form4::reject() { Command3->click(); }
+void NewBookWizard::reject() { cancelButton->click(); }
 
-Form4* showWizardFirstStep(BookSession& session, QWidget* parent) {
-    QPointer<Form4>& window = firstStep();
+NewBookWizard* showWizardFirstStep(BookSession& session, QWidget* parent) {
+    QPointer<NewBookWizard>& window = firstStep();
     if (window) {
         // One first step at a time.
-        Form4* going = window;
+        NewBookWizard* going = window;
         window = nullptr;
         going->close();
     }
-    window = new Form4(session, parent);
+    window = new NewBookWizard(session, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();
@@ -113,8 +112,8 @@ Form4* showWizardFirstStep(BookSession& session, QWidget* parent) {
     return window;
 }
 
-Form4* showNewBookWizard(BookSession& session, QWidget* parent) {
-    closeBasicInfoWindow(session);
+NewBookWizard* showNewBookWizard(BookSession& session, QWidget* parent) {
+    closeBasicInfoDialog(session);
     closeAccountEditor(session);
     return showWizardFirstStep(session, parent);
 }

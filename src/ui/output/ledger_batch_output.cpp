@@ -15,7 +15,7 @@ namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Form16 from the engine's start to the end of the run; the ledger window is
+// ProgressWindow from the engine's start to the end of the run; the ledger window is
 // hidden meanwhile and closed at the end, as these runs use it as theirs.
 class Progress {
 public:
@@ -26,8 +26,8 @@ public:
         return [this, started](int done, int total) {
             if (done == 0) {
                 if (started) started();
-                if (Form6* ledger = Form6::current()) ledger->hide();
-                window_ = std::make_unique<Form16>(owner_);
+                if (LedgerWindow* ledger = LedgerWindow::current()) ledger->hide();
+                window_ = std::make_unique<ProgressWindow>(owner_);
                 if (total > 0 || setMaxWhenEmpty_) window_->setMax(total);
             } else if (window_) {
                 window_->setValue(done);
@@ -37,18 +37,18 @@ public:
     void finish() {
         if (!window_) return;
         window_.reset();
-        if (Form6* ledger = Form6::current()) ledger->close();
+        if (LedgerWindow* ledger = LedgerWindow::current()) ledger->close();
     }
 
 private:
     QWidget* owner_;
     bool setMaxWhenEmpty_;
-    std::unique_ptr<Form16> window_;
+    std::unique_ptr<ProgressWindow> window_;
 };
 
 }  // namespace
 
-BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const EngineFactory& engine) {
+BatchOutcome runPrintAllLedgers(BookSession& session, QWidget* owner, const EngineFactory& engine) {
     Messenger& m = messenger();
     // One print per account: copies and the printer, but no page range.
     const auto settings = printerChooser().choose(owner, false);
@@ -70,8 +70,8 @@ BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const Engine
     return BatchOutcome::Done;
 }
 
-WorkbookRun soukanjouhozon(BookSession& session, const ReportPeriod& period, const std::string& target,
-                           QWidget* owner, const EngineFactory& engine, const std::function<void()>& started) {
+WorkbookRun runLedgerWorkbook(BookSession& session, const ReportPeriod& period, const std::string& target,
+                              QWidget* owner, const EngineFactory& engine, const std::function<void()>& started) {
     WorkbookRun run;
     std::optional<BatchRefusal> refused;
     try {

@@ -5,17 +5,17 @@
 namespace morivane {
 
 namespace {
-QPointer<Form10> loaded;
+QPointer<BalanceSheetWindow> loaded;
 }
 
-Form10::Form10(QWidget* owner)
-    : ReportWindow(ReportKind::BalanceSheet, QString::fromUtf8("貸借対照表"), 9780, 8580,
-                   balanceSheetColumns(), owner) {
-    setObjectName(QStringLiteral("Form10"));
+BalanceSheetWindow::BalanceSheetWindow(QWidget* owner)
+    : ReportWindow(ReportKind::BalanceSheet, QString::fromUtf8("貸借対照表"), 9780, 8580, balanceSheetColumns(),
+                   owner) {
+    setObjectName(QStringLiteral("BalanceSheetWindow"));
 }
 
-Form10* Form10::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
+BalanceSheetWindow* BalanceSheetWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
 
-Form10* Form10::current() { return loaded; }
+BalanceSheetWindow* BalanceSheetWindow::current() { return loaded; }
 
 }  // namespace morivane

@@ -43,11 +43,11 @@ public:
     const ReportTable& table() const;
     ReportKind kind() const { return kind_; }
 
-    QGroupBox* Frame1;
-    QTableView* ListView1;
-    QPushButton* Command2;  // Excelで印刷
-    QPushButton* Command3;  // Excelで保存
-    QPushButton* Command1;  // 閉じる
+    QGroupBox* tableGroup;
+    QTableView* tableView;
+    QPushButton* printButton;
+    QPushButton* saveButton;
+    QPushButton* closeButton;
 
 protected:
     // The window's size in twips; the frame fills it above a row of buttons

@@ -24,8 +24,8 @@ TrialBalanceWindow::TrialBalanceWindow(QWidget* owner)
     differenceNote->setWordWrap(true);
     differenceNote->setStyleSheet(QStringLiteral("color: red;"));
     const int margin = twips(120);
-    differenceNote->setGeometry(margin, Command1->y() - twips(60), Command2->x() - 2 * margin,
-                                Command1->height() + twips(120));
+    differenceNote->setGeometry(margin, closeButton->y() - twips(60), printButton->x() - 2 * margin,
+                                closeButton->height() + twips(120));
     differenceNote->hide();
 }
 

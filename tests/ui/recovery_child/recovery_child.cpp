@@ -50,20 +50,20 @@ int main(int argc, char** argv) {
     setMessenger(&answers);
 
     BookSession session;
-    Form1 window(session);
+    MainWindow window(session);
     window.show();
     window.startUp();
     QApplication::setActiveWindow(&window);
 
     if (mode == QLatin1String("change")) {
         using namespace morivane::test;
-        fill(window.Text1, QStringLiteral("2025/05/20"));
-        window.Combo1->setEditText(QString::fromUtf8("現金"));
-        fill(window.Text2, QStringLiteral("12,345"));
-        window.Combo2->setEditText(QString::fromUtf8("売上高"));
-        fill(window.Text3, QStringLiteral("12,345"));
-        fill(window.Text4, QString::fromUtf8("停電の前"));
-        window.Command5->click();
+        fill(window.dateEdit, QStringLiteral("2025/05/20"));
+        window.debitAccountBox->setEditText(QString::fromUtf8("現金"));
+        fill(window.debitAmountEdit, QStringLiteral("12,345"));
+        window.creditAccountBox->setEditText(QString::fromUtf8("売上高"));
+        fill(window.creditAmountEdit, QStringLiteral("12,345"));
+        fill(window.descriptionEdit, QString::fromUtf8("停電の前"));
+        window.addButton->click();
         say(QStringLiteral("entries %1").arg(session.book().journal.size()));
         return app.exec();
     }

@@ -1,4 +1,4 @@
-// Form7: the dialog that changes or deletes one journal entry, modeless; it
+// The dialog that changes or deletes one journal entry, modeless; it
 // holds the entry by its identity, so changes around it do not mislead it.
 #pragma once
 
@@ -17,21 +17,21 @@ class AccountSelector;
 class AmountField;
 class BookSession;
 
-class Form7 : public QDialog {
+class CorrectionDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows the entry's fields; the dialog deletes itself when closed.
-    Form7(BookSession& session, RowId entry, QWidget* parent = nullptr);
+    CorrectionDialog(BookSession& session, RowId entry, QWidget* parent = nullptr);
 
-    QLineEdit* Text1;
-    AccountSelector* Combo1;
-    AmountField* Text2;
-    AccountSelector* Combo2;
-    AmountField* Text3;
-    QLineEdit* Text4;
-    QPushButton* Command1;  // 変更
-    QPushButton* Command2;  // 削除
-    QPushButton* Command3;  // キャンセル
+    QLineEdit* dateEdit;
+    AccountSelector* debitAccountBox;
+    AmountField* debitAmountEdit;
+    AccountSelector* creditAccountBox;
+    AmountField* creditAmountEdit;
+    QLineEdit* descriptionEdit;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QPushButton* cancelButton;
 
 public slots:
     void changeEntry();

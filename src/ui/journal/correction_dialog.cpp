@@ -1,4 +1,4 @@
-#include "ui/journal/journal_correction_dialog.h"
+#include "ui/journal/correction_dialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,7 +29,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
+CorrectionDialog::CorrectionDialog(BookSession& session, RowId entry, QWidget* parent)
     : QDialog(parent), session_(session), entry_(entry) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -39,21 +39,22 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(10, 6, 10, 8);
     grid->setVerticalSpacing(5);
-    Text1 = new QLineEdit(frame);
-    Text1->setMaxLength(11);  // 平成31年12月31日
-    takeFullWidthDigits(Text1);
-    Text1->setFont(fieldFont());
-    Combo1 = new AccountSelector(frame);
-    Text2 = new AmountField(frame);
-    Text2->setFont(fieldFont());
-    Combo2 = new AccountSelector(frame);
-    Text3 = new AmountField(frame);
-    Text3->setFont(fieldFont());
-    Text4 = new QLineEdit(frame);
-    Text4->setMaxLength(30);
-    Text4->setFont(fieldFont());
+    dateEdit = new QLineEdit(frame);
+    dateEdit->setMaxLength(11);  // 平成31年12月31日
+    takeFullWidthDigits(dateEdit);
+    dateEdit->setFont(fieldFont());
+    debitAccountBox = new AccountSelector(frame);
+    debitAmountEdit = new AmountField(frame);
+    debitAmountEdit->setFont(fieldFont());
+    creditAccountBox = new AccountSelector(frame);
+    creditAmountEdit = new AmountField(frame);
+    creditAmountEdit->setFont(fieldFont());
+    descriptionEdit = new QLineEdit(frame);
+    descriptionEdit->setMaxLength(30);
+    descriptionEdit->setFont(fieldFont());
     // The fields of an entry in its columns' order, labelled by their headings.
-    QWidget* fields[] = {Text1, Combo1, Text2, Combo2, Text3, Text4};
+    QWidget* fields[] = {dateEdit,         debitAccountBox,  debitAmountEdit,
+                         creditAccountBox, creditAmountEdit, descriptionEdit};
     for (int r = 0; r < 6; ++r) {
         grid->addWidget(new QLabel(u8(JournalEntry::kHeadings[r]), frame), r, 0);
         grid->addWidget(fields[r], r, 1, 1, r == 0 ? 1 : 2);
@@ -62,15 +63,15 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
     grid->setColumnMinimumWidth(0, 64);
     grid->setColumnStretch(1, 1);
 
-    Command1 = new QPushButton(u8("変更(&H)"), this);
-    Command2 = new QPushButton(u8("削除(&D)"), this);
-    Command3 = new QPushButton(u8("キャンセル(&C)"), this);
-    Command1->setDefault(true);
+    changeButton = new QPushButton(u8("変更(&H)"), this);
+    deleteButton = new QPushButton(u8("削除(&D)"), this);
+    cancelButton = new QPushButton(u8("キャンセル(&C)"), this);
+    changeButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);
     layout->addWidget(frame);
@@ -78,44 +79,45 @@ Form7::Form7(BookSession& session, RowId entry, QWidget* parent)
 
     setFixedDialogFrame(this, 5370, 4170);
 
-    connect(Command1, &QPushButton::clicked, this, &Form7::changeEntry);
-    connect(Command2, &QPushButton::clicked, this, &Form7::deleteEntry);
+    connect(changeButton, &QPushButton::clicked, this, &CorrectionDialog::changeEntry);
+    connect(deleteButton, &QPushButton::clicked, this, &CorrectionDialog::deleteEntry);
     // Esc rejects the dialog, which closes it like this button.
-    connect(Command3, &QPushButton::clicked, this, &Form7::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &CorrectionDialog::reject);
     // Another book has other entries whose identities may repeat this one's.
     connect(&session_, &BookSession::bookReplaced, this, [this] { entry_.reset(); });
 
     loadEntry();
 }
 
-void Form7::loadEntry() {
+void CorrectionDialog::loadEntry() {
     const JournalEntry* e = session_.book().journal.find(*entry_);
     if (!e) return;
-    Text1->setText(qs(e->date));
-    Text2->setText(qs(e->debitAmount));
-    Text3->setText(qs(e->creditAmount));
-    Text4->setText(qs(e->description));
-    Combo1->fillFrom(session_.book().accounts);
-    Combo2->fillFrom(session_.book().accounts);
-    Combo1->insertItem(0, qs(e->debitAccount));
-    Combo2->insertItem(0, qs(e->creditAccount));
-    Combo1->setCurrentIndex(0);
-    Combo2->setCurrentIndex(0);
+    dateEdit->setText(qs(e->date));
+    debitAmountEdit->setText(qs(e->debitAmount));
+    creditAmountEdit->setText(qs(e->creditAmount));
+    descriptionEdit->setText(qs(e->description));
+    debitAccountBox->fillFrom(session_.book().accounts);
+    creditAccountBox->fillFrom(session_.book().accounts);
+    debitAccountBox->insertItem(0, qs(e->debitAccount));
+    creditAccountBox->insertItem(0, qs(e->creditAccount));
+    debitAccountBox->setCurrentIndex(0);
+    creditAccountBox->setCurrentIndex(0);
 }
 
-bool Form7::entryStillThere() {
+bool CorrectionDialog::entryStillThere() {
     if (entry_ && session_.book().journal.find(*entry_)) return true;
     messenger().tell(this, u8("この仕訳はすでに削除されているため、変更も削除もできません。"), MessageIcon::Warning);
     close();
     return false;
 }
 
-void Form7::changeEntry() {
+void CorrectionDialog::changeEntry() {
     // As in the main window: Enter leaves the focus in the amount field.
     if (auto* amount = qobject_cast<AmountField*>(focusWidget())) amount->reformat();
     if (!entryStillThere()) return;
 
-    const EntryForm form{Text1, Combo1, Text2, Combo2, Text3, Text4};
+    const EntryForm form{dateEdit,         debitAccountBox,  debitAmountEdit,
+                         creditAccountBox, creditAmountEdit, descriptionEdit};
     const TypedEntry typed = form.typed();
     // Accounts must be in the chart, as for a new entry: a name outside it
     // would count in neither statement.
@@ -129,7 +131,7 @@ void Form7::changeEntry() {
     close();
 }
 
-void Form7::deleteEntry() {
+void CorrectionDialog::deleteEntry() {
     if (!entryStillThere()) return;
     // The entry named on a second line: the list row selected may not be the one meant.
     const JournalEntry& e = *session_.book().journal.find(*entry_);

@@ -1,4 +1,4 @@
-// Form11: where it opens, what it lists, the name it saves under, and what
+// WorkbookSaveDialog: where it opens, what it lists, the name it saves under, and what
 // its buttons leave behind.
 #include <QComboBox>
 #include <QDir>
@@ -43,8 +43,8 @@ protected:
     }
     // The ledger window with one row, its save dialog open.
     void chooseFileForLedger() {
-        showReport<Form6>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
-        output.chooseFile(ReportKind::Ledger, Form6::current()->table(), Form6::current());
+        showReport<LedgerWindow>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
+        output.chooseFile(ReportKind::Ledger, LedgerWindow::current()->table(), LedgerWindow::current());
         ASSERT_NE(saveDialog(), nullptr);
     }
     static QStringList listed(const QListWidget* list) {
@@ -64,19 +64,19 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     touch("OLD.XLS");
     QDir(folder.path()).mkdir(QStringLiteral("sub.xls"));
     chooseFileForLedger();
-    Form11* d = saveDialog();
+    WorkbookSaveDialog* d = saveDialog();
     EXPECT_EQ(d->windowTitle(), u8("Excel形式で保存"));
     EXPECT_EQ(d->size(), QSize(380, 281));
     EXPECT_FALSE(d->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     EXPECT_NE(d->minimumSize(), d->maximumSize()) << "sizeable";
-    EXPECT_EQ(d->Label1->text(), u8("ファイル名"));
-    EXPECT_EQ(d->Command1->text(), u8("保存(&S)"));
-    EXPECT_EQ(d->Command3->text(), u8("キャンセル(&C)"));
-    EXPECT_TRUE(d->Command1->isDefault());
-    EXPECT_EQ(d->Text1->maxLength(), QLineEdit().maxLength()) << "no length limit";
+    EXPECT_EQ(d->fileNameLabel->text(), u8("ファイル名"));
+    EXPECT_EQ(d->saveButton->text(), u8("保存(&S)"));
+    EXPECT_EQ(d->cancelButton->text(), u8("キャンセル(&C)"));
+    EXPECT_TRUE(d->saveButton->isDefault());
+    EXPECT_EQ(d->fileNameEdit->maxLength(), QLineEdit().maxLength()) << "no length limit";
     EXPECT_EQ(d->folder(), folder.path());
-    EXPECT_EQ(d->Dir1->path(), folder.path());
-    EXPECT_EQ(listed(d->File1), (QStringList{u8("a.xls"), u8("b.xls")}));
+    EXPECT_EQ(d->folderList->path(), folder.path());
+    EXPECT_EQ(listed(d->fileList), (QStringList{u8("a.xls"), u8("b.xls")}));
 }
 
 TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhatIsListed) {
@@ -84,17 +84,17 @@ TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhat
     touch("b.xlsx");
     touch("c.pdf");
     chooseFileForLedger();
-    Form11* d = saveDialog();
+    WorkbookSaveDialog* d = saveDialog();
     QStringList types;
-    for (int i = 0; i < d->Combo1->count(); ++i) types << d->Combo1->itemText(i);
+    for (int i = 0; i < d->fileTypeBox->count(); ++i) types << d->fileTypeBox->itemText(i);
     EXPECT_EQ(types, (QStringList{u8("Excel 97-2003 ブック (*.xls)"), u8("Excel ブック (*.xlsx)"),
                                   u8("OpenDocument スプレッドシート (*.ods)"), u8("PDF (*.pdf)")}));
     EXPECT_EQ(d->fileType(), FileType::Xls);
-    EXPECT_GT(d->Combo1->geometry().top(), d->Text1->geometry().top());
-    d->Combo1->setCurrentIndex(1);
-    EXPECT_EQ(listed(d->File1), QStringList{u8("b.xlsx")});
-    d->Combo1->setCurrentIndex(3);
-    EXPECT_EQ(listed(d->File1), QStringList{u8("c.pdf")});
+    EXPECT_GT(d->fileTypeBox->geometry().top(), d->fileNameEdit->geometry().top());
+    d->fileTypeBox->setCurrentIndex(1);
+    EXPECT_EQ(listed(d->fileList), QStringList{u8("b.xlsx")});
+    d->fileTypeBox->setCurrentIndex(3);
+    EXPECT_EQ(listed(d->fileList), QStringList{u8("c.pdf")});
 }
 
 TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
@@ -110,26 +110,21 @@ TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
 TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
     struct Case {
         const char* typed;
-        int type;  // Combo1's row
+        int type;  // the file type box's row
         const char* saved;
     };
     const Case cases[] = {
-        {"report", 0, "report.xls"},
-        {"report.xls", 0, "report.xls"},
-        {"REPORT.XLS", 0, "REPORT.XLS.xls"},
-        {"元帳 4月", 0, "元帳 4月.xls"},
-        {"report", 1, "report.xlsx"},
-        {"report.xls", 1, "report.xls.xlsx"},
-        {"report.ods", 2, "report.ods"},
-        {"report.PDF", 3, "report.PDF.pdf"},
+        {"report", 0, "report.xls"},     {"report.xls", 0, "report.xls"},     {"REPORT.XLS", 0, "REPORT.XLS.xls"},
+        {"元帳 4月", 0, "元帳 4月.xls"}, {"report", 1, "report.xlsx"},        {"report.xls", 1, "report.xls.xlsx"},
+        {"report.ods", 2, "report.ods"}, {"report.PDF", 3, "report.PDF.pdf"},
     };
     for (const auto& [typed, type, saved] : cases) {
         books.clear();
         chooseFileForLedger();
-        Form11* d = saveDialog();
-        d->Combo1->setCurrentIndex(type);
-        d->Text1->setText(u8(typed));
-        d->Command1->click();
+        WorkbookSaveDialog* d = saveDialog();
+        d->fileTypeBox->setCurrentIndex(type);
+        d->fileNameEdit->setText(u8(typed));
+        d->saveButton->click();
         ASSERT_EQ(books.size(), 1u) << typed;
         EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder(saved)});
         EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
@@ -141,12 +136,12 @@ TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQ
     touch("a.xls");
     touch("b.xls");
     chooseFileForLedger();
-    Form11* d = saveDialog();
-    d->File1->setCurrentRow(1);
-    d->Text1->setText(u8("typed"));
+    WorkbookSaveDialog* d = saveDialog();
+    d->fileList->setCurrentRow(1);
+    d->fileNameEdit->setText(u8("typed"));
     EXPECT_EQ(d->targetPath(), inFolder("typed"));
     messages.answer(true);
-    d->Command1->click();
+    d->saveButton->click();
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{inFolder("b.xls")});
     ASSERT_EQ(messages.shown().size(), 2u);
@@ -168,7 +163,7 @@ TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
     unloadClosedWindows();
     ASSERT_NE(saveDialog(), nullptr);
     EXPECT_TRUE(saveDialog()->isVisible());
-    EXPECT_EQ(saveDialog()->focusWidget(), saveDialog()->Text1);
+    EXPECT_EQ(saveDialog()->focusWidget(), saveDialog()->fileNameEdit);
 
     saveAs(u8("新しい元帳"));
     ASSERT_EQ(books.size(), 1u);
@@ -186,24 +181,24 @@ TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     unloadClosedWindows();
     ASSERT_NE(saveDialog(), nullptr);
     EXPECT_TRUE(saveDialog()->isVisible());
-    EXPECT_NE(Form6::current(), nullptr);
+    EXPECT_NE(LedgerWindow::current(), nullptr);
 }
 
 TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
     for (const bool escape : {false, true}) {
         chooseFileForLedger();
-        Form11* d = saveDialog();
+        WorkbookSaveDialog* d = saveDialog();
         if (escape) {
             d->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(d));
             QTest::keyClick(d, Qt::Key_Escape);
         } else {
-            d->Command3->click();
+            d->cancelButton->click();
         }
         unloadClosedWindows();
         EXPECT_EQ(saveDialog(), nullptr) << escape;
-        ASSERT_NE(Form6::current(), nullptr);
-        EXPECT_FALSE(Form6::current()->isVisible());
+        ASSERT_NE(LedgerWindow::current(), nullptr);
+        EXPECT_FALSE(LedgerWindow::current()->isVisible());
     }
     EXPECT_EQ(started, 0);
 }
@@ -214,20 +209,20 @@ TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     messages.answer(false);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    EXPECT_EQ(Form13::current(), nullptr);
+    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
     messages.answer(true);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    ASSERT_NE(Form13::current(), nullptr);
-    EXPECT_TRUE(Form13::current()->isVisible());
+    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
 }
 
 TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     saveAs(u8("総勘定元帳"));
     unloadClosedWindows();
-    ASSERT_NE(Form13::current(), nullptr);
-    EXPECT_TRUE(Form13::current()->isVisible());
+    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "stays loaded for the workbook's own dialog";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(saveDialog()->targetPath(), inFolder("総勘定元帳.xls"));
