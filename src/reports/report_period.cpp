@@ -24,18 +24,30 @@ std::optional<ReportError> findEndRow(const JournalList& journal, PeriodRange& r
     return std::nullopt;
 }
 
+// The days of the date texts the period uses, from-date first; a text that
+// is no date fails.
+struct PeriodDays {
+    std::optional<Date> from, to;
+};
+std::variant<PeriodDays, PeriodFailure> readPeriodDays(const ReportPeriod& period) {
+    PeriodDays days;
+    if (period.kind == Kind::AnyPeriod) {
+        days.from = Date::parse(period.fromText);
+        if (!days.from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
+    }
+    if (period.kind != Kind::All) {
+        days.to = Date::parse(period.toText);
+        if (!days.to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
+    }
+    return days;
+}
+
 }  // namespace
 
 PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& period) {
-    std::optional<Date> from, to;
-    if (period.kind == Kind::AnyPeriod) {
-        from = Date::parse(period.fromText);
-        if (!from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
-    }
-    if (period.kind != Kind::All) {
-        to = Date::parse(period.toText);
-        if (!to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
-    }
+    const auto days = readPeriodDays(period);
+    if (const auto* f = std::get_if<PeriodFailure>(&days)) return *f;
+    const auto& [from, to] = std::get<PeriodDays>(days);
     if (journal.empty()) return failure(PeriodFailure::Kind::NoJournal, kNoJournalMessage);
 
     PeriodRange range;
@@ -92,15 +104,9 @@ PeriodResult resolveReportPeriod(const Book& book, const ReportPeriod& period) {
 PeriodResult resolveAsAt(const Book& book, const ReportPeriod& period) {
     if (!book.journal.empty()) return resolvePeriod(book.journal, period);
     // The checks of the date texts, then the position before any entry.
-    std::optional<Date> from, to;
-    if (period.kind == Kind::AnyPeriod) {
-        from = Date::parse(period.fromText);
-        if (!from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
-    }
-    if (period.kind != Kind::All) {
-        to = Date::parse(period.toText);
-        if (!to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
-    }
+    const auto days = readPeriodDays(period);
+    if (const auto* f = std::get_if<PeriodFailure>(&days)) return *f;
+    const auto& [from, to] = std::get<PeriodDays>(days);
     if (from && *to < *from) return failure(PeriodFailure::Kind::FromAfterTo, kPeriodOrderMessage);
     PeriodRange range;
     range.period = period;

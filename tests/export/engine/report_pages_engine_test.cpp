@@ -3,7 +3,6 @@
 // whole inside their cells, and the balance sheet's pages.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,26 +15,14 @@ namespace {
 
 using namespace morivane::test;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
 int pages(const fs::path& pdf) {
-    const std::string info = run("pdfinfo " + quoted(pdf));
+    const std::string info = commandOutput("pdfinfo " + quoted(pdf));
     const auto at = info.find("Pages:");
     return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
 }
 
 std::string pageText(const fs::path& pdf, int page) {
-    std::string text = run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+    std::string text = commandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
                            quoted(pdf) + " -");
     std::erase(text, ' ');
     return text;
@@ -48,7 +35,7 @@ struct Word {
 };
 
 std::vector<Word> words(const fs::path& pdf, int page = 1) {
-    const std::string html = run("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+    const std::string html = commandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
                                  quoted(pdf) + " -");
     static const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
@@ -97,7 +84,7 @@ TEST(ReportPages, EveryTemplateCountsItsPagesInFigures) {
         // The saved workbook carries the same footer for its own print.
         const fs::path xlsx = folder.path / (std::string(k.name) + ".xlsx");
         saveReport(k.kind, {k.kind == ReportKind::MonthlyTrend ? trend : one, kInfo}, xlsx);
-        const std::string footer = run("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+        const std::string footer = commandOutput("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
                                        "print(z.read('xl/worksheets/sheet1.xml').decode())\" " + quoted(xlsx));
         EXPECT_NE(footer.find("<oddFooter>&amp;C&amp;P / &amp;N</oddFooter>"), std::string::npos) << footer;
         EXPECT_EQ(footer.find("Page &amp;P"), std::string::npos);
