@@ -82,8 +82,9 @@ std::string& bookFile() {
 void BM_OpenMainWindowWith100kEntries(benchmark::State& state) {
     const std::string& path = bookFile();
     for (auto _ : state) {
+        QTemporaryDir working;
         BookSession session;
-        MainWindow window(session);
+        MainWindow window(session, working.path());
         auto read = readBookFile(path);
         session.replaceBook(std::move(std::get<Book>(read)));
         window.show();
@@ -102,10 +103,8 @@ BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iter
 // copy is encoded and written on its own thread; "slowest_ms" is the worst.
 void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool recoveryCopy = false) {
     QTemporaryDir working;
-    const QString before = QDir::currentPath();
-    if (recoveryCopy) QDir::setCurrent(working.path());
     BookSession session;
-    MainWindow window(session);
+    MainWindow window(session, working.path());
     if (recoveryCopy) window.startUp();
     session.replaceBook(longBook(100000));
     window.show();
@@ -146,7 +145,6 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool r
     if (recoveryCopy) {
         window.recoveryCopy().waitIdle();
         if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
-        QDir::setCurrent(before);
     }
 }
 
@@ -163,8 +161,9 @@ BENCHMARK(BM_AddOneEntryTo100kJournalWhileSearching)->Unit(benchmark::kMilliseco
 // One condition typed into the bar, from the key to the list repainted; the
 // conditions take turns so each iteration searches the whole journal anew.
 void BM_Search100kJournal(benchmark::State& state) {
+    QTemporaryDir working;
     BookSession session;
-    MainWindow window(session);
+    MainWindow window(session, working.path());
     session.replaceBook(longBook(100000));
     window.show();
     window.showSearch();

@@ -19,6 +19,7 @@
 #include "ui/reports/ledger_window.h"
 #include "ui/widgets/messenger.h"
 #include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/window_registry.h"
 #include "ui/widgets/window_font.h"
 
 namespace {
@@ -73,14 +74,15 @@ void paint(LedgerWindow* window) {
 void BM_RunButtonToLedgerWindowPainted(benchmark::State& state) {
     BookSession session;
     session.replaceBook(cashBook());
-    ReportSettingsDialog dialog(session);
+    WindowRegistry windows{QString()};
+    ReportSettingsDialog dialog(session, windows);
     dialog.show();
     QApplication::processEvents();
     int rows = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         dialog.runButton->click();
-        LedgerWindow* window = LedgerWindow::current();
+        LedgerWindow* window = windows.find<LedgerWindow>();
         if (!window) {
             state.SkipWithError("no ledger window");
             return;
@@ -102,7 +104,7 @@ void BM_LedgerWindowShowsComputedRows(benchmark::State& state) {
     for (auto _ : state) {
         ReportTable copy = table;
         const auto start = std::chrono::steady_clock::now();
-        LedgerWindow* window = LedgerWindow::reuse(nullptr);
+        auto* window = new LedgerWindow(nullptr);
         window->showTable(std::move(copy));
         paint(window);
         const auto end = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include "ui/books/book_session.h"
 #include "ui/reports/monthly_trend_window.h"
 #include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/window_registry.h"
 
 namespace {
 
@@ -58,14 +59,15 @@ Book trendBook() {
 void BM_TrendWindowWithChartPainted(benchmark::State& state) {
     BookSession session;
     session.replaceBook(trendBook());
-    ReportSettingsDialog dialog(session);
+    WindowRegistry windows{QString()};
+    ReportSettingsDialog dialog(session, windows);
     dialog.show();
     QApplication::processEvents();
     int months = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         dialog.showMonthlyTrend();
-        MonthlyTrendWindow* window = MonthlyTrendWindow::current();
+        MonthlyTrendWindow* window = windows.find<MonthlyTrendWindow>();
         if (!window) {
             state.SkipWithError("no trend window");
             return;

@@ -31,11 +31,15 @@ expect refused "box->setObjectName(QStringLiteral(\"Text$n\"));"
 expect refused "// Form${n}1 keeps the target path."
 expect refused "QLabel* lb""lTitle;"
 expect refused "QPushButton* cm""dOK;"
+expect refused "QProgressBar* ProgressBar$n;"
+expect refused "TEST_F(LedgerBatchWindows, Form${n}1SaveShowsTheDialog) {"
+expect refused "TEST_F(Menus, LedgerWorkbookGoesThroughForm${n}3) {"
 expect passed 'QLabel* balanceLabel = new QLabel(frame);'
 expect passed 'auto* frame = new QFrame(this); QTextFrameFormat format;'
 expect passed 'QStyleOptionFrame option; QComboBox* box; QCommandLineParser parser;'
 expect passed 'messenger().tell(this, u8("金額は半角数字で入力してください。"), MessageIcon::None);'
 expect passed 'const char* kFile = "torikomi-rules.tsv"; int label2Width = 0; std::string cmdline;'
 expect passed 'from(1); frame1 = 0; form_1(); Formula1 f;'
+expect passed 'css::table::BorderLine2 line; QVector3D v; XText2 t;'
 
 exit $status

@@ -43,16 +43,20 @@ class ReportDialogFixture : public ::testing::Test {
 protected:
     void TearDown() override {
         setReportExporter(nullptr);
-        delete ReportSettingsDialog::current();
-        delete LedgerWindow::current();
-        delete IncomeStatementWindow::current();
-        delete BalanceSheetWindow::current();
-        delete JournalReportWindow::current();
+        delete kept<ReportSettingsDialog>();
+        delete kept<LedgerWindow>();
+        delete kept<IncomeStatementWindow>();
+        delete kept<BalanceSheetWindow>();
+        delete kept<JournalReportWindow>();
     }
 
+    // The menu command: the dialog opens, or the open one comes to the front.
+    ReportSettingsDialog* showDialog() {
+        return windows.show<ReportSettingsDialog>([this] { return new ReportSettingsDialog(session, windows, nullptr); });
+    }
     void openDialog(Book book) {
         session.replaceBook(std::move(book));
-        dialog = ReportSettingsDialog::openOrRaise(session, nullptr);
+        dialog = showDialog();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
@@ -93,8 +97,16 @@ protected:
         dialog->runButton->click();
     }
 
+    // The window of that kind the registry keeps, if any.
+    template <class W>
+    W* kept() const {
+        return windows.find<W>();
+    }
+
     ScriptedMessenger messages;
     BookSession session;
+    QTemporaryDir workingFolder;
+    WindowRegistry windows{workingFolder.path()};
     ReportSettingsDialog* dialog = nullptr;
 };
 

@@ -39,9 +39,9 @@ Book smallBook() {
 }
 
 void MainWindowFixture::SetUp() {
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
     previousFolder = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    QDir::setCurrent(elsewhere.path());
 }
 
 void MainWindowFixture::TearDown() {
@@ -51,7 +51,7 @@ void MainWindowFixture::TearDown() {
 
 void MainWindowFixture::openWindow(Book book) {
     session.replaceBook(std::move(book));
-    window = std::make_unique<MainWindow>(session);
+    window = std::make_unique<MainWindow>(session, folder.path());
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

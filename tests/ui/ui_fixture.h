@@ -31,11 +31,19 @@ protected:
     void openWindow(Book book);
     QString u8(const char* text) const { return QString::fromUtf8(text); }
     std::vector<std::string> journalDescriptions() const;
+    // The window of that kind the main window keeps, if any.
+    template <class W>
+    W* kept() const {
+        return window->windows().find<W>();
+    }
     // Types the six entry fields of the main window, each after a click into it.
     void typeEntry(const char* date, const char* debit, const char* debitAmount, const char* credit,
                    const char* creditAmount, const char* description);
 
+    // The working folder; the process stands in another one, so that nothing
+    // relies on where it stands.
     QTemporaryDir folder;
+    QTemporaryDir elsewhere;
     QString previousFolder;
     ScriptedMessenger messages;
     BookSession session;

@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -38,10 +37,10 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
-const std::string_view kSysInfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
-const std::string_view kSysInfoValue = "PATH";
-const std::string_view kSysInfoLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
-const std::string_view kSysInfoLocationValue = "MSINFO";
+const std::string_view kSystemInfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const std::string_view kSystemInfoValue = "PATH";
+const std::string_view kSystemInfoLocationKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+const std::string_view kSystemInfoLocationValue = "MSINFO";
 
 }  // namespace
 
@@ -117,30 +116,18 @@ void AboutBox::startSystemInfo() {
 
 bool AboutBox::startSystemInfoTool() {
     QString path;
-    if (readRegistryValue(kLocalMachine, kSysInfoKey, kSysInfoValue, path)) {
+    if (readRegistryValue(kLocalMachine, kSystemInfoKey, kSystemInfoValue, path)) {
         // A command line: its program and arguments, started without a shell.
         QStringList words = splitCommandLine(path);
         if (words.isEmpty()) return false;
         const QString program = words.takeFirst();
         return starter_.start(program, words);
     }
-    if (readRegistryValue(kLocalMachine, kSysInfoLocationKey, kSysInfoLocationValue, path)) {
+    if (readRegistryValue(kLocalMachine, kSystemInfoLocationKey, kSystemInfoLocationValue, path)) {
         const QString tool = path + QStringLiteral("\\MSINFO32.EXE");
         if (starter_.fileExists(tool)) return starter_.start(tool, {});
     }
     return false;
-}
-
-AboutBox* showAboutBox(QWidget* parent) {
-    static QPointer<AboutBox> box;
-    if (!box) {
-        box = new AboutBox(parent);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    box->show();
-    box->raise();
-    box->activateWindow();
-    return box;
 }
 
 }  // namespace morivane

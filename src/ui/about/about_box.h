@@ -45,7 +45,4 @@ private:
 // "ﾊﾞｰｼﾞｮﾝ 1.1.3": each number in decimal without leading zeros.
 QString versionLabelText(int major, int minor, int revision);
 
-// Shows the about box modeless; one already open comes to the front.
-AboutBox* showAboutBox(QWidget* parent);
-
 }  // namespace morivane

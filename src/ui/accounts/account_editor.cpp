@@ -18,18 +18,13 @@
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/widgets/focus_hooks.h"
 #include "ui/widgets/messenger.h"
-#include "ui/widgets/single_window_slot.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_font.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
-
-SessionWindowSlot<AccountEditor>& editorWindow() {
-    static SessionWindowSlot<AccountEditor> slot;
-    return slot;
-}
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -48,7 +43,7 @@ QComboBox* choiceList(QWidget* parent) {
 
 }  // namespace
 
-AccountEditor::AccountEditor(BookSession& session, QWidget* parent)
+AccountEditor::AccountEditor(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
       listGroup(new QGroupBox(QStringLiteral("仕訳帳"), this)),
       accountsView(new QTableWidget(listGroup)),
@@ -73,6 +68,7 @@ AccountEditor::AccountEditor(BookSession& session, QWidget* parent)
       closeButton(new QPushButton(QStringLiteral("閉じる(&S)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       session_(session),
+      windows_(windows),
       working_(session.book().accounts) {
     setWindowTitle(QStringLiteral("勘定科目追加"));
     setFixedDialogFrame(this, 11355, 6120);
@@ -262,13 +258,13 @@ void AccountEditor::commit() {
 }
 
 void AccountEditor::back() {
-    showBasicInfoDialog(session_, BasicInfoMode::Wizard, parentWidget());
+    showBasicInfoDialog(windows_, session_, BasicInfoMode::Wizard, parentWidget());
     hide();
 }
 
 void AccountEditor::closeEvent(QCloseEvent* event) {
     // A closed editor is gone: the next showing copies the chart afresh.
-    editorWindow().release(this);
+    windows_.release(this);
     // Cancelling the wizard at its last step leaves an empty book, as at its first.
     if (mode_ == AccountEditorMode::Wizard && !committed_) session_.replaceBook(Book{});
     event->accept();
@@ -276,12 +272,10 @@ void AccountEditor::closeEvent(QCloseEvent* event) {
 
 void AccountEditor::reject() { cancelButton->click(); }
 
-AccountEditor* showAccountEditor(BookSession& session, AccountEditorMode mode, QWidget* parent) {
-    return editorWindow().show(session, mode, parent);
+AccountEditor* showAccountEditor(WindowRegistry& windows, BookSession& session, AccountEditorMode mode,
+                                 QWidget* parent) {
+    return windows.show<AccountEditor>([&] { return new AccountEditor(session, windows, parent); },
+                                       [mode](AccountEditor& editor) { editor.setMode(mode); });
 }
-
-AccountEditor* accountEditor(BookSession& session) { return editorWindow().of(session); }
-
-void closeAccountEditor(BookSession& session) { editorWindow().close(session); }
 
 }  // namespace morivane

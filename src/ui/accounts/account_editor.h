@@ -22,6 +22,7 @@ namespace morivane {
 class AmountField;
 class BookSession;
 class AccountChangeDialog;
+class WindowRegistry;
 
 enum class AccountEditorMode {
     Settings,  // from the menu: 閉じる and キャンセル
@@ -31,7 +32,7 @@ enum class AccountEditorMode {
 class AccountEditor : public QDialog {
     Q_OBJECT
 public:
-    AccountEditor(BookSession& session, QWidget* parent);
+    AccountEditor(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     void setMode(AccountEditorMode mode);
     AccountEditorMode mode() const { return mode_; }
@@ -86,6 +87,7 @@ private:
     void showWorkingList();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     AccountEditorMode mode_ = AccountEditorMode::Settings;
     bool committed_ = false;
     AccountList working_;
@@ -93,12 +95,9 @@ private:
     QPointer<AccountChangeDialog> changeDialog_;
 };
 
-// Shows the account editor in the mode; an editor already open or hidden for
-// the book is shown again as it was.
-AccountEditor* showAccountEditor(BookSession& session, AccountEditorMode mode, QWidget* parent);
-// The editor of the book, open or hidden; nullptr when there is none.
-AccountEditor* accountEditor(BookSession& session);
-// Closes the book's editor, if any, without taking its copy.
-void closeAccountEditor(BookSession& session);
+// Shows the account editor in the mode; an editor already open or hidden is
+// shown again as it was. Closing it through the registry drops its copy.
+AccountEditor* showAccountEditor(WindowRegistry& windows, BookSession& session, AccountEditorMode mode,
+                                 QWidget* parent);
 
 }  // namespace morivane

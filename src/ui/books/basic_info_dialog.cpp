@@ -9,23 +9,18 @@
 #include "ui/accounts/account_editor.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
-#include "ui/widgets/single_window_slot.h"
 #include "ui/books/new_book_wizard.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
 
-SessionWindowSlot<BasicInfoDialog>& infoWindow() {
-    static SessionWindowSlot<BasicInfoDialog> slot;
-    return slot;
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-BasicInfoDialog::BasicInfoDialog(BookSession& session, QWidget* parent)
+BasicInfoDialog::BasicInfoDialog(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
       companyNameLabel(new QLabel(QStringLiteral("会社名"), this)),
       companyNameEdit(new QLineEdit(this)),
@@ -39,7 +34,8 @@ BasicInfoDialog::BasicInfoDialog(BookSession& session, QWidget* parent)
       nextButton(new QPushButton(QStringLiteral("次へ(&N)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       changeButton(new QPushButton(QStringLiteral("変更(&H)"), this)),
-      session_(session) {
+      session_(session),
+      windows_(windows) {
     setWindowTitle(QStringLiteral("基礎情報入力"));
     setFixedDialogFrame(this, 4680, 2340);
 
@@ -92,21 +88,22 @@ void BasicInfoDialog::takeInfo() {
 }
 
 void BasicInfoDialog::forward() {
-    showAccountEditor(session_, AccountEditorMode::Wizard, parentWidget());
+    showAccountEditor(windows_, session_, AccountEditorMode::Wizard, parentWidget());
     takeInfo();
 }
 
 void BasicInfoDialog::back() {
-    showWizardFirstStep(session_, parentWidget());
+    showWizardFirstStep(windows_, session_, parentWidget());
     hide();
 }
 
 void BasicInfoDialog::closeEvent(QCloseEvent* event) {
-    infoWindow().release(this);
+    windows_.release(this);
     // Leaving the wizard here ends it: an editor hidden behind this step
     // would otherwise come back later with a copy of a chart now dropped.
     if (mode_ == BasicInfoMode::Wizard && !advancing_) {
-        if (AccountEditor* editor = accountEditor(session_); editor && editor->isHidden()) closeAccountEditor(session_);
+        if (AccountEditor* editor = windows_.find<AccountEditor>(); editor && editor->isHidden())
+            windows_.close<AccountEditor>();
         // As cancelling the first step: an empty book, not half of an earlier one.
         session_.replaceBook(Book{});
     }
@@ -115,12 +112,10 @@ void BasicInfoDialog::closeEvent(QCloseEvent* event) {
 
 void BasicInfoDialog::reject() { cancelButton->click(); }
 
-BasicInfoDialog* showBasicInfoDialog(BookSession& session, BasicInfoMode mode, QWidget* parent) {
-    return infoWindow().show(session, mode, parent);
+BasicInfoDialog* showBasicInfoDialog(WindowRegistry& windows, BookSession& session, BasicInfoMode mode,
+                                     QWidget* parent) {
+    return windows.show<BasicInfoDialog>([&] { return new BasicInfoDialog(session, windows, parent); },
+                                         [mode](BasicInfoDialog& dialog) { dialog.setMode(mode); });
 }
-
-BasicInfoDialog* basicInfoDialog(BookSession& session) { return infoWindow().of(session); }
-
-void closeBasicInfoDialog(BookSession& session) { infoWindow().close(session); }
 
 }  // namespace morivane

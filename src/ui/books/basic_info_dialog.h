@@ -11,6 +11,7 @@ class QPushButton;
 namespace morivane {
 
 class BookSession;
+class WindowRegistry;
 
 enum class BasicInfoMode {
     Wizard,    // 戻る, 次へ, キャンセル; 次へ is the default
@@ -20,7 +21,7 @@ enum class BasicInfoMode {
 class BasicInfoDialog : public QDialog {
     Q_OBJECT
 public:
-    BasicInfoDialog(BookSession& session, QWidget* parent);
+    BasicInfoDialog(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     void setMode(BasicInfoMode mode);
     BasicInfoMode mode() const { return mode_; }
@@ -49,16 +50,14 @@ private:
     void back();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     BasicInfoMode mode_ = BasicInfoMode::Wizard;
     bool advancing_ = false;
 };
 
-// Shows the window in the mode; one already open or hidden for the book is
-// shown again with what was typed into it.
-BasicInfoDialog* showBasicInfoDialog(BookSession& session, BasicInfoMode mode, QWidget* parent);
-// The book's window, open or hidden; nullptr when there is none.
-BasicInfoDialog* basicInfoDialog(BookSession& session);
-// Closes the book's window, if any, without taking its texts.
-void closeBasicInfoDialog(BookSession& session);
+// Shows the window in the mode; one already open or hidden is shown again with
+// what was typed into it. Closing it through the registry takes no texts.
+BasicInfoDialog* showBasicInfoDialog(WindowRegistry& windows, BookSession& session, BasicInfoMode mode,
+                                     QWidget* parent);
 
 }  // namespace morivane

@@ -18,7 +18,7 @@
 #include "ui/books/folder_list.h"
 #include "ui/widgets/messenger.h"
 #include "ui/widgets/twips.h"
-#include "ui/widgets/single_window_slot.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -26,18 +26,13 @@ namespace {
 
 const QString kExtension = QStringLiteral(".tmka");
 
-SessionWindowSlot<BookFileDialog>& openDialog() {
-    static SessionWindowSlot<BookFileDialog> slot;
-    return slot;
-}
-
 QRect twipsRect(int x, int y, int w, int h) {
     return QRect(twips(x), twips(y), twips(w), twips(h));
 }
 
 }  // namespace
 
-BookFileDialog::BookFileDialog(BookSession& session, QWidget* parent)
+BookFileDialog::BookFileDialog(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
       driveList(new QComboBox(this)),
       folderList(new FolderList(this)),
@@ -48,6 +43,7 @@ BookFileDialog::BookFileDialog(BookSession& session, QWidget* parent)
       openButton(new QPushButton(QStringLiteral("開く(&O)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       session_(session),
+      windows_(windows),
       files_(new FileBrowser(this, driveList, folderList, fileList, QStringLiteral("*") + kExtension)) {
     setFixedDialogFrame(this, 5850, 4395);
 
@@ -81,7 +77,7 @@ BookFileDialog::BookFileDialog(BookSession& session, QWidget* parent)
             fileNameEdit->setText(item->text());
     });
 
-    files_->showBookFolderOrCurrent(QString::fromStdString(folderPart(session_.book().path)));
+    files_->showBookFolderOr(QString::fromStdString(folderPart(session_.book().path)), windows_.workingFolder());
 
     setMode(BookFileDialogMode::Open);
 }
@@ -114,7 +110,7 @@ void BookFileDialog::openClicked() {
         return;
     }
     completeExtension();
-    openBookAt(session_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
+    openBookAt(session_, windows_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
     close();
 }
 
@@ -138,14 +134,16 @@ void BookFileDialog::saveClicked() {
 }
 
 void BookFileDialog::closeEvent(QCloseEvent* event) {
-    openDialog().release(this);
+    windows_.release(this);
     event->accept();
 }
 
 void BookFileDialog::reject() { cancelButton->click(); }
 
-BookFileDialog* showBookFileDialog(BookSession& session, BookFileDialogMode mode, QWidget* parent) {
-    return openDialog().show(session, mode, parent);
+BookFileDialog* showBookFileDialog(WindowRegistry& windows, BookSession& session, BookFileDialogMode mode,
+                                   QWidget* parent) {
+    return windows.show<BookFileDialog>([&] { return new BookFileDialog(session, windows, parent); },
+                                        [mode](BookFileDialog& dialog) { dialog.setMode(mode); });
 }
 
 }  // namespace morivane

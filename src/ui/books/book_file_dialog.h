@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <QString>
 
-
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,6 +15,7 @@ namespace morivane {
 class BookSession;
 class FileBrowser;
 class FolderList;
+class WindowRegistry;
 
 enum class BookFileDialogMode {
     Open,                   // "ファイルを開く": open is the default button
@@ -27,7 +26,7 @@ enum class BookFileDialogMode {
 class BookFileDialog : public QDialog {
     Q_OBJECT
 public:
-    BookFileDialog(BookSession& session, QWidget* parent);
+    BookFileDialog(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     void setMode(BookFileDialogMode mode);
     BookFileDialogMode mode() const { return mode_; }
@@ -59,12 +58,14 @@ private:
     void completeExtension();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     BookFileDialogMode mode_ = BookFileDialogMode::Open;
     FileBrowser* files_;
 };
 
-// Shows the book file dialog in the mode; the one already open for the book is
-// reused and brought to the front.
-BookFileDialog* showBookFileDialog(BookSession& session, BookFileDialogMode mode, QWidget* parent);
+// Shows the book file dialog in the mode; the one already open is reused and
+// brought to the front.
+BookFileDialog* showBookFileDialog(WindowRegistry& windows, BookSession& session, BookFileDialogMode mode,
+                                   QWidget* parent);
 
 }  // namespace morivane

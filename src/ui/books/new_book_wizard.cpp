@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -12,33 +11,32 @@
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
 
-QPointer<NewBookWizard>& firstStep() {
-    static QPointer<NewBookWizard> window;
-    return window;
-}
-
 // Hidden steps of a wizard that has ended would otherwise come back with what
 // was typed for a book now dropped.
-void dropHiddenSteps(BookSession& session) {
-    if (BasicInfoDialog* info = basicInfoDialog(session); info && info->isHidden()) closeBasicInfoDialog(session);
-    if (AccountEditor* editor = accountEditor(session); editor && editor->isHidden()) closeAccountEditor(session);
+void dropHiddenSteps(WindowRegistry& windows) {
+    if (BasicInfoDialog* info = windows.find<BasicInfoDialog>(); info && info->isHidden())
+        windows.close<BasicInfoDialog>();
+    if (AccountEditor* editor = windows.find<AccountEditor>(); editor && editor->isHidden())
+        windows.close<AccountEditor>();
 }
 
 }  // namespace
 
-NewBookWizard::NewBookWizard(BookSession& session, QWidget* parent)
+NewBookWizard::NewBookWizard(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
       methodGroup(new QGroupBox(QStringLiteral("作成方法選択"), this)),
       blankBookOption(new QRadioButton(QStringLiteral("新規作成(&N)"), methodGroup)),
       earlierBookOption(new QRadioButton(QStringLiteral("以前のファイルから情報を取得(&O)"), methodGroup)),
       nextButton(new QPushButton(QStringLiteral("次へ(&N)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
-      session_(session) {
+      session_(session),
+      windows_(windows) {
     setWindowTitle(QStringLiteral("新規作成"));
     setFixedDialogFrame(this, 3735, 2010);
 
@@ -61,7 +59,7 @@ bool NewBookWizard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == earlierBookOption && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (earlierBookOption->rect().contains(mouse->position().toPoint()))
-            showBookFileDialog(session_, BookFileDialogMode::Open, parentWidget());
+            showBookFileDialog(windows_, session_, BookFileDialogMode::Open, parentWidget());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -78,7 +76,7 @@ void NewBookWizard::forward() {
         if (!session_.book().path.empty()) session_.markUnsaved();
         session_.setPath({});
     }
-    showBasicInfoDialog(session_, BasicInfoMode::Wizard, parentWidget());
+    showBasicInfoDialog(windows_, session_, BasicInfoMode::Wizard, parentWidget());
     advancing_ = true;
     close();
 }
@@ -89,33 +87,23 @@ void NewBookWizard::cancel() {
 }
 
 void NewBookWizard::closeEvent(QCloseEvent* event) {
-    if (firstStep() == this) firstStep() = nullptr;
-    if (!advancing_) dropHiddenSteps(session_);
+    windows_.release(this);
+    if (!advancing_) dropHiddenSteps(windows_);
     event->accept();
 }
 
 void NewBookWizard::reject() { cancelButton->click(); }
 
-NewBookWizard* showWizardFirstStep(BookSession& session, QWidget* parent) {
-    QPointer<NewBookWizard>& window = firstStep();
-    if (window) {
-        // One first step at a time.
-        NewBookWizard* going = window;
-        window = nullptr;
-        going->close();
-    }
-    window = new NewBookWizard(session, parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+NewBookWizard* showWizardFirstStep(WindowRegistry& windows, BookSession& session, QWidget* parent) {
+    // One first step at a time, always a fresh one.
+    windows.close<NewBookWizard>();
+    return windows.show<NewBookWizard>([&] { return new NewBookWizard(session, windows, parent); });
 }
 
-NewBookWizard* showNewBookWizard(BookSession& session, QWidget* parent) {
-    closeBasicInfoDialog(session);
-    closeAccountEditor(session);
-    return showWizardFirstStep(session, parent);
+NewBookWizard* showNewBookWizard(WindowRegistry& windows, BookSession& session, QWidget* parent) {
+    windows.close<BasicInfoDialog>();
+    windows.close<AccountEditor>();
+    return showWizardFirstStep(windows, session, parent);
 }
 
 }  // namespace morivane

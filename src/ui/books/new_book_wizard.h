@@ -11,11 +11,12 @@ class QRadioButton;
 namespace morivane {
 
 class BookSession;
+class WindowRegistry;
 
 class NewBookWizard : public QDialog {
     Q_OBJECT
 public:
-    NewBookWizard(BookSession& session, QWidget* parent);
+    NewBookWizard(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     BookSession& session() const { return session_; }
 
@@ -35,13 +36,14 @@ private:
     void cancel();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     bool advancing_ = false;
 };
 
 // Starts the wizard for a book the new-book command has just emptied: windows
 // still open on the discarded book close first.
-NewBookWizard* showNewBookWizard(BookSession& session, QWidget* parent);
+NewBookWizard* showNewBookWizard(WindowRegistry& windows, BookSession& session, QWidget* parent);
 // A new first step within the running wizard (戻る of the basic information).
-NewBookWizard* showWizardFirstStep(BookSession& session, QWidget* parent);
+NewBookWizard* showWizardFirstStep(WindowRegistry& windows, BookSession& session, QWidget* parent);
 
 }  // namespace morivane

@@ -1,11 +1,10 @@
+// The main window: its groups, the journal list and search, and the entry and
+// balance buttons.
 #include "ui/journal/main_window.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,27 +15,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QSessionManager>
 #include <QStatusBar>
 #include <QTableView>
-#include <QToolBar>
 #include <QUndoStack>
 
 #include <algorithm>
 
 #include "model/date.h"
 #include "reports/balance_query.h"
-#include "ui/about/about_box.h"
-#include "ui/accounts/account_editor.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/widgets/half_width_digits.h"
-#include "ui/books/carry_forward_dialog.h"
-#include "ui/books/auto_load.h"
-#include "ui/books/basic_info_dialog.h"
-#include "ui/books/book_file_commands.h"
-#include "ui/books/statement_import_dialog.h"
-#include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/journal/cached_text_delegate.h"
 #include "ui/widgets/default_button_filter.h"
@@ -44,14 +33,11 @@
 #include "ui/journal/journal_filter_proxy.h"
 #include "ui/journal/journal_search_bar.h"
 #include "ui/journal/journal_table_model.h"
-#include "ui/output/ledger_batch_output.h"
 #include "ui/widgets/menu_shortcut_priority.h"
 #include "ui/journal/journal_entry_checks.h"
 #include "ui/widgets/messenger.h"
-#include "ui/books/new_book_wizard.h"
 #include "ui/books/recovery_copy.h"
 #include "ui/output/report_output.h"
-#include "ui/reports/report_settings_dialog.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_font.h"
 
@@ -90,11 +76,12 @@ QLabel* resultLabel(QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(BookSession& session, QWidget* parent)
+MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
-      reportOutput_(std::make_unique<ReportOutput>(session)),
-      recovery_(new RecoveryCopy(session, QDir::currentPath(), this)) {
+      windows_(std::move(workingFolder)),
+      reportOutput_(std::make_unique<ReportOutput>(session, windows_)),
+      recovery_(new RecoveryCopy(session, windows_.workingFolder(), this)) {
     registerIcons();
     setReportExporter(reportOutput_.get());
     setWindowIcon(QIcon(QStringLiteral(":/icons/morivane.svg")));
@@ -175,94 +162,6 @@ MainWindow::MainWindow(BookSession& session, QWidget* parent)
 }
 
 MainWindow::~MainWindow() { setReportExporter(nullptr); }
-
-void MainWindow::buildMenus() {
-    auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
-                       auto slot) {
-        auto* a = new QAction(u8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(shortcut);
-        connect(a, &QAction::triggered, this, slot);
-        menu->addAction(a);
-        return a;
-    };
-    auto menu = [this](const char* name, const char* caption) {
-        QMenu* m = menuBar()->addMenu(u8(caption));
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-
-    QMenu* file = menu("fileMenu", "ファイル(&F)");
-    newAction = item(file, "newAction", "新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newBook);
-    openAction =
-        item(file, "openAction", "ファイルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openBookDialog);
-    file->addSeparator();
-    saveAction = item(file, "saveAction", "上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::overwriteSave);
-    saveAsAction =
-        item(file, "saveAsAction", "名前をつけて保存", QKeySequence(Qt::CTRL | Qt::Key_A), &MainWindow::saveAs);
-    importStatementAction = item(file, "importStatementAction", "明細の取り込み", QKeySequence(), [this] {
-        if (!session_.book().inUse()) {
-            messenger().tell(this, u8("帳簿を開いてから明細を取り込んでください。"), MessageIcon::None);
-            return;
-        }
-        (new StatementImportDialog(session_, QDir::currentPath(), this))->show();
-    });
-    file->addSeparator();
-    carryForwardAction = item(file, "carryForwardAction", "次年度の帳簿を作成", QKeySequence(),
-                              [this] { showCarryForwardDialog(session_, this); });
-    file->addSeparator();
-    quitAction = item(file, "quitAction", "終了", QKeySequence(Qt::CTRL | Qt::Key_X), &MainWindow::close);
-
-    QMenu* edit = menu("editMenu", "編集(&E)");
-    undoAction = item(edit, "undoAction", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z),
-                      [this] { session_.undoStack()->undo(); });
-    redoAction = item(edit, "redoAction", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y),
-                      [this] { session_.undoStack()->redo(); });
-
-    QMenu* reports = menu("reportsMenu", "表示・印刷・Excel保存(&P)");
-    reportSettingsAction = item(reports, "reportSettingsAction", "表示・印刷・Excel保存",
-                                QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::showReportSettings);
-    ledgerWorkbookAction = item(reports, "ledgerWorkbookAction", "総勘定元帳をExcel形式で保存",
-                                QKeySequence(Qt::CTRL | Qt::Key_E), &MainWindow::saveLedgerWorkbook);
-    reports->addSeparator();
-    printAllLedgersAction =
-        item(reports, "printAllLedgersAction", "全科目を全ページ印刷", QKeySequence(), &MainWindow::printAllLedgers);
-
-    QMenu* settings = menu("settingsMenu", "設定(&O)");
-    basicInfoAction = item(settings, "basicInfoAction", "基礎情報設定", QKeySequence(Qt::CTRL | Qt::Key_B),
-                           &MainWindow::editBasicInfo);
-    accountsAction =
-        item(settings, "accountsAction", "勘定科目設定", QKeySequence(Qt::CTRL | Qt::Key_K), &MainWindow::editAccounts);
-
-    QMenu* help = menu("helpMenu", "ヘルプ(&H)");
-    aboutAction =
-        item(help, "aboutAction", "バージョン情報", QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::showAbout);
-}
-
-void MainWindow::buildToolbar() {
-    toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
-    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    toolbar->setIconSize(QSize(20, 20));
-    toolbar->setFixedHeight(twips(420));
-    toolbar->toggleViewAction()->setEnabled(false);
-    addToolBar(Qt::TopToolBarArea, toolbar);
-
-    auto button = [this](const char* key, const char* icon, auto slot) {
-        auto* a = new QAction(QIcon(QString::fromLatin1(icon)), u8(key), this);
-        a->setObjectName(u8(key));
-        a->setData(u8(key));
-        a->setToolTip(u8(key));
-        connect(a, &QAction::triggered, this, slot);
-        toolbar->addAction(a);
-        return a;
-    };
-    toolbarSaveAction = button("上書き保存", ":/icons/overwrite-save.svg", &MainWindow::overwriteSave);
-    toolbarOpenAction = button("ファイルを開く", ":/icons/open-book.svg", &MainWindow::openBookDialog);
-}
 
 QWidget* MainWindow::buildBasicInfo(QWidget* parent) {
     auto* box = new QGroupBox(u8("基礎情報"), parent);
@@ -506,65 +405,6 @@ void MainWindow::fillAccountSelectors() {
     if (searchBar) searchBar->fillAccounts(accounts);
 }
 
-void MainWindow::startUp(const std::string& bookPath) {
-    const QString today = qs(todayText());
-    dateEdit->setText(today);
-    balanceDateEdit->setText(today);
-    if (!offerRecovery()) {
-        const std::string path =
-            bookPath.empty() ? readAutoLoadPath(QDir::currentPath().toStdString()) : bookPath;
-        if (!path.empty()) openBookAt(session_, path, this);
-    }
-    recovery_->start();
-}
-
-bool MainWindow::offerRecovery() {
-    const QString here = QDir::currentPath();
-    if (!RecoveryCopy::existsIn(here)) return false;
-    if (messenger().ask(this, u8("前回保存されなかった変更があります。復元しますか？"), MessageIcon::Question, true)) {
-        auto read = RecoveryCopy::readFrom(here);
-        if (Book* book = std::get_if<Book>(&read)) {
-            session_.replaceBook(std::move(*book));
-            session_.markUnsaved();
-            recovery_->adopt();
-            return true;
-        }
-        messenger().tell(this, u8("ファイルを開けませんでした。"), MessageIcon::Error);
-    }
-    // Kept under another name: nothing is lost without the user saving it.
-    RecoveryCopy::setAsideIn(here, QDateTime::currentDateTime());
-    return false;
-}
-
-void MainWindow::newBook() {
-    switch (askToSaveFirst(session_, u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"), this, this,
-                           [this] { newBook(); })) {
-    case SaveFirst::Stop: return;
-    case SaveFirst::Go: break;
-    case SaveFirst::NotAsked:
-        if (!messenger().ask(this, u8("編集中のデータが破棄されますが新規作成しますか？"), MessageIcon::Question, false))
-            return;
-        break;
-    }
-    session_.replaceBook(Book{});
-    showNewBookWizard(session_, this);
-}
-
-void MainWindow::openBookDialog() { showBookFileDialog(session_, BookFileDialogMode::Open, this); }
-void MainWindow::overwriteSave() { morivane::overwriteSave(session_, this); }
-void MainWindow::saveAs() { showBookFileDialog(session_, BookFileDialogMode::Save, this); }
-void MainWindow::showReportSettings() { ReportSettingsDialog::openOrRaise(session_, this); }
-// WorkbookSaveDialog's save for the ledger workbook goes on to LedgerWorkbookDialog, which saves it.
-void MainWindow::saveLedgerWorkbook() { reportOutput().openSaveDialog(PendingSave::ledgerWorkbook(), this); }
-
-void MainWindow::printAllLedgers() {
-    if (!messenger().ask(this, QString::fromUtf8(kPrintAllQuestion), MessageIcon::Warning, false)) return;
-    runPrintAllLedgers(session_, this, reportOutput().engine());
-}
-void MainWindow::editBasicInfo() { showBasicInfoDialog(session_, BasicInfoMode::Settings, this); }
-void MainWindow::editAccounts() { showAccountEditor(session_, AccountEditorMode::Settings, this); }
-void MainWindow::showAbout() { showAboutBox(this); }
-
 void MainWindow::addEntry() {
     // Enter presses this button without the focus leaving the amount field:
     // format it as leaving it would, so equal amounts compare equal.
@@ -632,63 +472,6 @@ void MainWindow::showBalance() {
         return;
     }
     balanceLabel->setText(qs(std::get<Amount>(balance).format()));
-}
-
-bool MainWindow::confirmQuit() {
-    const auto quitAfterSave = [this] {
-        finishQuit();
-        close();
-    };
-    switch (askToSaveFirst(session_, u8("帳簿に保存されていない変更があります。保存してから終了しますか？"), this, this,
-                           quitAfterSave)) {
-    case SaveFirst::Stop: return false;
-    case SaveFirst::Go: break;
-    case SaveFirst::NotAsked:
-        if (!messenger().ask(this, u8("終了してよろしいでしょうか"), MessageIcon::Question, true)) return false;
-        break;
-    }
-    finishQuit();
-    return true;
-}
-
-void MainWindow::finishQuit() {
-    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
-    // Saved, or given up on purpose: either way no copy is left behind.
-    recovery_->discard();
-    quitConfirmed_ = true;
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!quitConfirmed_ && !confirmQuit()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    // The program ends at once: no other window runs its own closing steps.
-    QCoreApplication::exit(0);
-}
-
-bool MainWindow::keepChangesForSessionEnd() {
-    if (!session_.hasUnsavedChanges()) return false;
-    // No time for a question: the work stays as the recovery copy, offered at the next start.
-    recovery_->keepNow();
-    writeAutoLoadPath(QDir::currentPath().toStdString(), session_.book().path);
-    quitConfirmed_ = true;
-    QCoreApplication::exit(0);
-    return true;
-}
-
-void MainWindow::commitSession(QSessionManager& manager) {
-    if (quitConfirmed_ || keepChangesForSessionEnd()) return;
-    if (!manager.allowsInteraction()) return;
-    const bool yes = confirmQuit();
-    manager.release();
-    if (!yes) {
-        manager.cancel();
-        return;
-    }
-    quitConfirmed_ = true;
-    QCoreApplication::exit(0);
 }
 
 }  // namespace morivane

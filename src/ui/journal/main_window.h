@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "model/keyed_list.h"
+#include "ui/widgets/window_registry.h"
 
 class QAction;
 class QGroupBox;
@@ -32,17 +33,21 @@ class RecoveryCopy;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(BookSession& session, QWidget* parent = nullptr);
+    // The working folder holds the auto-load file, the recovery copy and the
+    // import rules; the program's start decides which folder that is.
+    MainWindow(BookSession& session, QString workingFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     BookSession& session() const { return session_; }
+    // The windows kept one at a time, which belong to this window.
+    WindowRegistry& windows() { return windows_; }
     // The print and save of the report windows, installed as their exporter
     // while the window lives.
     ReportOutput& reportOutput() const { return *reportOutput_; }
 
     // The window's load: today's date into the two date fields, then a
     // recovery copy left by an earlier run if the user takes it, else the book
-    // named on the command line or else by the auto-load file of the current
+    // named on the command line or else by the auto-load file of the working
     // folder, if any.
     void startUp(const std::string& bookPath = {});
     // The desktop session is ending: unsaved changes are kept as the recovery
@@ -152,6 +157,7 @@ private:
     void showUndoSteps();
 
     BookSession& session_;
+    WindowRegistry windows_;
     std::unique_ptr<ReportOutput> reportOutput_;
     RecoveryCopy* recovery_;
     bool quitConfirmed_ = false;

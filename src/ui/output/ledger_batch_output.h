@@ -14,6 +14,7 @@ class QWidget;
 namespace morivane {
 
 class BookSession;
+class WindowRegistry;
 
 inline constexpr const char* kPrintAllQuestion =
     "本当に全科目全ページ印刷してもよろしいでしょうか？（勘定科目一覧にある科目をすべて印刷するので時間とインク、紙を大量消費します。）";
@@ -28,7 +29,8 @@ enum class BatchOutcome {
 
 // Prints every account's ledger while ProgressWindow counts them, then tells
 // "すべて印刷しました。". The ledger window, if open, is closed.
-BatchOutcome runPrintAllLedgers(BookSession& session, QWidget* owner, const EngineFactory& engine);
+BatchOutcome runPrintAllLedgers(BookSession& session, WindowRegistry& windows, QWidget* owner,
+                                const EngineFactory& engine);
 
 // The ledger workbook at target for the period. A failed check is told by
 // the caller (it knows which box to focus) and nothing is shown here;
@@ -37,7 +39,8 @@ struct WorkbookRun {
     BatchOutcome outcome = BatchOutcome::Refused;
     BatchRefusal refusal;  // when Refused
 };
-WorkbookRun runLedgerWorkbook(BookSession& session, const ReportPeriod& period, const std::string& target,
-                              QWidget* owner, const EngineFactory& engine, const std::function<void()>& started);
+WorkbookRun runLedgerWorkbook(BookSession& session, WindowRegistry& windows, const ReportPeriod& period,
+                              const std::string& target, QWidget* owner, const EngineFactory& engine,
+                              const std::function<void()>& started);
 
 }  // namespace morivane

@@ -15,15 +15,10 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_output.h"
 #include "ui/widgets/twips.h"
-#include "ui/widgets/single_window_slot.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 namespace {
-
-SingleWindowSlot<LedgerWorkbookDialog, ReportOutput, &LedgerWorkbookDialog::output>& loaded() {
-    static SingleWindowSlot<LedgerWorkbookDialog, ReportOutput, &LedgerWorkbookDialog::output> slot;
-    return slot;
-}
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -71,19 +66,13 @@ LedgerWorkbookDialog::LedgerWorkbookDialog(ReportOutput& output, QWidget* owner)
     connect(cancelButton, &QPushButton::clicked, this, &LedgerWorkbookDialog::cancel);
 }
 
-LedgerWorkbookDialog* LedgerWorkbookDialog::current() { return loaded().current(); }
-
-LedgerWorkbookDialog* LedgerWorkbookDialog::showFor(ReportOutput& output, QWidget* owner) {
-    return loaded().show(output, owner);
-}
-
 ReportPeriod LedgerWorkbookDialog::period() const { return periodFrame_.period(); }
 
 void LedgerWorkbookDialog::applyPeriodOption() { periodFrame_.applyOption(); }
 
 void LedgerWorkbookDialog::saveLedgerWorkbook() {
     Messenger& m = messenger();
-    WorkbookSaveDialog* files = WorkbookSaveDialog::current();
+    WorkbookSaveDialog* files = output_.windows().find<WorkbookSaveDialog>();
     if (!files) {
         m.tell(this, u8(kNoTargetMessage), MessageIcon::Error);
         return;
@@ -91,8 +80,8 @@ void LedgerWorkbookDialog::saveLedgerWorkbook() {
     const std::string target = files->targetPath();
     QPointer<LedgerWorkbookDialog> self(this);
     const WorkbookRun run =
-        runLedgerWorkbook(output_.session(), period(), target, parentWidget(), output_.engine(), [&] {
-            if (WorkbookSaveDialog* f = WorkbookSaveDialog::current()) f->close();
+        runLedgerWorkbook(output_.session(), output_.windows(), period(), target, parentWidget(), output_.engine(), [&] {
+            if (WorkbookSaveDialog* f = output_.windows().find<WorkbookSaveDialog>()) f->close();
             hide();
         });
     if (!self || run.outcome != BatchOutcome::Refused) return;
@@ -115,14 +104,14 @@ void LedgerWorkbookDialog::saveLedgerWorkbook() {
 
 void LedgerWorkbookDialog::cancel() {
     close();
-    if (WorkbookSaveDialog* files = WorkbookSaveDialog::current()) files->close();
+    if (WorkbookSaveDialog* files = output_.windows().find<WorkbookSaveDialog>()) files->close();
 }
 
 void LedgerWorkbookDialog::closeEvent(QCloseEvent* event) {
-    loaded().release(this);
+    output_.windows().release(this);
     // The title bar's close button cancels too: the hidden WorkbookSaveDialog would stay behind.
     if (event->spontaneous())
-        if (WorkbookSaveDialog* files = WorkbookSaveDialog::current(); files && !files->isVisible()) files->close();
+        if (auto* files = output_.windows().find<WorkbookSaveDialog>(); files && !files->isVisible()) files->close();
     event->accept();
 }
 

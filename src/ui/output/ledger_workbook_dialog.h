@@ -22,12 +22,9 @@ class ReportOutput;
 class LedgerWorkbookDialog : public QDialog {
     Q_OBJECT
 public:
+    // The output shows it through the window registry.
     LedgerWorkbookDialog(ReportOutput& output, QWidget* owner);
 
-    // The loaded dialog (shown or hidden); nullptr when it is unloaded.
-    static LedgerWorkbookDialog* current();
-    // Shows the loaded dialog as it was left, loading it first when needed.
-    static LedgerWorkbookDialog* showFor(ReportOutput& output, QWidget* owner);
     ReportOutput& output() const { return output_; }
 
     ReportPeriod period() const;

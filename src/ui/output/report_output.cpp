@@ -10,9 +10,11 @@
 #include <QString>
 
 #include "ui/books/book_session.h"
+#include "ui/output/ledger_workbook_dialog.h"
 #include "ui/output/workbook_save_dialog.h"
 #include "ui/output/printer_choice.h"
 #include "ui/widgets/messenger.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -44,8 +46,8 @@ PendingSave PendingSave::ledgerWorkbook() {
 
 ReportWindow* PendingSave::window() const { return window_; }
 
-ReportOutput::ReportOutput(BookSession& session, EngineFactory engine)
-    : session_(session), engine_(std::move(engine)) {}
+ReportOutput::ReportOutput(BookSession& session, WindowRegistry& windows, EngineFactory engine)
+    : session_(session), windows_(windows), engine_(std::move(engine)) {}
 
 ReportOutput::~ReportOutput() = default;
 
@@ -64,9 +66,13 @@ void ReportOutput::prepare() {
 }
 
 WorkbookSaveDialog* ReportOutput::openSaveDialog(PendingSave save, QWidget* owner) {
-    WorkbookSaveDialog* dialog = WorkbookSaveDialog::showFor(*this, owner);
+    WorkbookSaveDialog* dialog = windows_.show<WorkbookSaveDialog>([&] { return new WorkbookSaveDialog(*this, owner); });
     dialog->setPendingSave(std::move(save));
     return dialog;
+}
+
+LedgerWorkbookDialog* ReportOutput::openLedgerWorkbookDialog(QWidget* owner) {
+    return windows_.show<LedgerWorkbookDialog>([&] { return new LedgerWorkbookDialog(*this, owner); });
 }
 
 void ReportOutput::print(ReportKind kind, const ReportTable&, QWidget* window) {

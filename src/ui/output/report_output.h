@@ -19,6 +19,8 @@ class QWidget;
 namespace morivane {
 
 class BookSession;
+class LedgerWorkbookDialog;
+class WindowRegistry;
 class WorkbookSaveDialog;
 
 // What WorkbookSaveDialog's save runs: the save of one report window, or the ledger
@@ -48,10 +50,12 @@ inline constexpr const char* kReportWindowGoneMessage =
 
 class ReportOutput : public ReportExporter {
 public:
-    explicit ReportOutput(BookSession& session, EngineFactory engine = officeEngineFactory());
+    // The save dialogs are kept in the registry, one at a time.
+    ReportOutput(BookSession& session, WindowRegistry& windows, EngineFactory engine = officeEngineFactory());
     ~ReportOutput() override;
 
     BookSession& session() const { return session_; }
+    WindowRegistry& windows() const { return windows_; }
     void setEngine(EngineFactory engine);
     // The program's outputs share one engine, started ahead by prepare() and
     // kept for keepFor after each output; stopped with this object.
@@ -60,6 +64,8 @@ public:
 
     // Shows WorkbookSaveDialog in front, loading it when needed, to run the save.
     WorkbookSaveDialog* openSaveDialog(PendingSave save, QWidget* owner);
+    // Shows LedgerWorkbookDialog as it was left, loading it when needed.
+    LedgerWorkbookDialog* openLedgerWorkbookDialog(QWidget* owner);
 
     // Saves the pending report under WorkbookSaveDialog's target path, tells the success
     // and unloads its window and WorkbookSaveDialog. A failure of the engine is told with
@@ -86,6 +92,7 @@ private:
     bool write(ReportKind kind, ReportWindow& window, WorkbookSaveDialog* dialog, const PrintSettings& print = {});
 
     BookSession& session_;
+    WindowRegistry& windows_;
     std::unique_ptr<EngineKeeper> keeper_;
     EngineFactory engine_;
     LedgerWorkbookStep ledgerWorkbookStep_;

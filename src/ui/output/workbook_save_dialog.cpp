@@ -21,16 +21,11 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_output.h"
 #include "ui/widgets/twips.h"
-#include "ui/widgets/single_window_slot.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
-
-SingleWindowSlot<WorkbookSaveDialog, ReportOutput, &WorkbookSaveDialog::output>& loaded() {
-    static SingleWindowSlot<WorkbookSaveDialog, ReportOutput, &WorkbookSaveDialog::output> slot;
-    return slot;
-}
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -113,16 +108,11 @@ WorkbookSaveDialog::WorkbookSaveDialog(ReportOutput& output, QWidget* owner)
     connect(fileTypeBox, &QComboBox::currentIndexChanged, this,
             [this] { files_->setPattern(QStringLiteral("*") + qs(fileTypeInfo(fileType()).extension)); });
 
-    // The book file's folder, else where the process stands; a folder that
-    // has gone since counts as none.
-    files_->showBookFolderOrCurrent(QString::fromStdString(folderPart(output_.session().book().path)));
+    // The book file's folder, else the working folder; a folder that has gone
+    // since counts as none.
+    files_->showBookFolderOr(QString::fromStdString(folderPart(output_.session().book().path)),
+                             output_.windows().workingFolder());
     fileNameEdit->setFocus();
-}
-
-WorkbookSaveDialog* WorkbookSaveDialog::current() { return loaded().current(); }
-
-WorkbookSaveDialog* WorkbookSaveDialog::showFor(ReportOutput& output, QWidget* owner) {
-    return loaded().show(output, owner);
 }
 
 QString WorkbookSaveDialog::folder() const { return files_->folder(); }
@@ -153,7 +143,7 @@ void WorkbookSaveDialog::save() {
     if (output_.ledgerWorkbookStep())
         output_.ledgerWorkbookStep()(*this);
     else
-        LedgerWorkbookDialog::showFor(output_, parentWidget());
+        output_.openLedgerWorkbookDialog(parentWidget());
 }
 
 bool WorkbookSaveDialog::confirmReplacing() {
@@ -164,7 +154,7 @@ bool WorkbookSaveDialog::confirmReplacing() {
 }
 
 void WorkbookSaveDialog::closeEvent(QCloseEvent* event) {
-    loaded().release(this);
+    output_.windows().release(this);
     event->accept();
 }
 

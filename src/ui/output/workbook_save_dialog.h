@@ -24,13 +24,9 @@ class FolderList;
 class WorkbookSaveDialog : public QDialog {
     Q_OBJECT
 public:
-    // Loads in the folder of the current book, else in the current directory.
+    // Loads in the folder of the current book, else in the working folder.
+    // The output shows it through the window registry.
     WorkbookSaveDialog(ReportOutput& output, QWidget* owner);
-
-    // The loaded dialog (shown or hidden); nullptr when it is unloaded.
-    static WorkbookSaveDialog* current();
-    // Shows the loaded dialog in front, loading it first when needed.
-    static WorkbookSaveDialog* showFor(ReportOutput& output, QWidget* owner);
 
     ReportOutput& output() const { return output_; }
     // The folder fileList lists.

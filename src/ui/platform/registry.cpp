@@ -39,8 +39,8 @@ bool readRegistryValue(Registry& registry, RegistryHandle root, std::string_view
     };
     if (registry.openKey(root, std::string(keyPath), kKeyAccess, &key) != kRegistrySuccess) return fail();
 
-    std::array<char, kKeyValueBufferSize> buffer{};
-    std::uint32_t size = kKeyValueBufferSize;
+    std::array<char, kRegistryValueBufferSize> buffer{};
+    std::uint32_t size = kRegistryValueBufferSize;
     std::uint32_t type = 0;
     if (registry.queryValue(key, std::string(valueName), &type, buffer.data(), &size) != kRegistrySuccess)
         return fail();

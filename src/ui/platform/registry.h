@@ -43,7 +43,7 @@ public:
 // The registry of this system.
 Registry& systemRegistry();
 
-inline constexpr std::uint32_t kKeyValueBufferSize = 1024;
+inline constexpr std::uint32_t kRegistryValueBufferSize = 1024;
 
 // Reads one value as text: a text value as it is, a number in decimal, any
 // other type leaves value as passed. False (and value empty) when the key

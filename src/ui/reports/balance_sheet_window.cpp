@@ -4,18 +4,10 @@
 
 namespace morivane {
 
-namespace {
-QPointer<BalanceSheetWindow> loaded;
-}
-
 BalanceSheetWindow::BalanceSheetWindow(QWidget* owner)
     : ReportWindow(ReportKind::BalanceSheet, QString::fromUtf8("貸借対照表"), 9780, 8580, balanceSheetColumns(),
                    owner) {
     setObjectName(QStringLiteral("BalanceSheetWindow"));
 }
-
-BalanceSheetWindow* BalanceSheetWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-BalanceSheetWindow* BalanceSheetWindow::current() { return loaded; }
 
 }  // namespace morivane

@@ -9,9 +9,6 @@ class BalanceSheetWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit BalanceSheetWindow(QWidget* owner = nullptr);
-    // The balance sheet window left open or hidden by an earlier run, else a new one.
-    static BalanceSheetWindow* reuse(QWidget* owner);
-    static BalanceSheetWindow* current();
 };
 
 }  // namespace morivane

@@ -9,9 +9,6 @@ class IncomeStatementWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit IncomeStatementWindow(QWidget* owner = nullptr);
-    // The income statement window left open or hidden by an earlier run, else a new one.
-    static IncomeStatementWindow* reuse(QWidget* owner);
-    static IncomeStatementWindow* current();
 };
 
 }  // namespace morivane

@@ -17,8 +17,6 @@ namespace morivane {
 
 namespace {
 
-QPointer<LedgerWindow> loaded;
-
 // The rules of the printed ledger on its totals rows: a thin line over the
 // debit and credit, a double line under them and the balance, and under the date.
 class LedgerRulesDelegate : public QStyledItemDelegate {
@@ -62,9 +60,5 @@ QString LedgerWindow::periodText(const PeriodRange& range) {
 }
 
 void LedgerWindow::showPeriod(const QString& text) { periodLabel->setText(text); }
-
-LedgerWindow* LedgerWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-LedgerWindow* LedgerWindow::current() { return loaded; }
 
 }  // namespace morivane

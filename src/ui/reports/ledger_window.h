@@ -12,10 +12,6 @@ class LedgerWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit LedgerWindow(QWidget* owner = nullptr);
-    // The ledger window left open or hidden by an earlier run, else a new one.
-    static LedgerWindow* reuse(QWidget* owner);
-    // The open or hidden ledger window; nullptr when there is none.
-    static LedgerWindow* current();
 
     // "期間：2004/04/01～2004/04/30": the from-date of 任意の期間 (期首 for the
     // other periods) and the last day taken.

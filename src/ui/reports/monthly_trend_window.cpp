@@ -17,8 +17,6 @@ namespace morivane {
 
 namespace {
 
-QPointer<MonthlyTrendWindow> loaded;
-
 // The trend's last three rows: 収益合計, 費用合計, 利益.
 constexpr std::size_t kTotalRows = 3;
 
@@ -43,10 +41,6 @@ MonthlyTrendWindow::MonthlyTrendWindow(QWidget* owner)
     tableView->setGeometry(margin, top + chartHeight + margin, tableGroup->width() - 2 * margin,
                            tableGroup->height() - top - chartHeight - 2 * margin);
 }
-
-MonthlyTrendWindow* MonthlyTrendWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-MonthlyTrendWindow* MonthlyTrendWindow::current() { return loaded; }
 
 void MonthlyTrendWindow::tableShown(const ReportTable& table) {
     auto* chart = new QChart;

@@ -29,12 +29,11 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_export_hook.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
-
-QPointer<ReportSettingsDialog> openDialog;
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -48,7 +47,8 @@ const char* const kBookCheck = "帳簿の点検";
 
 }  // namespace
 
-ReportSettingsDialog::ReportSettingsDialog(BookSession& session, QWidget* owner) : QDialog(owner), session_(session) {
+ReportSettingsDialog::ReportSettingsDialog(BookSession& session, WindowRegistry& windows, QWidget* owner)
+    : QDialog(owner), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("ReportSettingsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -74,18 +74,6 @@ ReportSettingsDialog::ReportSettingsDialog(BookSession& session, QWidget* owner)
 // The controls lose the focus while they are destroyed, after this part of
 // the dialog is gone.
 ReportSettingsDialog::~ReportSettingsDialog() { disconnect(focusWatch_); }
-
-ReportSettingsDialog* ReportSettingsDialog::openOrRaise(BookSession& session, QWidget* owner) {
-    if (openDialog) {
-        openDialog->bringToFront();
-        return openDialog;
-    }
-    openDialog = new ReportSettingsDialog(session, owner);
-    openDialog->show();
-    return openDialog;
-}
-
-ReportSettingsDialog* ReportSettingsDialog::current() { return openDialog; }
 
 void ReportSettingsDialog::buildControls() {
     auto place = [](QWidget* w, int left, int top, int width, int height) {
@@ -280,16 +268,21 @@ void ReportSettingsDialog::bringToFront() {
 
 QWidget* ReportSettingsDialog::resultOwner() const { return parentWidget(); }
 
+template <class W>
+W* ReportSettingsDialog::resultWindow() {
+    return windows_.findOrMake<W>([this] { return new W(resultOwner()); });
+}
+
 void ReportSettingsDialog::showLedger(const QString& accountName) {
     const std::string name = accountName.toStdString();
     const Book& book = session_.book();
     QString shownPeriod;  // empty while nothing is listed
     produce(period(), {[&] {
-                           LedgerWindow* window = LedgerWindow::reuse(resultOwner());
+                           LedgerWindow* window = resultWindow<LedgerWindow>();
                            window->showPeriod(shownPeriod);
                            return static_cast<ReportWindow*>(window);
                        },
-                       LedgerWindow::current(),
+                       windows_.find<LedgerWindow>(),
                        [&](const PeriodRange& range) {
                            shownPeriod = LedgerWindow::periodText(range);
                            return ledger(book, name, range);
@@ -299,8 +292,8 @@ void ReportSettingsDialog::showLedger(const QString& accountName) {
 
 void ReportSettingsDialog::showIncomeStatement(const QString& /*item*/) {
     const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(IncomeStatementWindow::reuse(resultOwner())); },
-                       IncomeStatementWindow::current(),
+    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<IncomeStatementWindow>()); },
+                       windows_.find<IncomeStatementWindow>(),
                        [&](const PeriodRange& range) { return incomeStatement(book, range); }, std::nullopt});
 }
 
@@ -311,15 +304,15 @@ void ReportSettingsDialog::showBalanceSheet(const QString& /*item*/) {
     ReportPeriod asAt = period();
     if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
     const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(BalanceSheetWindow::reuse(resultOwner())); },
-                   BalanceSheetWindow::current(), [&](const PeriodRange& range) { return balanceSheet(book, range); },
+    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<BalanceSheetWindow>()); },
+                   windows_.find<BalanceSheetWindow>(), [&](const PeriodRange& range) { return balanceSheet(book, range); },
                    std::nullopt});
 }
 
 void ReportSettingsDialog::showJournalReport(const QString& /*item*/) {
     const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(JournalReportWindow::reuse(resultOwner())); },
-                       JournalReportWindow::current(),
+    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<JournalReportWindow>()); },
+                       windows_.find<JournalReportWindow>(),
                        [&](const PeriodRange& range) { return journalReport(book, range); }, std::nullopt});
 }
 
@@ -328,16 +321,16 @@ void ReportSettingsDialog::showTrialBalance() {
     ReportPeriod asAt = period();
     if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
     const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(TrialBalanceWindow::reuse(resultOwner())); },
-                   TrialBalanceWindow::current(),
+    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<TrialBalanceWindow>()); },
+                   windows_.find<TrialBalanceWindow>(),
                    [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt});
 }
 
 void ReportSettingsDialog::showMonthlyTrend() {
     // Every month of the journal, whatever the period options say.
     const Book& book = session_.book();
-    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(MonthlyTrendWindow::reuse(resultOwner())); },
-                             MonthlyTrendWindow::current(),
+    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(resultWindow<MonthlyTrendWindow>()); },
+                             windows_.find<MonthlyTrendWindow>(),
                              [&](const PeriodRange&) -> ReportResult<ReportTable> {
                                  auto trend = monthlyTrend(book);
                                  if (auto* e = std::get_if<ReportError>(&trend)) return *e;
@@ -352,7 +345,7 @@ void ReportSettingsDialog::showBookCheck() {
     ReportTable table = checkTable(findings);
     table.frameCaption = findings.empty() ? std::string(kNoProblemsMessage)
                                           : "問題が " + std::to_string(findings.size()) + " 件見つかりました。";
-    ReportWindow* window = BookCheckWindow::reuse(resultOwner());
+    ReportWindow* window = resultWindow<BookCheckWindow>();
     window->showTable(std::move(table));
     switch (outputChoice()) {
     case OutputChoice::Show: break;
@@ -389,7 +382,7 @@ void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& 
         ReportWindow* window = run.reuseWindow();
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
-        window->placeBeside(this);
+        window->placeBeside(this, windows_);
         if (failure->kind == PeriodFailure::Kind::FromAfterTo) {
             m.tell(window, text, MessageIcon::None);
             bringToFront();
@@ -407,12 +400,12 @@ void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& 
         // partial rows.
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
-        window->placeBeside(this);
+        window->placeBeside(this, windows_);
         m.tell(window, qs(error->message), MessageIcon::Error);
         return;
     }
     window->showTable(std::move(std::get<ReportTable>(result)));
-    window->placeBeside(this);
+    window->placeBeside(this, windows_);
     switch (outputChoice()) {
     case OutputChoice::Show: break;
     case OutputChoice::Print: reportExporter().print(window->kind(), window->table(), window); break;

@@ -24,19 +24,16 @@ namespace morivane {
 
 class BookSession;
 class ReportWindow;
+class WindowRegistry;
 
 enum class OutputChoice { Show, Print, Save };
 
 class ReportSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportSettingsDialog(BookSession& session, QWidget* owner = nullptr);
+    // The result windows are kept in the registry, one of each report.
+    ReportSettingsDialog(BookSession& session, WindowRegistry& windows, QWidget* owner = nullptr);
     ~ReportSettingsDialog() override;
-
-    // The menu command: opens the dialog, or brings the open one to the front.
-    static ReportSettingsDialog* openOrRaise(BookSession& session, QWidget* owner);
-    // The open dialog; nullptr when there is none.
-    static ReportSettingsDialog* current();
 
     // The report procedures the run button calls; each reads the period and
     // output options as they stand when it runs.
@@ -105,8 +102,12 @@ private:
     // Where the result windows live: beside the dialog, not inside it, so
     // they outlast it.
     QWidget* resultOwner() const;
+    // The report's window left open or hidden by an earlier run, else a new one.
+    template <class W>
+    W* resultWindow();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     QMetaObject::Connection focusWatch_;
     QPointer<QWidget> currentControl_;  // the control of the dialog that has, or last had, the focus
     bool refocusing_ = false;

@@ -13,6 +13,7 @@
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/reports/report_table_model.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -113,20 +114,16 @@ QPoint resultWindowPosition(const QRect& anchor, const QSize& size, const QRect&
     return p;
 }
 
-namespace {
-QPointer<ReportWindow> lastPlaced;
-}
-
-void ReportWindow::placeBeside(const QWidget* anchor) {
+void ReportWindow::placeBeside(const QWidget* anchor, WindowRegistry& windows) {
     if (placed_ || !anchor) return;
     placed_ = true;
     const QScreen* screen = anchor->screen();
     if (!screen) return;
     std::optional<QPoint> cascadeFrom;
-    if (lastPlaced && lastPlaced != this && lastPlaced->isVisible()) cascadeFrom = lastPlaced->pos();
+    if (const QWidget* last = windows.lastPlaced(); last && last != this) cascadeFrom = last->pos();
     move(resultWindowPosition(anchor->frameGeometry(), frameGeometry().size(), screen->availableGeometry(),
                               cascadeFrom));
-    lastPlaced = this;
+    windows.setLastPlaced(this);
 }
 
 const ReportTable& ReportWindow::table() const { return model_->table(); }

@@ -8,10 +8,6 @@
 
 namespace morivane {
 
-namespace {
-QPointer<TrialBalanceWindow> loaded;
-}
-
 TrialBalanceWindow::TrialBalanceWindow(QWidget* owner)
     : ReportWindow(ReportKind::TrialBalance, QString::fromUtf8("合計残高試算表"), 9780, 8580,
                    trialBalanceColumns(), owner) {
@@ -28,10 +24,6 @@ TrialBalanceWindow::TrialBalanceWindow(QWidget* owner)
                                 closeButton->height() + twips(120));
     differenceNote->hide();
 }
-
-TrialBalanceWindow* TrialBalanceWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-TrialBalanceWindow* TrialBalanceWindow::current() { return loaded; }
 
 void TrialBalanceWindow::tableShown(const ReportTable& table) {
     const bool differs = !table.rows.empty() && isTrialBalanceDifference(table.rows.back());

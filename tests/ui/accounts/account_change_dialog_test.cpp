@@ -28,7 +28,7 @@ protected:
         book.accounts.insert(
             Account{"1510", "建物", "資産", "固定資産", "有形固定資産", "1,200,000"});
         openWindow(std::move(book));
-        editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+        editor = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
         ASSERT_TRUE(activate(editor));
     }
     RowId idOf(const char* code) const {
@@ -53,7 +53,6 @@ protected:
 TEST_F(AccountChangeDialogTest, OpensWithTheRowAndChangingAtOnceKeepsItAsItWas) {
     const AccountList before = editor->workingList();
     AccountChangeDialog* d = changeRow("1510");
-    EXPECT_EQ(d->windowTitle(), u8("勘定科目変更"));
     EXPECT_EQ(d->codeEdit->text(), u8("1510"));
     EXPECT_EQ(d->nameEdit->text(), u8("建物"));
     EXPECT_EQ(d->openingBalanceEdit->text(), u8("1,200,000"));

@@ -58,10 +58,10 @@ protected:
         BookSession session;
         std::unique_ptr<MainWindow> window;
     };
+    // A start in the working folder; the process stands elsewhere.
     std::unique_ptr<Run> start(const QString& where) {
-        QDir::setCurrent(where);
         auto run = std::make_unique<Run>();
-        run->window = std::make_unique<MainWindow>(run->session);
+        run->window = std::make_unique<MainWindow>(run->session, where);
         run->window->show();
         run->window->startUp();
         return run;
@@ -71,10 +71,13 @@ protected:
         run.window->close();
         EXPECT_EQ(messages.take(), std::vector<QString>{QString::fromUtf8("終了してよろしいでしょうか")});
     }
-    void SetUp() override { previous = QDir::currentPath(); }
+    void SetUp() override {
+        previous = QDir::currentPath();
+        QDir::setCurrent(standing.path());
+    }
     void TearDown() override { QDir::setCurrent(previous); }
 
-    QTemporaryDir here, elsewhere;
+    QTemporaryDir here, elsewhere, standing;
     QString previous;
     ScriptedMessenger messages;
 };

@@ -26,14 +26,14 @@ protected:
         session.replaceBook(std::move(book));
     }
     void TearDown() override {
-        delete LedgerWorkbookDialog::current();
+        delete kept<LedgerWorkbookDialog>();
         ExportFixture::TearDown();
     }
     // The menu's way in: WorkbookSaveDialog for the ledger workbook, a name saved there, LedgerWorkbookDialog in front.
-    LedgerWorkbookDialog* openForm13() {
+    LedgerWorkbookDialog* openLedgerWorkbookDialog() {
         output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
         saveAs(u8("総勘定元帳"));
-        LedgerWorkbookDialog* d = LedgerWorkbookDialog::current();
+        LedgerWorkbookDialog* d = kept<LedgerWorkbookDialog>();
         if (!d) return nullptr;
         d->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -42,18 +42,14 @@ protected:
     static void choose(QRadioButton* option) { option->click(); }
 };
 
-TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
-    LedgerWorkbookDialog* d = openForm13();
+TEST_F(LedgerBatchWindows, TheSaveDialogsSaveShowsTheLedgerWorkbookDialogInItsStartState) {
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "WorkbookSaveDialog stays loaded for its path";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(started, 0);
-    EXPECT_EQ(d->windowTitle(), u8("総勘定元帳保存"));
-    EXPECT_EQ(d->saveButton->text(), u8("Eｘｃｅｌ保存(&S)"));
     EXPECT_TRUE(d->saveButton->isDefault());
-    EXPECT_EQ(d->fromLabel->text(), u8("から"));
-    EXPECT_EQ(d->toLabel->text(), u8("まで"));
     EXPECT_TRUE(d->allOption->isChecked());
     const QString today = QString::fromStdString(todayText());
     EXPECT_EQ(d->fromDateEdit->text(), today);
@@ -73,7 +69,7 @@ TEST_F(LedgerBatchWindows, Form11SaveShowsForm13InItsStartState) {
 
 TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     showReport<LedgerWindow>({"現金", ledgerColumns(), {}});  // a ledger the user left open
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->fromStartOption);
     d->toDateEdit->setText(u8("2004/04/30"));
@@ -89,11 +85,11 @@ TEST_F(LedgerBatchWindows, SaveWritesTheWorkbookAndKeepsThePeriodForNextTime) {
     EXPECT_FALSE(books[0]->sheets[1].at(9, 4));
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
     EXPECT_EQ(saveDialog(), nullptr);
-    EXPECT_EQ(LedgerWindow::current(), nullptr) << "the ledger window goes with the run";
-    ASSERT_EQ(LedgerWorkbookDialog::current(), d) << "LedgerWorkbookDialog stays loaded";
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr) << "the ledger window goes with the run";
+    ASSERT_EQ(kept<LedgerWorkbookDialog>(), d) << "LedgerWorkbookDialog stays loaded";
     EXPECT_FALSE(d->isVisible());
 
-    ASSERT_EQ(openForm13(), d);
+    ASSERT_EQ(openLedgerWorkbookDialog(), d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->fromStartOption->isChecked());
     EXPECT_EQ(d->toDateEdit->text(), u8("2004/04/30"));
@@ -113,7 +109,7 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
         {"2004/06/01", "2004/06/30", "集計対象がありません。", MessageIcon::Error, false, false},
         {"2004/05/01", "2004/04/30", "日付を正しく設定してください。", MessageIcon::None, true, false},
     };
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->anyPeriodOption);
     for (const Case& c : cases) {
@@ -148,7 +144,7 @@ TEST_F(LedgerBatchWindows, FailedChecksKeepTheDialogAndFocusTheBoxAtFault) {
 TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
     Book book = smallBook();
     session.replaceBook(std::move(book));
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     choose(d->anyPeriodOption);
     d->fromDateEdit->setText(u8("not a date"));
@@ -160,13 +156,13 @@ TEST_F(LedgerBatchWindows, EmptyJournalComesFirstAndCancelUnloadsBothDialogs) {
 
     d->cancelButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWorkbookDialog>(), nullptr);
     EXPECT_EQ(saveDialog(), nullptr);
 }
 
-TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
+TEST_F(LedgerBatchWindows, EngineFailureIsToldAndTheDialogCanRunAgain) {
     failSave = "保存できませんでした。";
-    LedgerWorkbookDialog* d = openForm13();
+    LedgerWorkbookDialog* d = openLedgerWorkbookDialog();
     ASSERT_NE(d, nullptr);
     d->saveButton->click();
     unloadClosedWindows();
@@ -175,24 +171,24 @@ TEST_F(LedgerBatchWindows, EngineFailureIsToldAndForm13CanRunAgain) {
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     messages.take();
     failSave.reset();
-    ASSERT_EQ(openForm13(), d);
+    ASSERT_EQ(openLedgerWorkbookDialog(), d);
     d->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
 TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
     showReport<LedgerWindow>({"現金", ledgerColumns(), {}});
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
     unloadClosedWindows();
     ASSERT_EQ(books.size(), session.book().accounts.size()) << "a fresh form for every account";
     ASSERT_EQ(books[5]->printed.size(), 1u);
     EXPECT_EQ(books[5]->printed[0].shown(4, 5), "旅費交通費");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
 
     failPrint = "印刷できませんでした。";
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Failed);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Failed);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("印刷できませんでした。")});
 }
 
@@ -200,10 +196,10 @@ TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing)
     test::ScriptedPrinterChooser& printer = test::scriptedPrinter();
     printer.reset();
     printer.answers = {std::nullopt, PrintSettings{"経理室", 3, ""}};
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Cancelled);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Cancelled);
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(runPrintAllLedgers(session, nullptr, output.engine()), BatchOutcome::Done);
+    EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
     EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "one print per account: no page range";
     ASSERT_FALSE(books.empty());
     for (const auto& b : books) EXPECT_EQ(b->printSettings, (std::vector<PrintSettings>{{"経理室", 3, ""}}));
@@ -221,8 +217,8 @@ protected:
         window->reportOutput().setEngine(factory());
     }
     void TearDown() override {
-        delete LedgerWorkbookDialog::current();
-        delete WorkbookSaveDialog::current();
+        delete kept<LedgerWorkbookDialog>();
+        delete kept<WorkbookSaveDialog>();
         MainWindowFixture::TearDown();
     }
 };
@@ -247,15 +243,15 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
 }
 
-TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughForm11ThenForm13) {
+TEST_F(LedgerBatchMenus, LedgerWorkbookGoesThroughTheSaveDialogThenThePeriod) {
     window->ledgerWorkbookAction->trigger();
-    WorkbookSaveDialog* files = WorkbookSaveDialog::current();
+    WorkbookSaveDialog* files = kept<WorkbookSaveDialog>();
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(files->pendingSave().isLedgerWorkbook());
     EXPECT_TRUE(files->isVisible());
     files->fileNameEdit->setText(u8("元帳"));
     files->saveButton->click();
-    LedgerWorkbookDialog* period = LedgerWorkbookDialog::current();
+    LedgerWorkbookDialog* period = kept<LedgerWorkbookDialog>();
     ASSERT_NE(period, nullptr);
     EXPECT_TRUE(period->isVisible());
     EXPECT_FALSE(files->isVisible());

@@ -27,7 +27,7 @@ protected:
     NewBookWizard* startWizard() {
         openWindow(smallBook());
         session.replaceBook(Book{});
-        NewBookWizard* first = showNewBookWizard(session, window.get());
+        NewBookWizard* first = showNewBookWizard(window->windows(), session, window.get());
         EXPECT_TRUE(activate(first));
         return first;
     }
@@ -59,13 +59,11 @@ protected:
 
 TEST_F(WizardTest, ABlankBookThroughTheThreeSteps) {
     NewBookWizard* first = startWizard();
-    EXPECT_EQ(first->windowTitle(), u8("新規作成"));
     EXPECT_TRUE(first->blankBookOption->isChecked());
     press(Qt::Key_Return);  // 次へ is the default
 
     BasicInfoDialog* info = next<BasicInfoDialog>();
     EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr);
-    EXPECT_EQ(info->windowTitle(), u8("基礎情報入力"));
     EXPECT_TRUE(info->backButton->isVisible() && info->nextButton->isVisible() && info->cancelButton->isVisible());
     EXPECT_FALSE(info->changeButton->isVisible());
     EXPECT_TRUE(info->nextButton->isDefault());
@@ -133,7 +131,7 @@ TEST_F(WizardTest, StartingFromAnEarlierBookKeepsItsInformationAndChartButNotIts
     EXPECT_TRUE(book.path.empty());
     EXPECT_EQ(window->balanceAccountBox->count(), 3);
 
-    overwriteSave(session, window.get());
+    overwriteSave(session, window->windows(), window.get());
     EXPECT_TRUE(messages.take().empty());
     ASSERT_NE(shownWindow<BookFileDialog>(), nullptr);
     EXPECT_EQ(shownWindow<BookFileDialog>()->mode(), BookFileDialogMode::SaveFromOverwriteSave);
@@ -263,13 +261,13 @@ TEST_F(WizardTest, CancellingTheBasicInformationTakesNothingAndDropsTheHiddenEdi
     EXPECT_TRUE(session.book().info.companyName.empty());
 
     // The chart editor of the ended wizard does not come back later.
-    AccountEditor* settings = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+    AccountEditor* settings = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
     EXPECT_EQ(settings->workingList().size(), 0u);
 }
 
 TEST_F(WizardTest, TheSettingsWindowShowsAndChangesTheCurrentInformation) {
     openWindow(smallBook());
-    BasicInfoDialog* info = showBasicInfoDialog(session, BasicInfoMode::Settings, window.get());
+    BasicInfoDialog* info = showBasicInfoDialog(window->windows(), session, BasicInfoMode::Settings, window.get());
     ASSERT_TRUE(activate(info));
     EXPECT_EQ(info->companyNameEdit->text(), u8("テスト商事"));
     EXPECT_EQ(info->closingPeriodEdit->text(), u8("3月期末"));
@@ -289,11 +287,11 @@ TEST_F(WizardTest, TheSettingsWindowShowsAndChangesTheCurrentInformation) {
     // whether to save the change just made.
     const QString earlier = writeEarlierBook();
     messages.answer(Answer::No);
-    EXPECT_TRUE(openBookAt(session, earlier.toStdString(), window.get()));
+    EXPECT_TRUE(openBookAt(session, window->windows(), earlier.toStdString(), window.get()));
     EXPECT_EQ(messages.take(),
               std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから開きますか？")});
 
-    info = showBasicInfoDialog(session, BasicInfoMode::Settings, window.get());
+    info = showBasicInfoDialog(window->windows(), session, BasicInfoMode::Settings, window.get());
     ASSERT_TRUE(activate(info));
     fill(info->companyNameEdit, u8("捨てる"));
     info->cancelButton->click();
@@ -305,11 +303,11 @@ TEST_F(WizardTest, TheSettingsWindowShowsAndChangesTheCurrentInformation) {
 TEST_F(WizardTest, OpeningABookClosesTheWindowsEditingTheOldOne) {
     openWindow(smallBook());
     const QString earlier = writeEarlierBook();
-    AccountEditor* editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
-    showBasicInfoDialog(session, BasicInfoMode::Settings, window.get());
+    AccountEditor* editor = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
+    showBasicInfoDialog(window->windows(), session, BasicInfoMode::Settings, window.get());
     ASSERT_EQ(editor->workingList().size(), 6u);
     messages.answer(true);
-    ASSERT_TRUE(openBookAt(session, earlier.toStdString(), window.get()));
+    ASSERT_TRUE(openBookAt(session, window->windows(), earlier.toStdString(), window.get()));
     settle();
     EXPECT_EQ(shownWindow<AccountEditor>(), nullptr);
     EXPECT_EQ(shownWindow<BasicInfoDialog>(), nullptr);

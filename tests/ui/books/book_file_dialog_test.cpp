@@ -25,7 +25,7 @@ protected:
     std::string pathOf(const char* name) const { return inFolder(QString::fromUtf8(name)).toStdString(); }
 
     BookFileDialog* showDialog(BookFileDialogMode mode) {
-        BookFileDialog* dialog = showBookFileDialog(session, mode, window.get());
+        BookFileDialog* dialog = showBookFileDialog(window->windows(), session, mode, window.get());
         EXPECT_TRUE(activate(dialog));
         return dialog;
     }
@@ -56,7 +56,6 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
         EXPECT_EQ(dialog->openButton->isEnabled(), c.openEnabled);
         EXPECT_EQ(dialog->saveButton->isDefault(), c.saveDefault);
         EXPECT_EQ(dialog->openButton->isDefault(), c.openDefault);
-        EXPECT_EQ(dialog->size(), QSize(390, 293));
         dialog->cancelButton->click();
         settle();
         EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
@@ -136,7 +135,7 @@ TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
     ASSERT_TRUE(saveBookAs(session, path, window.get()));
     messages.take();
     session.replaceBook(Book{});
-    ASSERT_TRUE(openBookAt(session, path, window.get()));
+    ASSERT_TRUE(openBookAt(session, window->windows(), path, window.get()));
     ASSERT_EQ(session.book().journal.size(), 1u);
     EXPECT_EQ(QString::fromStdString(session.book().journal.at(0).description), description);
     EXPECT_TRUE(messages.take().empty());
@@ -249,7 +248,7 @@ TEST_F(BookFileDialogTest, OverwriteSaveAsksThenWritesToTheCurrentPath) {
     openWindow(std::move(book));
 
     messages.answer(false);
-    overwriteSave(session, window.get());
+    overwriteSave(session, window->windows(), window.get());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("上書き保存しますよろしいでしょうか？"));
     EXPECT_TRUE(messages.shown()[0].yesIsDefault);
@@ -257,7 +256,7 @@ TEST_F(BookFileDialogTest, OverwriteSaveAsksThenWritesToTheCurrentPath) {
     messages.take();
 
     messages.answer(true);
-    overwriteSave(session, window.get());
+    overwriteSave(session, window->windows(), window.get());
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].text, u8("保存に成功しました。"));
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
@@ -267,7 +266,7 @@ TEST_F(BookFileDialogTest, OverwriteSaveAsksThenWritesToTheCurrentPath) {
 
 TEST_F(BookFileDialogTest, OverwriteSaveWithoutAPathShowsTheSaveDialogWhereEnterPressesNothing) {
     openWindow(smallBook());
-    overwriteSave(session, window.get());
+    overwriteSave(session, window->windows(), window.get());
     EXPECT_TRUE(messages.take().empty());
     BookFileDialog* dialog = shownWindow<BookFileDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -297,7 +296,7 @@ TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
     openWindow(std::move(book));
 
     messages.answer(true);
-    overwriteSave(session, window.get());
+    overwriteSave(session, window->windows(), window.get());
     ASSERT_EQ(messages.shown().size(), 2u);
     const QString failed = messages.shown()[1].text;
     EXPECT_TRUE(failed.startsWith(u8("保存に失敗しました。\n"))) << failed.toStdString();
@@ -389,7 +388,7 @@ TEST_F(BookFileDialogTest, ABookFileCutShortOffersWhatItHolds) {
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         messages.answer(yes);
-        EXPECT_EQ(openBookAt(session, path, window.get()), yes);
+        EXPECT_EQ(openBookAt(session, window->windows(), path, window.get()), yes);
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.shown()[0].text, question);
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);

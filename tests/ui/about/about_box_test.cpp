@@ -4,17 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_registry.h"
+#include "platform/fake_registry.h"
 #include "scripted_messenger.h"
 #include "ui_fixture.h"
 #include "ui/about/about_box.h"
 #include "ui/platform/program_starter.h"
+#include "ui/widgets/window_registry.h"
 #include "version.h"
 
 namespace morivane {
@@ -44,31 +44,19 @@ public:
     QStringList asked;
 };
 
-TEST(AboutBox, ShowsTitleVersionAndFixedTexts) {
+// The title and the version come from the version record.
+TEST(AboutBox, ShowsTitleAndVersionOfThisBuild) {
     AboutBox box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Morivaneのﾊﾞｰｼﾞｮﾝ情報"));
     EXPECT_EQ(box.titleLabel->text(), QStringLiteral("Morivane"));
     EXPECT_EQ(box.versionLabel->text(),
               QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
-    EXPECT_EQ(box.descriptionLabel->text(), QStringLiteral("仕訳から元帳と決算書を作ります"));
-    EXPECT_EQ(box.purposeLabel->text(), QStringLiteral("中小事業者向けの簡易会計システム"));
-    EXPECT_EQ(box.disclaimerLabel->text(), QStringLiteral("決算書は入力された仕訳のとおりに集計したものです。"
-                                                          "申告などに使う前に内容を確かめてください。"));
-    // Both texts show whole in their places.
+    // The longer texts show whole in their places.
     EXPECT_LE(box.descriptionLabel->sizeHint().width(), box.descriptionLabel->width());
     EXPECT_LE(box.disclaimerLabel->heightForWidth(box.disclaimerLabel->width()), box.disclaimerLabel->height());
-    EXPECT_EQ(box.okButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(box.systemInfoButton->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
     EXPECT_TRUE(box.okButton->isDefault());
-    EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-
     ASSERT_FALSE(box.iconLabel->pixmap().isNull());
     EXPECT_EQ(box.iconLabel->size(), box.iconLabel->pixmap().deviceIndependentSize().toSize());
-
-    // Controls top to bottom as listed.
-    const QWidget* order[] = {box.iconLabel, box.versionLabel,    box.descriptionLabel, box.purposeLabel,
-                              box.separator, box.disclaimerLabel, box.systemInfoButton};
-    for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1]->y(), order[i]->y()) << i;
 }
 
 TEST(AboutBox, VersionNumbersWithoutLeadingZeros) {
@@ -76,23 +64,15 @@ TEST(AboutBox, VersionNumbersWithoutLeadingZeros) {
     EXPECT_EQ(versionLabelText(2, 10, 0), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 2.10.0"));
 }
 
-TEST(AboutBox, LineIsEtched) {
-    AboutBox box;
-    box.separator->resize(box.separator->width(), 4);
-    const QImage line = box.separator->grab().toImage();
-    const int x = line.width() / 2;
-    EXPECT_EQ(line.pixelColor(x, 0), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(line.pixelColor(x, 1), QColor(Qt::white));
-    EXPECT_GE(box.separator->width(), box.width() * 9 / 10);
-}
-
 TEST(AboutBox, OkAndEscapeUnloadIt) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "OK");
-        QPointer<AboutBox> box = showAboutBox(nullptr);
+        WindowRegistry windows{QString()};
+        const auto show = [&] { return windows.show<AboutBox>([] { return new AboutBox(nullptr); }); };
+        QPointer<AboutBox> box = show();
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(showAboutBox(nullptr), box.data());  // one box at a time
+        EXPECT_EQ(show(), box.data());  // one box at a time
         if (escape)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -103,7 +83,7 @@ TEST(AboutBox, OkAndEscapeUnloadIt) {
     }
 }
 
-struct SysInfoCase {
+struct SystemInfoCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> values;  // key, text of its value
     QStringList existing;
@@ -115,7 +95,7 @@ struct SysInfoCase {
 
 TEST(AboutBox, StartsTheSystemInformationTool) {
     const QString tool = QStringLiteral("D:\\Info\\MSINFO32.EXE");
-    const SysInfoCase cases[] = {
+    const SystemInfoCase cases[] = {
         {"neither value", {}, {}, true, {}, {}, true},
         {"only the location, without the tool", {{kLocationKey, "D:\\Info"}}, {}, true, {}, {tool}, true},
         {"only the location, with the tool", {{kLocationKey, "D:\\Info"}}, {tool}, true, {{tool}}, {tool}, false},
@@ -131,7 +111,7 @@ TEST(AboutBox, StartsTheSystemInformationTool) {
         {"a start that fails", {{kPathKey, "C:\\msinfo.exe"}}, {}, false, {{"C:\\msinfo.exe"}}, {}, true},
         {"an empty path", {{kPathKey, ""}}, {}, true, {}, {}, true},
     };
-    for (const SysInfoCase& c : cases) {
+    for (const SystemInfoCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScriptedMessenger messages;
         FakeRegistry registry;

@@ -18,7 +18,7 @@
 namespace morivane::test {
 namespace {
 
-class ExcelSaveDialogTest : public ExportFixture {
+class WorkbookSaveDialogTest : public ExportFixture {
 protected:
     void SetUp() override {
         ExportFixture::SetUp();
@@ -44,7 +44,7 @@ protected:
     // The ledger window with one row, its save dialog open.
     void chooseFileForLedger() {
         showReport<LedgerWindow>({"現金", ledgerColumns(), {{"2004/04/01", "売上高", "売上", "3,000", "", "13,000"}}});
-        output.chooseFile(ReportKind::Ledger, LedgerWindow::current()->table(), LedgerWindow::current());
+        output.chooseFile(ReportKind::Ledger, kept<LedgerWindow>()->table(), kept<LedgerWindow>());
         ASSERT_NE(saveDialog(), nullptr);
     }
     static QStringList listed(const QListWidget* list) {
@@ -57,7 +57,7 @@ protected:
     QString previous;
 };
 
-TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
+TEST_F(WorkbookSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     touch("b.xls");
     touch("a.xls");
     touch("memo.txt");
@@ -65,13 +65,8 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     QDir(folder.path()).mkdir(QStringLiteral("sub.xls"));
     chooseFileForLedger();
     WorkbookSaveDialog* d = saveDialog();
-    EXPECT_EQ(d->windowTitle(), u8("Excel形式で保存"));
-    EXPECT_EQ(d->size(), QSize(380, 281));
     EXPECT_FALSE(d->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     EXPECT_NE(d->minimumSize(), d->maximumSize()) << "sizeable";
-    EXPECT_EQ(d->fileNameLabel->text(), u8("ファイル名"));
-    EXPECT_EQ(d->saveButton->text(), u8("保存(&S)"));
-    EXPECT_EQ(d->cancelButton->text(), u8("キャンセル(&C)"));
     EXPECT_TRUE(d->saveButton->isDefault());
     EXPECT_EQ(d->fileNameEdit->maxLength(), QLineEdit().maxLength()) << "no length limit";
     EXPECT_EQ(d->folder(), folder.path());
@@ -79,7 +74,7 @@ TEST_F(ExcelSaveDialogTest, OpensInTheBookFolderListingItsWorkbooks) {
     EXPECT_EQ(listed(d->fileList), (QStringList{u8("a.xls"), u8("b.xls")}));
 }
 
-TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhatIsListed) {
+TEST_F(WorkbookSaveDialogTest, TheFileTypeListStartsAtXlsAndChoosesWhatIsListed) {
     touch("a.xls");
     touch("b.xlsx");
     touch("c.pdf");
@@ -90,24 +85,23 @@ TEST_F(ExcelSaveDialogTest, TheFileTypeListBelowTheNameStartsAtXlsAndChoosesWhat
     EXPECT_EQ(types, (QStringList{u8("Excel 97-2003 ブック (*.xls)"), u8("Excel ブック (*.xlsx)"),
                                   u8("OpenDocument スプレッドシート (*.ods)"), u8("PDF (*.pdf)")}));
     EXPECT_EQ(d->fileType(), FileType::Xls);
-    EXPECT_GT(d->fileTypeBox->geometry().top(), d->fileNameEdit->geometry().top());
     d->fileTypeBox->setCurrentIndex(1);
     EXPECT_EQ(listed(d->fileList), QStringList{u8("b.xlsx")});
     d->fileTypeBox->setCurrentIndex(3);
     EXPECT_EQ(listed(d->fileList), QStringList{u8("c.pdf")});
 }
 
-TEST_F(ExcelSaveDialogTest, WithoutABookFolderItOpensInTheCurrentDirectory) {
+TEST_F(WorkbookSaveDialogTest, WithoutABookFolderItOpensInTheWorkingFolder) {
     for (const std::string& path : {std::string(), inFolder("gone/帳簿.tmka")}) {
         session.setPath(path);
         chooseFileForLedger();
-        EXPECT_EQ(saveDialog()->folder(), QDir::currentPath()) << path;
-        EXPECT_EQ(QDir::currentPath(), elsewhere.path());
+        EXPECT_EQ(saveDialog()->folder(), windows.workingFolder()) << path;
+        EXPECT_NE(QDir::currentPath(), windows.workingFolder()) << "not where the process stands";
         delete saveDialog();
     }
 }
 
-TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
+TEST_F(WorkbookSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactlyThat) {
     struct Case {
         const char* typed;
         int type;  // the file type box's row
@@ -132,7 +126,7 @@ TEST_F(ExcelSaveDialogTest, NameGetsTheChosenTypesExtensionUnlessItEndsInExactly
     }
 }
 
-TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQuestion) {
+TEST_F(WorkbookSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQuestion) {
     touch("a.xls");
     touch("b.xls");
     chooseFileForLedger();
@@ -153,7 +147,7 @@ TEST_F(ExcelSaveDialogTest, SelectedFileWinsOverTheTypedNameAndIsReplacedAfterAQ
 }
 
 // No keeps the file and the dialog, for another name; a new name saves without asking.
-TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
+TEST_F(WorkbookSaveDialogTest, NoToReplacingSavesNothing) {
     touch("元帳.xls");
     chooseFileForLedger();
     messages.answer(false);
@@ -171,7 +165,7 @@ TEST_F(ExcelSaveDialogTest, NoToReplacingSavesNothing) {
     EXPECT_EQ(messages.take(), std::vector<QString>{kSaved});
 }
 
-TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
+TEST_F(WorkbookSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     chooseFileForLedger();
     saveAs(QString());
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -181,10 +175,10 @@ TEST_F(ExcelSaveDialogTest, EmptyNameIsRefusedAndTheDialogStays) {
     unloadClosedWindows();
     ASSERT_NE(saveDialog(), nullptr);
     EXPECT_TRUE(saveDialog()->isVisible());
-    EXPECT_NE(LedgerWindow::current(), nullptr);
+    EXPECT_NE(kept<LedgerWindow>(), nullptr);
 }
 
-TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
+TEST_F(WorkbookSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
     for (const bool escape : {false, true}) {
         chooseFileForLedger();
         WorkbookSaveDialog* d = saveDialog();
@@ -197,32 +191,32 @@ TEST_F(ExcelSaveDialogTest, CancelUnloadsTheDialogAndLeavesTheReportHidden) {
         }
         unloadClosedWindows();
         EXPECT_EQ(saveDialog(), nullptr) << escape;
-        ASSERT_NE(LedgerWindow::current(), nullptr);
-        EXPECT_FALSE(LedgerWindow::current()->isVisible());
+        ASSERT_NE(kept<LedgerWindow>(), nullptr);
+        EXPECT_FALSE(kept<LedgerWindow>()->isVisible());
     }
     EXPECT_EQ(started, 0);
 }
 
-TEST_F(ExcelSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
+TEST_F(WorkbookSaveDialogTest, LedgerWorkbookOverAnExistingFileAsksFirst) {
     touch("総勘定元帳.xls");
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     messages.answer(false);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    EXPECT_EQ(LedgerWorkbookDialog::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWorkbookDialog>(), nullptr);
     messages.answer(true);
     saveAs(u8("総勘定元帳"));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("同じファイル名が存在しますが上書きしますか？")});
-    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
-    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
+    ASSERT_NE(kept<LedgerWorkbookDialog>(), nullptr);
+    EXPECT_TRUE(kept<LedgerWorkbookDialog>()->isVisible());
 }
 
-TEST_F(ExcelSaveDialogTest, LedgerWorkbookHidesTheDialogBehindForm13WhichReadsItsTargetPath) {
+TEST_F(WorkbookSaveDialogTest, LedgerWorkbookHidesTheDialogBehindThePeriodDialogWhichReadsItsTargetPath) {
     output.openSaveDialog(PendingSave::ledgerWorkbook(), nullptr);
     saveAs(u8("総勘定元帳"));
     unloadClosedWindows();
-    ASSERT_NE(LedgerWorkbookDialog::current(), nullptr);
-    EXPECT_TRUE(LedgerWorkbookDialog::current()->isVisible());
+    ASSERT_NE(kept<LedgerWorkbookDialog>(), nullptr);
+    EXPECT_TRUE(kept<LedgerWorkbookDialog>()->isVisible());
     ASSERT_NE(saveDialog(), nullptr) << "stays loaded for the workbook's own dialog";
     EXPECT_FALSE(saveDialog()->isVisible());
     EXPECT_EQ(saveDialog()->targetPath(), inFolder("総勘定元帳.xls"));

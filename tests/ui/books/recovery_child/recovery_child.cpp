@@ -45,12 +45,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) return 2;
     const QString mode = QString::fromLocal8Bit(argv[2]);
-    if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir(folder).exists()) return 2;
     YesMessenger answers;
     setMessenger(&answers);
 
     BookSession session;
-    MainWindow window(session);
+    MainWindow window(session, folder);
     window.show();
     window.startUp();
     QApplication::setActiveWindow(&window);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     }
     if (mode == QLatin1String("restore")) {
         say(QStringLiteral("unsaved %1").arg(session.hasUnsavedChanges()));
-        overwriteSave(session, &window);
+        overwriteSave(session, window.windows(), &window);
         window.recoveryCopy().waitIdle();
         say(QStringLiteral("unsaved %1").arg(session.hasUnsavedChanges()));
         return 0;

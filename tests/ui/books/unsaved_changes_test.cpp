@@ -59,7 +59,7 @@ TEST_F(UnsavedChangesTest, UndoingBackToTheSavedBookCountsAsUnchanged) {
 
     // A book opened, or a change that changes nothing, is no change.
     messages.answer(Answer::No);
-    openBookAt(session, inFolder("帳簿.tmka").toStdString(), window.get());
+    openBookAt(session, window->windows(), inFolder("帳簿.tmka").toStdString(), window.get());
     messages.take();
     EXPECT_FALSE(session.hasUnsavedChanges());
     session.setInfo(session.book().info);
@@ -79,7 +79,7 @@ TEST_F(UnsavedChangesTest, ABookOpenedFromAFileCutShortCountsAsUnsaved) {
     QFile file(cut);
     ASSERT_TRUE(file.resize(file.size() - static_cast<qint64>(kRecordLength)));
     messages.answer(true);
-    ASSERT_TRUE(openBookAt(session, cut.toStdString(), window.get()));
+    ASSERT_TRUE(openBookAt(session, window->windows(), cut.toStdString(), window.get()));
     messages.take();
     EXPECT_EQ(session.book().journal.size(), 1u);
     EXPECT_TRUE(session.hasUnsavedChanges());
@@ -171,7 +171,7 @@ TEST_F(UnsavedChangesTest, YesBeforeOpeningWithoutAFileSavesThroughTheDialogThen
     ASSERT_FALSE(writeBookFile(other, otherPath.toStdString()));
     openWindow(smallBook());
     addEntry("today");
-    BookFileDialog* opening = showBookFileDialog(session, BookFileDialogMode::Open, window.get());
+    BookFileDialog* opening = showBookFileDialog(window->windows(), session, BookFileDialogMode::Open, window.get());
     opening->fileNameEdit->setText(u8("別"));
     messages.answer(Answer::Yes);
     opening->openButton->click();
@@ -208,7 +208,7 @@ TEST_F(UnsavedChangesTest, NewBookAndOpenAskWithTheirOwnWordsInsteadOfDiscarding
     EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr);
 
     messages.answer(Answer::No);
-    EXPECT_TRUE(openBookAt(session, otherPath.toStdString(), window.get()));
+    EXPECT_TRUE(openBookAt(session, window->windows(), otherPath.toStdString(), window.get()));
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから開きますか？")});
     EXPECT_EQ(session.book().info.companyName, "別会社");
     EXPECT_EQ(readBack(inFolder("帳簿.tmka")).journal.size(), 0u) << "no keeps the file as it was";

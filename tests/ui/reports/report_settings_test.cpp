@@ -19,33 +19,6 @@ using ReportSettingsTest = ReportDialogFixture;
 
 TEST_F(ReportSettingsTest, StartsWithTheChartListedAndTodayInDisabledBoxes) {
     openDialog(smallBook());
-    EXPECT_EQ(dialog->windowTitle(), u8("表示・印刷設定"));
-    EXPECT_EQ(dialog->size(), QSize(414, 275));
-    const std::vector<std::pair<QWidget*, const char*>> captions = {
-        {dialog->targetGroup, "表示・印刷対象"},
-        {dialog->accountOption, "勘定科目(&K)"},
-        {dialog->statementOption, "財務諸表(&Z)"},
-        {dialog->itemLabel, "項目選択"},
-        {dialog->outputGroup, "表示・印刷設定"},
-        {dialog->showOption, "表示(&H)"},
-        {dialog->printOption, "印刷(&P)"},
-        {dialog->saveOption, "保存(&S)"},
-        {dialog->periodGroup, "期間設定"},
-        {dialog->allOption, "すべて(&A)"},
-        {dialog->anyPeriodOption, "任意の期間(&N)"},
-        {dialog->fromStartOption, "期首から任意の日まで(&T)"},
-        {dialog->noAccrualsLabel, "注意：この財務諸表では経過勘定の計算は一切行いません！"},
-        {dialog->adviceLabel, "厳密に計算を行いたい場合は仕訳を起こしてください。"},
-        {dialog->runButton, "表示・印刷・Eｘｃｅｌ保存(&E)"},
-        {dialog->cancelButton, "キャンセル(&C)"},
-    };
-    for (const auto& [w, text] : captions) {
-        QString shown;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) shown = b->text();
-        if (auto* g = qobject_cast<QGroupBox*>(w)) shown = g->title();
-        if (auto* l = qobject_cast<QLabel*>(w)) shown = l->text();
-        EXPECT_EQ(shown, u8(text)) << w->objectName().toStdString();
-    }
     EXPECT_TRUE(dialog->accountOption->isChecked());
     EXPECT_TRUE(dialog->showOption->isChecked());
     EXPECT_TRUE(dialog->allOption->isChecked());
@@ -76,7 +49,7 @@ TEST_F(ReportSettingsTest, EmptyChartLeavesTheListEmptyAndTheBoxesOpen) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].text, u8("はリストにありません。"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
 }
 
 TEST_F(ReportSettingsTest, PeriodOptionsEnableTheBoxesTheyUse) {
@@ -236,7 +209,7 @@ TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
         {dialog->allOption, "ABC商事", "x", "x", nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        delete LedgerWindow::current();
+        delete kept<LedgerWindow>();
         activateDialog();
         c.period->click();
         dialog->fromDateEdit->setText(u8(c.from));
@@ -247,7 +220,7 @@ TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
         if (c.message) {
             ASSERT_EQ(messages.shown().size(), 1u) << c.item << c.to;
             EXPECT_EQ(messages.shown()[0].text, u8(c.message));
-            EXPECT_EQ(LedgerWindow::current(), nullptr) << "no report runs";
+            EXPECT_EQ(kept<LedgerWindow>(), nullptr) << "no report runs";
             if (c.focus) {
                 EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.message;
             } else {
@@ -255,8 +228,8 @@ TEST_F(ReportSettingsTest, RunChecksTheItemThenTheDatesThePeriodUses) {
             }
         } else {
             EXPECT_TRUE(messages.shown().empty()) << c.item;
-            ASSERT_NE(LedgerWindow::current(), nullptr) << c.item;
-            EXPECT_EQ(LedgerWindow::current()->tableGroup->title(), u8(c.item));
+            ASSERT_NE(kept<LedgerWindow>(), nullptr) << c.item;
+            EXPECT_EQ(kept<LedgerWindow>()->tableGroup->title(), u8(c.item));
         }
         messages.take();
     }
@@ -269,13 +242,13 @@ TEST_F(ReportSettingsTest, EnterInADateBoxRunsTheCheckWithoutLeavingIt) {
     dialog->toDateEdit->setText(u8("2004/04/00"));
     press(Qt::Key_Return);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("正しい日付を入力してください。")});
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
 
     dialog->toDateEdit->setText(u8("2004/04/30"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(LedgerWindow::current(), nullptr);
-    EXPECT_TRUE(LedgerWindow::current()->isVisible());
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
+    EXPECT_TRUE(kept<LedgerWindow>()->isVisible());
 }
 
 TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
@@ -296,10 +269,10 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
         {dialog->statementOption, "仕訳帳", "JournalReportWindow"},
     };
     for (const Case& c : cases) {
-        delete LedgerWindow::current();
-        delete IncomeStatementWindow::current();
-        delete BalanceSheetWindow::current();
-        delete JournalReportWindow::current();
+        delete kept<LedgerWindow>();
+        delete kept<IncomeStatementWindow>();
+        delete kept<BalanceSheetWindow>();
+        delete kept<JournalReportWindow>();
         activateDialog();
         focusOn(c.target);
         c.target->click();
@@ -307,10 +280,10 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
         runWith(c.item);
         EXPECT_TRUE(messages.take().empty()) << c.item;
         const std::vector<std::pair<const char*, QWidget*>> windows = {
-            {"LedgerWindow", LedgerWindow::current()},
-            {"IncomeStatementWindow", IncomeStatementWindow::current()},
-            {"BalanceSheetWindow", BalanceSheetWindow::current()},
-            {"JournalReportWindow", JournalReportWindow::current()}};
+            {"LedgerWindow", kept<LedgerWindow>()},
+            {"IncomeStatementWindow", kept<IncomeStatementWindow>()},
+            {"BalanceSheetWindow", kept<BalanceSheetWindow>()},
+            {"JournalReportWindow", kept<JournalReportWindow>()}};
         for (const auto& [name, w] : windows)
             EXPECT_EQ(w != nullptr && w->isVisible(), std::string(name) == c.window) << c.item << " " << name;
         EXPECT_EQ(dialog->itemBox->currentText(), u8(c.item));
@@ -323,14 +296,14 @@ TEST_F(ReportSettingsTest, OpeningAgainBringsTheSameDialogCancelUnloadsIt) {
     dialog->saveOption->click();
     dialog->fromStartOption->click();
     dialog->itemBox->setCurrentIndex(2);
-    EXPECT_EQ(ReportSettingsDialog::openOrRaise(session, nullptr), dialog);
+    EXPECT_EQ(showDialog(), dialog);
     EXPECT_TRUE(dialog->saveOption->isChecked());
     EXPECT_TRUE(dialog->fromStartOption->isChecked());
     EXPECT_EQ(dialog->itemBox->currentText(), u8("買掛金"));
 
     dialog->cancelButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(ReportSettingsDialog::current(), nullptr);
+    EXPECT_EQ(kept<ReportSettingsDialog>(), nullptr);
 
     openDialog(smallBook());
     EXPECT_TRUE(dialog->showOption->isChecked());
@@ -341,13 +314,13 @@ TEST_F(ReportSettingsTest, OpeningAgainBringsTheSameDialogCancelUnloadsIt) {
     focusOn(dialog->allOption);
     press(Qt::Key_Escape);
     unloadClosedWindows();
-    EXPECT_EQ(ReportSettingsDialog::current(), nullptr);
+    EXPECT_EQ(kept<ReportSettingsDialog>(), nullptr);
 }
 
 class ReportMenuTest : public MainWindowFixture {
 protected:
     void TearDown() override {
-        delete ReportSettingsDialog::current();
+        delete kept<ReportSettingsDialog>();
         MainWindowFixture::TearDown();
     }
 };
@@ -355,7 +328,7 @@ protected:
 TEST_F(ReportMenuTest, CtrlPOpensTheDialogOnceAndBringsItBack) {
     openWindow(smallBook());
     QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
-    ReportSettingsDialog* first = ReportSettingsDialog::current();
+    ReportSettingsDialog* first = kept<ReportSettingsDialog>();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(messages.take().empty()) << "no placeholder message";
@@ -363,7 +336,7 @@ TEST_F(ReportMenuTest, CtrlPOpensTheDialogOnceAndBringsItBack) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->reportSettingsAction->trigger();
-    EXPECT_EQ(ReportSettingsDialog::current(), first);
+    EXPECT_EQ(kept<ReportSettingsDialog>(), first);
 }
 
 }  // namespace

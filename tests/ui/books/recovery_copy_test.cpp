@@ -28,7 +28,7 @@ protected:
     // A start of the program in the folder over the saved small book.
     void start() {
         session.replaceBook(Book{});
-        window = std::make_unique<MainWindow>(session);
+        window = std::make_unique<MainWindow>(session, folder.path());
         window->show();
         window->startUp(bookFile().toStdString());
     }

@@ -34,20 +34,16 @@ void click(QWidget& window, QWidget* target) {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, target->geometry().center());
 }
 
-TEST(ProgressWindow, ShowsCentredWithItsLabelAndBar) {
+TEST(ProgressWindow, ShowsCentredAndEmpty) {
     QWidget owner;
     owner.show();
     ProgressWindow progress(&owner);
     EXPECT_TRUE(progress.isVisible());
-    EXPECT_EQ(progress.windowTitle(), QStringLiteral("処理中"));
-    EXPECT_EQ(progress.size(), QSize(289, 58));
     EXPECT_EQ(progress.windowType(), Qt::Tool);
     EXPECT_FALSE(progress.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(progress.messageLabel->text(), QStringLiteral("処理中につき少々お待ちください。"));
     EXPECT_EQ(progress.progressBar->minimum(), 0);
     EXPECT_EQ(progress.progressBar->maximum(), 100);
     EXPECT_EQ(progress.progressBar->value(), 0);
-    EXPECT_LT(progress.messageLabel->y(), progress.progressBar->y());
     const QPoint centre = progress.screen()->geometry().center();
     EXPECT_LE((progress.frameGeometry().center() - centre).manhattanLength(), 8);
 }

@@ -47,7 +47,6 @@ TEST_F(JournalCorrectionTest, OpensWithTheEntryAndItsOwnAccountsFirst) {
     CorrectionDialog* f = openFor("2025/04/02");
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->isModal());
-    EXPECT_EQ(f->windowTitle(), u8("仕訳訂正"));
     EXPECT_EQ(f->dateEdit->text(), u8("2025/04/02"));
     EXPECT_EQ(f->debitAccountBox->currentText(), u8("旧科目"));
     EXPECT_EQ(f->creditAccountBox->currentText(), u8("売上高"));

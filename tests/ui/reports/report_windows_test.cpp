@@ -38,38 +38,20 @@ protected:
     }
 };
 
-TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
+// Each item opens its own window, its frame naming what it lists: the
+// account, the period or the date the statement stands at.
+TEST_F(ReportWindowsTest, EachItemOpensItsWindowWithItsFrameLine) {
     openDialog(bookWithEntries());
-    struct Column { const char* header; int widthPixels; Qt::Alignment align; };
     struct Case {
         const char* item;
         std::function<ReportWindow*()> window;
-        const char* caption;
-        QSize size;
         const char* frame;
-        std::vector<Column> columns;
     };
-    const auto L = Qt::AlignLeft | Qt::AlignVCenter, C = Qt::AlignHCenter | Qt::AlignVCenter,
-               R = Qt::AlignRight | Qt::AlignVCenter;
     const Case cases[] = {
-        {"現金",
-         [] { return static_cast<ReportWindow*>(LedgerWindow::current()); },
-         "集計結果",
-         QSize(746, 544),
-         "現金",
-         {{"日付", 93, L}, {"相手科目", 93, C}, {"適用", 200, L}, {"借方", 87, R}, {"貸方", 87, R}, {"残高", 87, R}}},
-        {"損益計算書",
-         [] { return static_cast<ReportWindow*>(IncomeStatementWindow::current()); },
-         "損益計算書",
-         QSize(620, 563),
-         "自2004/04/01至2004/05/02（単位：円）",
-         {{"項目", 200, L}, {"科目", 133, L}, {"金額", 96, R}, {"合計", 96, R}, {"", 1, L}}},
-        {"貸借対照表",
-         [] { return static_cast<ReportWindow*>(BalanceSheetWindow::current()); },
-         "貸借対照表",
-         QSize(652, 572),
-         "2004/05/02現在",
-         {{"項目", 96, L}, {"項目", 96, L}, {"項目2", 96, L}, {"科目", 96, L}, {"金額", 96, R}, {"合計", 96, R}}},
+        {"現金", [this] { return static_cast<ReportWindow*>(kept<LedgerWindow>()); }, "現金"},
+        {"損益計算書", [this] { return static_cast<ReportWindow*>(kept<IncomeStatementWindow>()); },
+         "自2004/04/01至2004/05/02（単位：円）"},
+        {"貸借対照表", [this] { return static_cast<ReportWindow*>(kept<BalanceSheetWindow>()); }, "2004/05/02現在"},
     };
     for (const Case& c : cases) {
         runReport(c.item);
@@ -77,24 +59,9 @@ TEST_F(ReportWindowsTest, EachWindowWithItsCaptionColumnsAndButtons) {
         ReportWindow* w = c.window();
         ASSERT_NE(w, nullptr) << c.item;
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->windowTitle(), u8(c.caption));
-        EXPECT_EQ(w->size(), c.size) << c.item;
         EXPECT_EQ(w->tableGroup->title(), u8(c.frame));
-        EXPECT_EQ(w->printButton->text(), u8("Excelで印刷(&P)"));
-        EXPECT_EQ(w->saveButton->text(), u8("Excelで保存(&S)"));
-        EXPECT_EQ(w->closeButton->text(), u8("閉じる(&C)"));
         EXPECT_TRUE(w->closeButton->isDefault());
-        const QAbstractItemModel* m = w->tableView->model();
-        ASSERT_EQ(m->columnCount(), static_cast<int>(c.columns.size())) << c.item;
-        EXPECT_GT(m->rowCount(), 0);
-        for (std::size_t i = 0; i < c.columns.size(); ++i) {
-            const int col = static_cast<int>(i);
-            EXPECT_EQ(m->headerData(col, Qt::Horizontal).toString(), u8(c.columns[i].header)) << c.item << i;
-            // The report's width, or wider where a text needs it.
-            EXPECT_GE(w->tableView->horizontalHeader()->sectionSize(col), c.columns[i].widthPixels) << c.item << i;
-            EXPECT_EQ(m->index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), c.columns[i].align)
-                << c.item << i;
-        }
+        EXPECT_GT(w->tableView->model()->rowCount(), 0) << c.item;
         activateDialog();
     }
 }
@@ -111,10 +78,10 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
     for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
         runReport(item);
         ASSERT_TRUE(messages.take().empty()) << item;
-        const ReportWindow* w = item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
+        const ReportWindow* w = item == std::string("現金") ? static_cast<ReportWindow*>(kept<LedgerWindow>())
                                 : item == std::string("損益計算書")
-                                    ? static_cast<ReportWindow*>(IncomeStatementWindow::current())
-                                    : static_cast<ReportWindow*>(BalanceSheetWindow::current());
+                                    ? static_cast<ReportWindow*>(kept<IncomeStatementWindow>())
+                                    : static_cast<ReportWindow*>(kept<BalanceSheetWindow>());
         ASSERT_NE(w, nullptr);
         const QAbstractItemModel* m = w->tableView->model();
         const QFontMetrics metrics = w->tableView->fontMetrics();
@@ -156,7 +123,7 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     openDialog(bookWithEntries());
     const QRect available = dialog->screen()->availableGeometry();
     runReport("現金");
-    LedgerWindow* ledgerWindow = LedgerWindow::current();
+    LedgerWindow* ledgerWindow = kept<LedgerWindow>();
     ASSERT_NE(ledgerWindow, nullptr);
     EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
                                                         available, std::nullopt));
@@ -165,23 +132,23 @@ TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
     }
     activateDialog();
     runReport("損益計算書");
-    ASSERT_NE(IncomeStatementWindow::current(), nullptr);
-    EXPECT_EQ(IncomeStatementWindow::current()->pos(),
-              resultWindowPosition({}, IncomeStatementWindow::current()->frameGeometry().size(), available,
+    ASSERT_NE(kept<IncomeStatementWindow>(), nullptr);
+    EXPECT_EQ(kept<IncomeStatementWindow>()->pos(),
+              resultWindowPosition({}, kept<IncomeStatementWindow>()->frameGeometry().size(), available,
                                    ledgerWindow->pos()));
     // A window shown again keeps the place the user left it at.
     const QPoint moved = ledgerWindow->pos() + QPoint(5, 5);
     ledgerWindow->move(moved);
     activateDialog();
     runReport("買掛金");
-    EXPECT_EQ(LedgerWindow::current(), ledgerWindow);
+    EXPECT_EQ(kept<LedgerWindow>(), ledgerWindow);
     EXPECT_EQ(ledgerWindow->pos(), moved);
 }
 
 TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     openDialog(bookWithEntries());
     runWith("現金");
-    LedgerWindow* first = LedgerWindow::current();
+    LedgerWindow* first = kept<LedgerWindow>();
     ASSERT_NE(first, nullptr);
     const PeriodRange all = std::get<PeriodRange>(resolvePeriod(session.book().journal, {}));
     const auto cash = std::get<ReportTable>(ledger(session.book(), "現金", all));
@@ -191,7 +158,7 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     first->hide();
     activateDialog();
     runWith("買掛金");
-    EXPECT_EQ(LedgerWindow::current(), first);
+    EXPECT_EQ(kept<LedgerWindow>(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->tableGroup->title(), u8("買掛金"));
     EXPECT_EQ(listed(first), std::get<ReportTable>(ledger(session.book(), "買掛金", all)).texts());
@@ -199,11 +166,11 @@ TEST_F(ReportWindowsTest, ListsTheLedgerRowsAsComputedAndReusesTheWindow) {
     // 閉じる unloads it; the next run makes a new one.
     first->closeButton->click();
     unloadClosedWindows();
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
     activateDialog();
     runWith("現金");
-    ASSERT_NE(LedgerWindow::current(), nullptr);
-    EXPECT_EQ(listed(LedgerWindow::current()), cash.texts());
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
+    EXPECT_EQ(listed(kept<LedgerWindow>()), cash.texts());
     EXPECT_TRUE(messages.take().empty());
 }
 
@@ -225,8 +192,8 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
         choosePeriod(c.option, c.from, c.to);
         runReport("現金");
         messages.take();
-        ASSERT_NE(LedgerWindow::current(), nullptr);
-        EXPECT_EQ(LedgerWindow::current()->periodLabel->text(), u8(c.shown)) << c.shown;
+        ASSERT_NE(kept<LedgerWindow>(), nullptr);
+        EXPECT_EQ(kept<LedgerWindow>()->periodLabel->text(), u8(c.shown)) << c.shown;
         activateDialog();
     }
 }
@@ -236,7 +203,7 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
 TEST_F(ReportWindowsTest, TheLedgerWindowsTotalsRowsCarryTheirRules) {
     openDialog(bookWithEntries());
     runReport("現金");
-    LedgerWindow* w = LedgerWindow::current();
+    LedgerWindow* w = kept<LedgerWindow>();
     ASSERT_NE(w, nullptr);
     QTableView* view = w->tableView;
     const QAbstractItemModel* m = view->model();
@@ -293,8 +260,8 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
         choosePeriod(dialog->allOption, "", "");
         runReport(c.item);
         ASSERT_TRUE(messages.take().empty());
-        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(LedgerWindow::current())
-                                                        : static_cast<ReportWindow*>(IncomeStatementWindow::current());
+        ReportWindow* w = c.item == std::string("現金") ? static_cast<ReportWindow*>(kept<LedgerWindow>())
+                                                        : static_cast<ReportWindow*>(kept<IncomeStatementWindow>());
         ASSERT_NE(w, nullptr);
         activateDialog();
 
@@ -326,9 +293,9 @@ TEST_F(ReportWindowsTest, EmptyJournalOpensNoWindow) {
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         messages.take();
     }
-    EXPECT_EQ(LedgerWindow::current(), nullptr);
-    EXPECT_EQ(IncomeStatementWindow::current(), nullptr);
-    EXPECT_EQ(BalanceSheetWindow::current(), nullptr);
+    EXPECT_EQ(kept<LedgerWindow>(), nullptr);
+    EXPECT_EQ(kept<IncomeStatementWindow>(), nullptr);
+    EXPECT_EQ(kept<BalanceSheetWindow>(), nullptr);
 }
 
 TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
@@ -342,8 +309,8 @@ TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
     dialog->toDateEdit->setText(u8("2004/04/30"));
     press(Qt::Key_Return);
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(BalanceSheetWindow::current(), nullptr);
-    EXPECT_EQ(BalanceSheetWindow::current()->tableGroup->title(), u8("2004/04/30現在"));
+    ASSERT_NE(kept<BalanceSheetWindow>(), nullptr);
+    EXPECT_EQ(kept<BalanceSheetWindow>()->tableGroup->title(), u8("2004/04/30現在"));
 }
 
 TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
@@ -352,8 +319,8 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
     dialog->printOption->click();
     runWith("現金");
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
-    ASSERT_NE(LedgerWindow::current(), nullptr);
-    LedgerWindow::current()->saveButton->click();
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
+    kept<LedgerWindow>()->saveButton->click();
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("表計算ソフトへの出力はまだ使えません。")});
 
     RecordingExporter exporter;

@@ -28,19 +28,19 @@ protected:
         setReportExporter(&output);
     }
     void TearDown() override {
-        delete LedgerWorkbookDialog::current();
-        delete WorkbookSaveDialog::current();
+        delete kept<LedgerWorkbookDialog>();
+        delete kept<WorkbookSaveDialog>();
         ReportDialogFixture::TearDown();
     }
 
     // The rows of a report on its window, as a run would leave them.
     template <class W>
     W* showReport(ReportTable table) {
-        W* w = W::reuse(nullptr);
+        W* w = windows.findOrMake<W>([] { return new W(nullptr); });
         w->showTable(std::move(table));
         return w;
     }
-    WorkbookSaveDialog* saveDialog() const { return WorkbookSaveDialog::current(); }
+    WorkbookSaveDialog* saveDialog() const { return kept<WorkbookSaveDialog>(); }
     // Types the name into the dialog and presses 保存.
     void saveAs(const QString& name) {
         ASSERT_NE(saveDialog(), nullptr);
@@ -53,7 +53,7 @@ protected:
         return out;
     }
 
-    ReportOutput output{session, factory()};
+    ReportOutput output{session, windows, factory()};
 };
 
 inline const QString kSaved = QString::fromUtf8("ファイルの保存に成功しました。");

@@ -91,7 +91,7 @@ TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
 
 TEST_F(UndoTest, TheChartAndTheBasicInformationAreOneStepEach) {
     openWindow(smallBook());
-    AccountEditor* editor = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+    AccountEditor* editor = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
     ASSERT_TRUE(activate(editor));
     for (const char* code : {"6040", "5010"}) {
         for (std::size_t i = 0; i < editor->workingList().size(); ++i)
@@ -105,7 +105,7 @@ TEST_F(UndoTest, TheChartAndTheBasicInformationAreOneStepEach) {
     EXPECT_EQ(window->debitAccountBox->count(), 4);
     EXPECT_EQ(undoText(), u8("元に戻す（勘定科目の変更）"));
 
-    BasicInfoDialog* info = showBasicInfoDialog(session, BasicInfoMode::Settings, window.get());
+    BasicInfoDialog* info = showBasicInfoDialog(window->windows(), session, BasicInfoMode::Settings, window.get());
     ASSERT_TRUE(activate(info));
     fill(info->companyNameEdit, u8("新商事"));
     info->changeButton->click();
@@ -152,7 +152,7 @@ TEST_F(UndoTest, OpeningABookOrStartingANewOneClearsTheSteps) {
     openWindow(smallBook());
     session.addEntry(entry("2025/05/01", "x"));
     messages.answer(Answer::No);
-    ASSERT_TRUE(openBookAt(session, path.toStdString(), window.get()));
+    ASSERT_TRUE(openBookAt(session, window->windows(), path.toStdString(), window.get()));
     EXPECT_FALSE(window->undoAction->isEnabled());
     EXPECT_EQ(undoText(), u8("元に戻す"));
 

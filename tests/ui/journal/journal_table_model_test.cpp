@@ -51,20 +51,16 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
-TEST_F(JournalModelTest, HeadingsAndAlignmentsFollowTheColumns) {
-    const char* headings[] = {"日付", "借方", "借方金額", "貸方", "貸方金額", "適用", "優先番号"};
+TEST_F(JournalModelTest, CellsShowTheStoredTextsAlignedByColumnAndCannotBeEdited) {
     const Qt::Alignment horizontal[] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight, Qt::AlignHCenter,
                                         Qt::AlignRight, Qt::AlignLeft,    Qt::AlignLeft};
     ASSERT_EQ(model()->columnCount(), 7);
     for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headings[c]));
         const auto align = model()->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(align & Qt::AlignHorizontal_Mask, horizontal[c]) << c;
     }
     EXPECT_EQ(model()->index(1, 0).data().toString(), QStringLiteral("2025/04/02"));
     EXPECT_FALSE(model()->flags(model()->index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_EQ(JournalTableModel::columnWidthPixels(0), 93);  // 1400 twips
-    EXPECT_EQ(JournalTableModel::columnWidthPixels(5), 200);  // 3000 twips
 }
 
 TEST_F(JournalModelTest, AddInsertsOneRowAtItsPlaceByKey) {

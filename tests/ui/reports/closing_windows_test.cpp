@@ -27,9 +27,9 @@ using Rows = std::vector<std::vector<std::string>>;
 class ClosingWindowsTest : public ReportDialogFixture {
 protected:
     void TearDown() override {
-        delete TrialBalanceWindow::current();
-        delete MonthlyTrendWindow::current();
-        delete BookCheckWindow::current();
+        delete kept<TrialBalanceWindow>();
+        delete kept<MonthlyTrendWindow>();
+        delete kept<BookCheckWindow>();
         ReportDialogFixture::TearDown();
     }
     void runClosingReport(const char* item) {
@@ -63,7 +63,7 @@ TEST_F(ClosingWindowsTest, TrialBalanceShowsADifferenceInRedWithItsExplanation) 
     // 現金 10,000 against 買掛金 5,000: the openings do not balance.
     openDialog(bookWithEntries());
     runClosingReport("合計残高試算表");
-    TrialBalanceWindow* w = TrialBalanceWindow::current();
+    TrialBalanceWindow* w = kept<TrialBalanceWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tableGroup->title(), u8("2004/05/02現在"));
     const Rows rows = listed(w);
@@ -89,7 +89,7 @@ TEST_F(ClosingWindowsTest, TrialBalanceShowsADifferenceInRedWithItsExplanation) 
 TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
     openDialog(bookWithEntries());
     runClosingReport("月次推移");
-    MonthlyTrendWindow* w = MonthlyTrendWindow::current();
+    MonthlyTrendWindow* w = kept<MonthlyTrendWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tableGroup->title(), u8("月次推移（2004/04〜2004/05）"));
     EXPECT_EQ(listed(w).back(), (std::vector<std::string>{"利益", "2,000", "0", "2,000"}));
@@ -122,7 +122,7 @@ TEST_F(ClosingWindowsTest, CheckListsTheProblemsOrSaysThereAreNone) {
     book.journal.insert(journalEntry("2004/05/03", "不明", "現金", "100", "", book.accounts));
     openDialog(book);
     runClosingReport("帳簿の点検");
-    BookCheckWindow* w = BookCheckWindow::current();
+    BookCheckWindow* w = kept<BookCheckWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tableGroup->title(), u8("問題が 3 件見つかりました。"));
     Rows codes;
@@ -167,12 +167,13 @@ protected:
     void TearDown() override { delete dialog.data(); }
     ScriptedMessenger messages;
     BookSession session;
+    WindowRegistry windows{QString()};
     QPointer<CarryForwardDialog> dialog;
 };
 
 TEST_F(CarryForwardDialogTest, MakesTheNextYearsBookInPlaceUnsavedAndWithoutAPath) {
     session.replaceBook(yearBook());
-    dialog = showCarryForwardDialog(session, nullptr);
+    dialog = showCarryForwardDialog(windows, session, nullptr);
     ASSERT_NE(dialog, nullptr);
     // Cash 10,000, owed 3,000, capital 5,000 at the end of the year.
     EXPECT_EQ(dialog->profitLabel->text(), QStringLiteral("2,000"));
@@ -199,7 +200,7 @@ TEST_F(CarryForwardDialogTest, MakesTheNextYearsBookInPlaceUnsavedAndWithoutAPat
 TEST_F(CarryForwardDialogTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheBook) {
     session.replaceBook(yearBook());
     session.markUnsaved();
-    dialog = showCarryForwardDialog(session, nullptr);
+    dialog = showCarryForwardDialog(windows, session, nullptr);
     ASSERT_NE(dialog, nullptr);
     messages.answer(Answer::Cancel);
     dialog->createButton->click();
@@ -211,7 +212,7 @@ TEST_F(CarryForwardDialogTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheBook)
 
 TEST_F(CarryForwardDialogTest, ABookWithoutCapitalAccountsIsToldWhy) {
     session.replaceBook(bookWithEntries());
-    EXPECT_EQ(showCarryForwardDialog(session, nullptr), nullptr);
+    EXPECT_EQ(showCarryForwardDialog(windows, session, nullptr), nullptr);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_NE(messages.shown()[0].text.indexOf(QStringLiteral("資本の勘定科目")), -1);
 }

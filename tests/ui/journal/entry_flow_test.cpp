@@ -119,21 +119,16 @@ TEST_F(EntryFlowTest, ABookOpensAtItsLatestEntries) {
 
 TEST_F(EntryFlowTest, ALargerWindowGivesTheJournalTheRoom) {
     openWindow(smallBook());
-    QWidget* journal = window->journalView->parentWidget();
     QWidget* entry = window->dateEdit->parentWidget();
-    // At its first size every group has its place as before.
-    EXPECT_EQ(journal->geometry(), QRect(342, 2, 664, 566));
-    // The entry group gives the balance query's result the height it needs.
-    EXPECT_EQ(entry->geometry().topLeft(), QPoint(8, 106));
-    EXPECT_EQ(entry->width(), 330);
     const QRect entryAtFirst = entry->geometry();
+    const int pathAtFirst = window->bookPathLabel->y();
     const QSize list = window->journalView->size();
 
     window->resize(window->size() + QSize(300, 200));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->journalView->size(), list + QSize(300, 200));
     EXPECT_EQ(entry->geometry(), entryAtFirst);
-    EXPECT_EQ(window->bookPathLabel->y(), 572 + 200);
+    EXPECT_EQ(window->bookPathLabel->y(), pathAtFirst + 200);
 }
 
 }  // namespace

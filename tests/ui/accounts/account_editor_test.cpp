@@ -28,7 +28,7 @@ class AccountEditorTest : public MainWindowFixture {
 protected:
     AccountEditor* openEditor(Book book = smallBook()) {
         openWindow(std::move(book));
-        AccountEditor* e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+        AccountEditor* e = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
         EXPECT_TRUE(activate(e));
         return e;
     }
@@ -232,7 +232,7 @@ TEST_F(AccountEditorTest, CancelDropsEveryChange) {
     EXPECT_EQ(window->debitAccountBox->itemText(0), u8("現金"));
 
     // The next opening copies the chart afresh.
-    e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+    e = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
     EXPECT_EQ(e->workingList().rows(), book.accounts.rows());
 }
 
@@ -255,7 +255,7 @@ TEST_F(AccountEditorTest, ClosingHandsTheChartToTheBookAndRefillsTheSelectorsOnc
             ASSERT_EQ(c->count(), static_cast<int>(expected.size()));
             for (int i = 0; i < c->count(); ++i) EXPECT_EQ(c->itemText(i).toStdString(), expected.at(i).name);
         }
-        e = showAccountEditor(session, AccountEditorMode::Settings, window.get());
+        e = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
         ASSERT_TRUE(activate(e));
     }
 }

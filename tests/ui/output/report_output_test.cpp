@@ -28,13 +28,13 @@ protected:
         std::size_t sheet;  // 0-based
     };
     const std::vector<Report> reports{
-        {"現金", [] { return static_cast<ReportWindow*>(LedgerWindow::current()); }, ReportKind::Ledger,
+        {"現金", [this] { return static_cast<ReportWindow*>(kept<LedgerWindow>()); }, ReportKind::Ledger,
          "tmkaprintfile.xls", 1},
-        {"損益計算書", [] { return static_cast<ReportWindow*>(IncomeStatementWindow::current()); },
+        {"損益計算書", [this] { return static_cast<ReportWindow*>(kept<IncomeStatementWindow>()); },
          ReportKind::IncomeStatement, "plfile.xls", 0},
-        {"貸借対照表", [] { return static_cast<ReportWindow*>(BalanceSheetWindow::current()); },
+        {"貸借対照表", [this] { return static_cast<ReportWindow*>(kept<BalanceSheetWindow>()); },
          ReportKind::BalanceSheet, "bsfile.xls", 0},
-        {"仕訳帳", [] { return static_cast<ReportWindow*>(JournalReportWindow::current()); }, ReportKind::Journal,
+        {"仕訳帳", [this] { return static_cast<ReportWindow*>(kept<JournalReportWindow>()); }, ReportKind::Journal,
          "journalfile.xls", 0},
     };
 };
@@ -71,16 +71,16 @@ TEST_F(ReportOutputTest, PrintAsksThePrinterFirstAndCancelPrintsNothingAndSaysNo
         activateDialog();
         (fromWindow ? dialog->showOption : dialog->printOption)->click();
         runReport("仕訳帳");
-        if (fromWindow) JournalReportWindow::current()->printButton->click();
+        if (fromWindow) kept<JournalReportWindow>()->printButton->click();
         EXPECT_EQ(printer.asked, std::vector<bool>{true}) << "a page range may be chosen";
         EXPECT_EQ(started, 0) << "no engine";
         EXPECT_TRUE(messages.take().empty());
-        ASSERT_NE(JournalReportWindow::current(), nullptr);
-        EXPECT_TRUE(JournalReportWindow::current()->isVisible()) << "the window stays for another try";
+        ASSERT_NE(kept<JournalReportWindow>(), nullptr);
+        EXPECT_TRUE(kept<JournalReportWindow>()->isVisible()) << "the window stays for another try";
 
         const PrintSettings chosen{"経理室", 2, "2-3"};
         printer.answers = {chosen};
-        JournalReportWindow::current()->printButton->click();
+        kept<JournalReportWindow>()->printButton->click();
         ASSERT_EQ(books.size(), 1u);
         EXPECT_EQ(books[0]->printSettings, std::vector<PrintSettings>{chosen});
     }
@@ -138,14 +138,14 @@ TEST_F(ReportOutputTest, TheLastReportToOpenTheDialogIsTheOneSaved) {
     runReport("損益計算書");
     EXPECT_EQ(saveDialog(), first) << "the loaded dialog is reused";
     EXPECT_EQ(first->pendingSave().reportKind(), ReportKind::IncomeStatement);
-    EXPECT_EQ(first->pendingSave().window(), IncomeStatementWindow::current());
+    EXPECT_EQ(first->pendingSave().window(), kept<IncomeStatementWindow>());
     saveAs(u8("二つ目"));
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0]->templatePath.filename(), "plfile.xls");
     unloadClosedWindows();
-    EXPECT_EQ(IncomeStatementWindow::current(), nullptr);
-    ASSERT_NE(LedgerWindow::current(), nullptr) << "the first report stays loaded";
-    EXPECT_FALSE(LedgerWindow::current()->isVisible());
+    EXPECT_EQ(kept<IncomeStatementWindow>(), nullptr);
+    ASSERT_NE(kept<LedgerWindow>(), nullptr) << "the first report stays loaded";
+    EXPECT_FALSE(kept<LedgerWindow>()->isVisible());
 }
 
 TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
@@ -173,8 +173,8 @@ TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         EXPECT_EQ(messages.take(), std::vector<QString>{QString::fromStdString(**c.failure)});
         for (const auto& b : books) EXPECT_TRUE(b->savedAs.empty() && b->printed.empty()) << c.what;
-        ASSERT_NE(BalanceSheetWindow::current(), nullptr) << c.what;
-        EXPECT_EQ(BalanceSheetWindow::current()->isVisible(), !c.save) << c.what;
+        ASSERT_NE(kept<BalanceSheetWindow>(), nullptr) << c.what;
+        EXPECT_EQ(kept<BalanceSheetWindow>()->isVisible(), !c.save) << c.what;
         if (c.save) {
             ASSERT_NE(saveDialog(), nullptr);
             EXPECT_TRUE(saveDialog()->isVisible());
@@ -186,10 +186,10 @@ TEST_F(ReportOutputTest, EngineFailureIsToldAndLeavesTheWindowsForAnotherTry) {
         if (c.save)
             saveDialog()->saveButton->click();
         else
-            BalanceSheetWindow::current()->printButton->click();
+            kept<BalanceSheetWindow>()->printButton->click();
         EXPECT_EQ(messages.take(), c.save ? std::vector<QString>{kSaved} : std::vector<QString>{});
         unloadClosedWindows();
-        EXPECT_EQ(BalanceSheetWindow::current(), nullptr);
+        EXPECT_EQ(kept<BalanceSheetWindow>(), nullptr);
         EXPECT_EQ(saveDialog(), nullptr);
     }
 }
@@ -202,10 +202,10 @@ TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     activateDialog();
     dialog->showOption->click();
     runReport("現金");
-    ASSERT_TRUE(LedgerWindow::current()->isVisible());
-    LedgerWindow::current()->closeButton->click();
+    ASSERT_TRUE(kept<LedgerWindow>()->isVisible());
+    kept<LedgerWindow>()->closeButton->click();
     unloadClosedWindows();
-    ASSERT_EQ(LedgerWindow::current(), nullptr);
+    ASSERT_EQ(kept<LedgerWindow>(), nullptr);
 
     saveAs(u8("空"));
     EXPECT_EQ(started, 0);
@@ -217,7 +217,7 @@ TEST_F(ReportOutputTest, SavingAReportWhoseWindowWasClosedWritesNothing) {
     // A later window of the same report is not the one the save was chosen for.
     activateDialog();
     runReport("現金");
-    ASSERT_NE(LedgerWindow::current(), nullptr);
+    ASSERT_NE(kept<LedgerWindow>(), nullptr);
     saveAs(u8("空"));
     EXPECT_EQ(started, 0);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8(kReportWindowGoneMessage)});
@@ -232,23 +232,23 @@ namespace {
 class MainWindowOutputTest : public MainWindowFixture {
 protected:
     void TearDown() override {
-        delete WorkbookSaveDialog::current();
-        delete LedgerWindow::current();
+        delete kept<WorkbookSaveDialog>();
+        delete kept<LedgerWindow>();
         MainWindowFixture::TearDown();
     }
 };
 
-TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughForm11) {
+TEST_F(MainWindowOutputTest, ResultWindowsOfTheProgramSaveThroughTheSaveDialog) {
     openWindow(smallBook());
-    LedgerWindow* w = LedgerWindow::reuse(window.get());
+    LedgerWindow* w = window->windows().findOrMake<LedgerWindow>([this] { return new LedgerWindow(window.get()); });
     w->showTable({"現金", {}, {{"", "", "前期繰越", "10,000", "", "10,000"}}});
     w->saveButton->click();
     EXPECT_TRUE(messages.take().empty());
-    ASSERT_NE(WorkbookSaveDialog::current(), nullptr);
-    EXPECT_TRUE(WorkbookSaveDialog::current()->isVisible());
-    EXPECT_EQ(&WorkbookSaveDialog::current()->output(), &window->reportOutput());
-    EXPECT_EQ(WorkbookSaveDialog::current()->pendingSave().reportKind(), ReportKind::Ledger);
-    EXPECT_EQ(WorkbookSaveDialog::current()->pendingSave().window(), w);
+    ASSERT_NE(kept<WorkbookSaveDialog>(), nullptr);
+    EXPECT_TRUE(kept<WorkbookSaveDialog>()->isVisible());
+    EXPECT_EQ(&kept<WorkbookSaveDialog>()->output(), &window->reportOutput());
+    EXPECT_EQ(kept<WorkbookSaveDialog>()->pendingSave().reportKind(), ReportKind::Ledger);
+    EXPECT_EQ(kept<WorkbookSaveDialog>()->pendingSave().window(), w);
     EXPECT_FALSE(w->isVisible());
 }
 
