@@ -18,6 +18,9 @@ inline constexpr std::string_view kNoJournalMessage = "仕訳がないので集�
 inline constexpr std::string_view kNothingToReportMessage = "集計対象がありません。";
 inline constexpr std::string_view kPeriodOrderMessage = "日付を正しく設定してください。";
 inline constexpr std::string_view kInvalidDateMessage = "正しい日付を入力してください。";
+// The windows' word for a from-date after the to-date, and for a business year
+// whose first day is after its last (the command line keeps kPeriodOrderMessage).
+inline constexpr std::string_view kReversedPeriodMessage = "開始日が終了日より後になっています。";
 
 // The period options of a report dialog, the date texts exactly as typed.
 struct ReportPeriod {

@@ -130,7 +130,8 @@ std::optional<BookInfo> BasicInfoDialog::typedInfo() {
         return std::nullopt;
     }
     if (*last < *first) {
-        messenger().tell(this, QStringLiteral("開始日が終了日より後になっています。"), MessageIcon::None);
+        messenger().tell(this, QString::fromUtf8(kReversedPeriodMessage.data(), kReversedPeriodMessage.size()),
+                         MessageIcon::None);
         yearStartEdit->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

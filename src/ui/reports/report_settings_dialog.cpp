@@ -306,7 +306,7 @@ void ReportSettingsDialog::showBalanceSheet(const QString& /*item*/) {
     const Book& book = session_.book();
     produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<BalanceSheetWindow>()); },
                    windows_.find<BalanceSheetWindow>(), [&](const PeriodRange& range) { return balanceSheet(book, range); },
-                   std::nullopt});
+                   std::nullopt, resolveAsAt});
 }
 
 void ReportSettingsDialog::showJournalReport(const QString& /*item*/) {
@@ -323,7 +323,7 @@ void ReportSettingsDialog::showTrialBalance() {
     const Book& book = session_.book();
     produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<TrialBalanceWindow>()); },
                    windows_.find<TrialBalanceWindow>(),
-                   [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt});
+                   [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt, resolveAsAt});
 }
 
 void ReportSettingsDialog::showMonthlyTrend() {
@@ -356,7 +356,7 @@ void ReportSettingsDialog::showBookCheck() {
 
 void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& run) {
     Messenger& m = messenger();
-    const PeriodResult resolved = resolvePeriod(session_.book().journal, chosen);
+    const PeriodResult resolved = run.resolve(session_.book(), chosen);
     if (const auto* failure = std::get_if<PeriodFailure>(&resolved)) {
         const QString text = qs(failure->message);
         switch (failure->kind) {
@@ -375,6 +375,11 @@ void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& 
             bringToFront();
             return;
         case PeriodFailure::Kind::FromAfterTo:
+            // Said as it is, and no window shows a result for the refused period.
+            if (run.openWindow) run.openWindow->hide();
+            m.tell(this, qs(std::string(kReversedPeriodMessage)), MessageIcon::None);
+            fromDateEdit->setFocus(Qt::OtherFocusReason);
+            return;
         case PeriodFailure::Kind::BadEntry:
             break;
         }
@@ -383,13 +388,7 @@ void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& 
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
         window->placeBeside(this, windows_);
-        if (failure->kind == PeriodFailure::Kind::FromAfterTo) {
-            m.tell(window, text, MessageIcon::None);
-            bringToFront();
-            fromDateEdit->setFocus(Qt::OtherFocusReason);
-        } else {
-            m.tell(window, text, MessageIcon::Error);
-        }
+        m.tell(window, text, MessageIcon::Error);
         return;
     }
 

@@ -97,6 +97,9 @@ private:
         ReportWindow* openWindow;                    // the window left by an earlier run, if any
         std::function<ReportResult<ReportTable>(const PeriodRange&)> compute;
         std::optional<QString> emptyCaption;  // the frame caption while nothing is listed
+        // すべて is the business year; the balance sheet and the trial balance
+        // stand at a day instead, a book without entries at its opening.
+        PeriodResult (*resolve)(const Book&, const ReportPeriod&) = resolveReportPeriod;
     };
     void produce(const ReportPeriod& period, const ReportRun& run);
     // Where the result windows live: beside the dialog, not inside it, so
