@@ -23,6 +23,7 @@
 
 #include "model/date.h"
 #include "reports/balance_query.h"
+#include "reports/year_rules.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/widgets/half_width_digits.h"
@@ -141,8 +142,11 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     // A balance shown for a book no longer there would read as this one's.
     connect(&session_, &BookSession::bookReplaced, balanceAccountLabel, &QLabel::clear);
     connect(&session_, &BookSession::bookReplaced, balanceLabel, &QLabel::clear);
-    // A book opens at its latest entries, where the day's work goes on.
+    // A book opens at its latest entries, where the day's work goes on, and
+    // the entry date at the latest entry's, within the business year.
     connect(&session_, &BookSession::bookReplaced, journalView, &QAbstractItemView::scrollToBottom);
+    connect(&session_, &BookSession::bookReplaced, this,
+            [this] { dateEdit->setText(qs(entryDateStart(session_.book(), Date::today()).slashed())); });
     journalView->scrollToBottom();
     QUndoStack* steps = session_.undoStack();
     connect(steps, &QUndoStack::indexChanged, this, &MainWindow::showUndoSteps);
@@ -425,6 +429,12 @@ void MainWindow::addEntry() {
     if (fault) {
         tellEntryFault(this, typed, *fault);
         form.focus(fault->field);
+        return;
+    }
+    // A day outside the business year is taken only when the user says so.
+    if (const auto day = Date::parse(checked.entry.date); day && outsideYear(session_.book().info, *day) &&
+        !messenger().ask(this, qs(outsideYearQuestion(*session_.book().info.year)), MessageIcon::Question, false)) {
+        form.focus(EntryField::Date);
         return;
     }
     // A search on keeps the new entry listed even when it does not match.

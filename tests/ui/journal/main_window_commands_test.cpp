@@ -1,5 +1,6 @@
 // The main window's menus, the quit with its auto-load file, the new-book
 // command and the start-up.
+#include <QPushButton>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -175,7 +176,8 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     openWindow(Book{});
     window->startUp();
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(window->dateEdit->text(), QString::fromStdString(todayText()));
+    // The entry date starts at the book's latest entry; the balance date at today.
+    EXPECT_EQ(window->dateEdit->text(), u8("2025/04/01"));
     EXPECT_EQ(window->balanceDateEdit->text(), QString::fromStdString(todayText()));
     EXPECT_EQ(session.book().path, path);
     EXPECT_EQ(window->bookPathLabel->text(), QString::fromStdString(path));
@@ -183,6 +185,45 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     EXPECT_EQ(window->debitAccountBox->count(), 6);
     EXPECT_EQ(window->balanceAccountBox->itemText(5), u8("旅費交通費"));
     EXPECT_EQ(window->journalView->model()->rowCount(), 1);
+}
+
+// The entry date starts at the latest entry, or the year's first day in an
+// empty book, never outside the year; a day outside it is added only on Yes.
+TEST_F(MainWindowCommandsTest, TheEntryDateKeepsToTheBusinessYear) {
+    const BusinessYear year{{2025, 4, 1}, {2026, 3, 31}};
+    const struct {
+        std::vector<const char*> dates;
+        const char* start;
+    } cases[] = {
+        {{}, "2025/04/01"},
+        {{"2025/04/10", "2025/06/30"}, "2025/06/30"},
+        {{"2025/04/10", "2026/05/01"}, "2026/03/31"},
+    };
+    openWindow(smallBook());
+    for (const auto& c : cases) {
+        Book book = smallBook();
+        book.info.year = year;
+        for (const char* d : c.dates) book.journal.insert(journalEntry(d, "現金", "売上高", "1", "売上", book.accounts));
+        session.replaceBook(std::move(book));  // as opening a book does
+        EXPECT_EQ(window->dateEdit->text(), u8(c.start)) << c.start;
+    }
+
+    for (const bool yes : {false, true}) {
+        const std::size_t before = session.book().journal.size();
+        typeEntry("2026/04/01", "現金", "500", "売上高", "500", "翌期の売上");
+        messages.answer(yes);
+        window->addButton->click();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, u8("日付が会計期間（2025/04/01〜2026/03/31）の外です。このまま追加しますか？"));
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+        EXPECT_FALSE(messages.shown()[0].yesIsDefault) << "いいえ is the default";
+        messages.take();
+        EXPECT_EQ(session.book().journal.size(), before + (yes ? 1 : 0));
+    }
+    // Within the year nothing is asked.
+    typeEntry("2025/12/01", "現金", "500", "売上高", "500", "売上");
+    window->addButton->click();
+    EXPECT_TRUE(messages.take().empty());
 }
 
 TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {
