@@ -1,11 +1,14 @@
 // The new-book wizard (first step, basic information, chart of accounts) and
 // the basic-information window on its own.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <set>
 
 #include "book_windows.h"
 #include "keyboard.h"
@@ -16,6 +19,8 @@
 #include "ui/books/book_file_commands.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/new_book_wizard.h"
+#include "model/standard_chart.h"
+#include "reports/book_check.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {
@@ -139,17 +144,56 @@ TEST_F(WizardTest, StartingFromAnEarlierBookKeepsItsInformationAndChartButNotIts
     EXPECT_EQ(shownWindow<BookFileDialog>()->mode(), BookFileDialogMode::SaveFromOverwriteSave);
 }
 
-TEST_F(WizardTest, ChoosingTheEarlierBookByKeyboardOpensNoDialog) {
+// Chosen by keyboard the earlier book opens no dialog at once; 次へ asks for
+// it, and the wizard goes on with it once it is opened.
+TEST_F(WizardTest, TheEarlierBookCanBeTakenByKeyboard) {
+    writeEarlierBook();
     NewBookWizard* first = startWizard();
     first->earlierBookOption->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     EXPECT_TRUE(first->earlierBookOption->isChecked());
     settle();
     EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
-    first->nextButton->click();
+    press(Qt::Key_Return);  // 次へ
+    BookFileDialog* files = next<BookFileDialog>();
+    EXPECT_NE(shownWindow<NewBookWizard>(), nullptr) << "the first step waits for the book";
+    files->fileList->setCurrentRow(0);
+    files->openButton->click();
+    ASSERT_TRUE(session.book().inUse());
+    ASSERT_TRUE(activate(first));
+    press(Qt::Key_Return);
     BasicInfoDialog* info = next<BasicInfoDialog>();
-    EXPECT_TRUE(info->companyNameEdit->text().isEmpty());
-    EXPECT_FALSE(session.book().inUse());
+    EXPECT_EQ(info->companyNameEdit->text(), u8("前年商事"));
+    EXPECT_TRUE(session.book().journal.empty());
+}
+
+TEST_F(WizardTest, TheStandardChartStartsTheBookWithItsAccounts) {
+    NewBookWizard* first = startWizard();
+    first->standardChartOption->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(first->standardChartOption->isChecked());
+    press(Qt::Key_Return);
+    BasicInfoDialog* info = next<BasicInfoDialog>();
+    typeInfo(info, "新会社", "3月期末", "2025年度");
+    press(Qt::Key_Return);
+    AccountEditor* editor = next<AccountEditor>();
+    EXPECT_EQ(editor->workingList().size(), standardChart().size()) << "shown for changes";
+    editor->finishButton->click();
+    settle();
+    EXPECT_TRUE(session.book().accounts.rows() == standardChart().rows());
+    EXPECT_TRUE(checkBook(session.book(), CheckOrder::Listed).empty());
+}
+
+// Every key of the first step reaches one control: none shared.
+TEST_F(WizardTest, TheFirstStepsMnemonicsAreTheirOwn) {
+    NewBookWizard* first = startWizard();
+    std::set<QChar> keys;
+    for (const QAbstractButton* b : first->findChildren<QAbstractButton*>()) {
+        const int at = b->text().indexOf(u'&');
+        if (at < 0 || at + 1 >= b->text().size()) continue;
+        EXPECT_TRUE(keys.insert(b->text().at(at + 1).toUpper()).second) << b->text().toStdString();
+    }
+    EXPECT_EQ(keys.size(), 5u);
 }
 
 TEST_F(WizardTest, CancellingTheFirstStepLeavesAnEmptyBookWithABlankPath) {
