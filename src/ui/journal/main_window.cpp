@@ -129,6 +129,9 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     resize(twips(15240) - 8, twips(10350) - 30);
 
     new DefaultButtonFilter(central, addButton);
+    // Installed last, so asked first: Enter in the balance query's fields
+    // shows the balance, not an entry half typed beside them.
+    new DefaultButtonFilter(balance, showBalanceButton);
     new MenuShortcutPriority(this);
     // After the default button's filter: Enter in a search field adds nothing.
     buildSearch(journal);
@@ -238,7 +241,8 @@ QWidget* MainWindow::buildBalance(QWidget* parent) {
     balanceAccountBox = new AccountSelector(box);
     balanceDateEdit = textField(11, box);
     takeFullWidthDigits(balanceDateEdit);
-    showBalanceButton = new QPushButton(u8("表示(&H)"), box);
+    // Alt+H opens ヘルプ: the button has a key of its own.
+    showBalanceButton = new QPushButton(u8("表示(&V)"), box);
     grid->addWidget(fieldLabel("勘定科目", box), 0, 0);
     grid->addWidget(balanceAccountBox, 0, 1, 1, 2);
     grid->addWidget(fieldLabel("日付", box), 1, 0);

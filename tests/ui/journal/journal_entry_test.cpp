@@ -216,14 +216,14 @@ TEST_F(JournalEntryTest, SelectorsCompareExactTextsAndKeepTypedTextsOutOfTheList
     EXPECT_EQ(window->debitAccountBox->indexOfExact(u8("現金 ")), -1);
 }
 
-TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself) {
+// Enter in the entry fields presses 追加, in the balance query's fields 表示.
+TEST_F(JournalEntryTest, EnterPressesTheButtonOfItsGroupAndAFocusedButtonPressesItself) {
     QSignalSpy add(window->addButton, &QPushButton::clicked);
     QSignalSpy edit(window->correctButton, &QPushButton::clicked);
     QSignalSpy query(window->showBalanceButton, &QPushButton::clicked);
-    QWidget* fields[] = {window->dateEdit,          window->debitAccountBox,  window->debitAmountEdit,
-                         window->creditAccountBox,  window->creditAmountEdit, window->descriptionEdit,
-                         window->balanceAccountBox, window->balanceDateEdit,  window->journalView,
-                         window->addButton};
+    QWidget* fields[] = {window->dateEdit,         window->debitAccountBox,  window->debitAmountEdit,
+                         window->creditAccountBox, window->creditAmountEdit, window->descriptionEdit,
+                         window->journalView,      window->addButton};
     for (QWidget* field : fields) {
         add.clear();
         field->setFocus();
@@ -235,15 +235,28 @@ TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself
     EXPECT_EQ(add.size(), 2) << "keypad Enter";
     EXPECT_EQ(query.size(), 0);
     messages.take();
+    // With an entry filled in, Enter in the balance query adds nothing.
+    typeEntry("2025/04/01", "現金", "100", "売上高", "100", "残高確認のつもり");
+    const std::size_t entries = session.book().journal.size();
+    for (QWidget* field : {static_cast<QWidget*>(window->balanceAccountBox), static_cast<QWidget*>(window->balanceDateEdit)}) {
+        query.clear();
+        field->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_EQ(query.size(), 1) << field->metaObject()->className();
+        messages.take();
+    }
+    EXPECT_EQ(session.book().journal.size(), entries);
+    add.clear();
 
     window->correctButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(edit.size(), 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
+    query.clear();
     window->showBalanceButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(query.size(), 1);
-    EXPECT_EQ(add.size(), 2);
+    EXPECT_EQ(add.size(), 0);
 }
 
 TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {

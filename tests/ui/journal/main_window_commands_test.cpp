@@ -1,6 +1,10 @@
 // The main window's menus, the quit with its auto-load file, the new-book
 // command and the start-up.
+#include <QAbstractButton>
+#include <QMenuBar>
 #include <QPushButton>
+
+#include <map>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -224,6 +228,24 @@ TEST_F(MainWindowCommandsTest, TheEntryDateKeepsToTheBusinessYear) {
     typeEntry("2025/12/01", "現金", "500", "売上高", "500", "売上");
     window->addButton->click();
     EXPECT_TRUE(messages.take().empty());
+}
+
+// Alt and a letter reach one control or menu of the main window: the
+// balance query's 表示 does not open ヘルプ.
+TEST_F(MainWindowCommandsTest, EveryMnemonicOfTheMainWindowIsItsOwn) {
+    openWindow(smallBook());
+    std::map<QChar, QString> keys;
+    const auto take = [&](const QString& text) {
+        const int at = text.indexOf(u'&');
+        if (at < 0 || at + 1 >= text.size() || text.at(at + 1) == u'&') return;
+        const auto [it, fresh] = keys.emplace(text.at(at + 1).toUpper(), text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
+    };
+    for (const QAction* menu : window->menuBar()->actions()) take(menu->text());
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window.get() && b->isVisibleTo(window.get())) take(b->text());
+    EXPECT_TRUE(keys.contains(u'H'));
+    EXPECT_EQ(keys.at(u'H'), u8("ヘルプ(&H)"));
 }
 
 TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {
