@@ -160,9 +160,11 @@ TEST_F(JournalEntryTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     };
     const Case cases[] = {
         {"description empty", {"2025/04/01", "現金", "1,000", "売上高", "1,000", ""},
-         "すべての項目を入力してください。", MessageIcon::None, "現金", "売上高"},
-        {"all empty but a bad date", {"xx", "", "", "", "", ""},
-         "すべての項目を入力してください。", MessageIcon::None, "", ""},
+         "適用を入力してください。", MessageIcon::None, "現金", "売上高"},
+        {"all empty but a bad date: the first empty field is named", {"xx", "", "", "", "", ""},
+         "借方を入力してください。", MessageIcon::None, "", ""},
+        {"the debit amount empty", {"2025/04/01", "現金", "", "売上高", "1,000", "d"},
+         "借方金額を入力してください。", MessageIcon::None, "現金", "売上高"},
         {"debit with a trailing blank", {"xx", "現金 ", "abc", "売上", "2", "d"},
          "現金 \x01", MessageIcon::Error, "", "売上"},
         {"debit in another width", {"2025/04/01", "ｹﾞﾝｷﾝ", "1", "売上高", "1", "d"},
