@@ -27,6 +27,7 @@
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/widgets/half_width_digits.h"
+#include "ui/widgets/length_counter.h"
 #include "ui/books/book_session.h"
 #include "ui/journal/cached_text_delegate.h"
 #include "ui/widgets/default_button_filter.h"
@@ -219,7 +220,9 @@ QWidget* MainWindow::buildEntry(QWidget* parent) {
     grid->addWidget(fieldLabel("貸方金額", box), 4, 0);
     grid->addWidget(creditAmountEdit, 4, 1, 1, 2);
     grid->addWidget(fieldLabel("適用", box), 5, 0);
-    grid->addWidget(descriptionEdit, 5, 1, 1, 2);
+    descriptionCounter = new LengthCounter(descriptionEdit, box);
+    grid->addWidget(descriptionEdit, 5, 1);
+    grid->addWidget(descriptionCounter, 5, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(addButton);

@@ -8,6 +8,7 @@
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
+#include "ui/widgets/length_counter.h"
 
 namespace morivane::test {
 namespace {
@@ -273,6 +274,34 @@ TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(add.size(), 0);
     EXPECT_EQ(window->creditAccountBox->currentText(), u8("普通預金"));
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class DescriptionCounterTest : public MainWindowFixture {};
+
+// The count beside 適用 shows the limit before typing past it is lost.
+TEST_F(DescriptionCounterTest, CountsTowardsTheLimitAndTurnsRedAtIt) {
+    openWindow(smallBook());
+    LengthCounter* counter = window->descriptionCounter;
+    EXPECT_EQ(counter->text(), u8("0 / 30"));
+    const struct {
+        int typed;
+        const char* shown;
+        bool red;
+    } cases[] = {{28, "28 / 30", false}, {30, "30 / 30", true}, {35, "30 / 30", true}};
+    for (const auto& c : cases) {
+        window->descriptionEdit->clear();
+        window->descriptionEdit->setFocus();
+        for (int i = 0; i < c.typed; ++i) window->descriptionEdit->insert(u8("青"));  // as typing does
+        EXPECT_EQ(counter->text(), u8(c.shown)) << c.typed;
+        EXPECT_EQ(counter->atLimit(), c.red) << c.typed;
+        EXPECT_EQ(counter->styleSheet().contains(QStringLiteral("color")), c.red) << c.typed;
+    }
 }
 
 }  // namespace
