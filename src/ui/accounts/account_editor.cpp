@@ -265,8 +265,13 @@ void AccountEditor::back() {
 void AccountEditor::closeEvent(QCloseEvent* event) {
     // A closed editor is gone: the next showing copies the chart afresh.
     windows_.release(this);
-    // Cancelling the wizard at its last step leaves an empty book, as at its first.
-    if (mode_ == AccountEditorMode::Wizard && !committed_) session_.replaceBook(Book{});
+    // Cancelling the wizard at its last step gives back the book before it, as at its first.
+    if (mode_ == AccountEditorMode::Wizard) {
+        if (committed_)
+            session_.endWizard();
+        else
+            session_.cancelWizard();
+    }
     event->accept();
 }
 

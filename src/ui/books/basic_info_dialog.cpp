@@ -166,8 +166,8 @@ void BasicInfoDialog::closeEvent(QCloseEvent* event) {
     if (mode_ == BasicInfoMode::Wizard && !advancing_) {
         if (AccountEditor* editor = windows_.find<AccountEditor>(); editor && editor->isHidden())
             windows_.close<AccountEditor>();
-        // As cancelling the first step: an empty book, not half of an earlier one.
-        session_.replaceBook(Book{});
+        // As cancelling the first step: the book before the wizard, not half of an earlier one.
+        session_.cancelWizard();
     }
     event->accept();
 }

@@ -97,7 +97,7 @@ void NewBookWizard::forward() {
 }
 
 void NewBookWizard::cancel() {
-    session_.replaceBook(Book{});
+    session_.cancelWizard();
     close();
 }
 

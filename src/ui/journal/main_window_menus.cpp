@@ -122,7 +122,8 @@ void MainWindow::newBook() {
             return;
         break;
     }
-    session_.replaceBook(Book{});
+    // Kept aside: cancelling the wizard gives it back unchanged.
+    session_.beginWizard();
     showNewBookWizard(windows_, session_, this);
 }
 

@@ -1,10 +1,6 @@
 // The main window's menus, the quit with its auto-load file, the new-book
 // command and the start-up.
 #include <QAbstractButton>
-#include <QMenuBar>
-#include <QPushButton>
-
-#include <map>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -13,8 +9,12 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QPushButton>
 #include <QToolBar>
 
+#include <map>
+
+#include "book_windows.h"
 #include "keyboard.h"
 #include "model/book_file.h"
 #include "model/date.h"
@@ -23,6 +23,9 @@
 #include "ui/books/auto_load.h"
 #include "ui/journal/cached_text_delegate.h"
 #include "ui_fixture.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/books/basic_info_dialog.h"
+#include "ui/books/new_book_wizard.h"
 
 namespace morivane::test {
 namespace {
@@ -168,6 +171,48 @@ TEST_F(MainWindowCommandsTest, NewBookAsksThenEmptiesAllButTheQueryDate) {
         EXPECT_EQ(l->text(), QString());
     EXPECT_EQ(window->balanceDateLabel->text(), u8("2025/04/01"));
     EXPECT_EQ(window->journalView->model()->rowCount(), 0);
+
+    // Cancelled, the wizard gives the book back as it was, path and all.
+    NewBookWizard* first = window->windows().find<NewBookWizard>();
+    ASSERT_NE(first, nullptr);
+    first->cancelButton->click();
+    settle();
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_EQ(session.book().path, "/tmp/old.tmka");
+    EXPECT_EQ(window->companyNameLabel->text(), u8("テスト商事"));
+    EXPECT_EQ(window->debitAccountBox->count(), 6);
+}
+
+// At every later step too; a finished wizard keeps the book it made.
+TEST_F(MainWindowCommandsTest, TheWizardCancelledAtALaterStepGivesTheBookBack) {
+    openWindow(smallBook());
+    session.addEntry(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", session.book().accounts));
+    ASSERT_TRUE(session.hasUnsavedChanges());
+    messages.answer(Answer::No);  // not saved first
+    window->newAction->trigger();
+    messages.take();
+    window->windows().find<NewBookWizard>()->nextButton->click();
+    settle();
+    BasicInfoDialog* info = window->windows().find<BasicInfoDialog>();
+    ASSERT_NE(info, nullptr);
+    info->cancelButton->click();
+    settle();
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_TRUE(session.hasUnsavedChanges()) << "still unsaved, as it was";
+
+    messages.answer(Answer::No);
+    window->newAction->trigger();
+    messages.take();
+    window->windows().find<NewBookWizard>()->nextButton->click();
+    settle();
+    window->windows().find<BasicInfoDialog>()->nextButton->click();
+    settle();
+    AccountEditor* editor = window->windows().find<AccountEditor>();
+    ASSERT_NE(editor, nullptr);
+    editor->finishButton->click();
+    settle();
+    EXPECT_TRUE(session.book().journal.empty());
+    EXPECT_FALSE(session.book().inUse());
 }
 
 TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
