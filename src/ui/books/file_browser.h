@@ -32,6 +32,8 @@ public:
     // The book file's folder, else the fallback (also when the book's folder
     // has gone).
     void showBookFolderOr(const QString& bookFolder, const QString& fallback);
+    // A file of this name is never listed (the recovery copy among the books).
+    void leaveOut(QString fileName);
 
 private:
     void driveChosen(int index);
@@ -43,6 +45,7 @@ private:
     FolderList* folders_;
     QListWidget* files_;
     QString pattern_;
+    QStringList leftOut_;
     std::vector<Drive> driveList_;
 };
 

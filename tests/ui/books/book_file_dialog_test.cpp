@@ -64,7 +64,8 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
 
 TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName) {
     QDir(folder.path()).mkdir(QStringLiteral("books"));
-    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt"}) {
+    // fukugen.tmka is the recovery copy: never listed among the books.
+    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt", "fukugen.tmka"}) {
         QFile f(inFolder(QStringLiteral("books/") + QString::fromUtf8(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -78,6 +79,11 @@ TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName)
     QStringList listed;
     for (int i = 0; i < dialog->fileList->count(); ++i) listed << dialog->fileList->item(i)->text();
     EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka"}));
+    BookFileDialog* saving = showDialog(BookFileDialogMode::Save);
+    EXPECT_FALSE(saving->fileList->findItems(QStringLiteral("fukugen.tmka"), Qt::MatchExactly).size() > 0);
+    saving->cancelButton->click();
+    settle();
+    dialog = showDialog(BookFileDialogMode::Open);
 
     // Going up a folder lists that folder's books instead.
     dialog->folderList->setPath(folder.path());
