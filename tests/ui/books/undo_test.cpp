@@ -1,4 +1,5 @@
 // Undo and redo of the book's changes, from the edit menu and its keys.
+#include <QTableView>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,8 @@ TEST_F(UndoTest, EntryStepsGoBackAndForthKeepingTheEntriesPlaceAndIdentity) {
     EXPECT_EQ(session.journalModel()->rowCount(), 3);
 }
 
-// Ctrl+Z and Ctrl+Y are the menu's even in a text field, while there is a step.
+// In a text field Ctrl+Z and Ctrl+Y undo and redo its own typing first; once
+// it has none, they are the menu's and take back the book's steps.
 TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
     openWindow(smallBook());
     fill(window->dateEdit, u8("2025/05/20"));
@@ -82,8 +84,12 @@ TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
 
     fill(window->descriptionEdit, u8("typed"));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(session.book().journal.empty());
-    EXPECT_EQ(window->descriptionEdit->text(), u8("typed")) << "the field's own undo did not run";
+    EXPECT_NE(window->descriptionEdit->text(), u8("typed")) << "the field's own typing first";
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    while (window->descriptionEdit->isUndoAvailable()) press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(session.book().journal.empty()) << "then the book's step";
+    window->journalView->setFocus(Qt::OtherFocusReason);
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(session.book().journal.size(), 1u);
     EXPECT_TRUE(messages.take().empty());

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,39 +75,33 @@ TEST_F(MainWindowCommandsTest, EachShortcutRunsItsCommand) {
     EXPECT_EQ(window->windowTitle(), u8("無題[*] - Morivane"));
 }
 
-// A text field would cut, select or paste; the menu's command runs instead.
-TEST_F(MainWindowCommandsTest, MenuShortcutsWinOverTextFields) {
+// In a text field Ctrl+A, Ctrl+X, Ctrl+C and Ctrl+V select, cut, copy and
+// paste: a description copied from a bank's page is pasted, not the about box
+// opened. The menus keep their keys elsewhere (EachShortcutRunsItsCommand).
+TEST_F(MainWindowCommandsTest, TextFieldsKeepTheirEditingKeys) {
     openWindow(smallBook());
-    QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
-    struct Shortcut {
-        Qt::Key key;
-        QAction* MainWindow::*action;
-        bool asks;
-    };
-    const Shortcut shortcuts[] = {{Qt::Key_X, &MainWindow::quitAction, true},
-                                  {Qt::Key_A, &MainWindow::saveAsAction, false},
-                                  {Qt::Key_V, &MainWindow::aboutAction, false}};
     QWidget* fields[] = {window->dateEdit,        window->debitAccountBox,   window->debitAmountEdit,
                          window->descriptionEdit, window->balanceAccountBox, window->balanceDateEdit};
-    for (const Shortcut& s : shortcuts) {
-        for (QWidget* field : fields) {
-            fill(field, QStringLiteral("abc"));
-            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
-            QSignalSpy triggered(window.get()->*s.action, &QAction::triggered);
-            if (s.asks) messages.answer(false);
-            press(s.key, Qt::ControlModifier);
-            EXPECT_EQ(triggered.size(), 1) << field->metaObject()->className() << " " << s.key;
-            const QString text = qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->currentText()
-                                                                 : qobject_cast<QLineEdit*>(field)->text();
-            EXPECT_EQ(text, QStringLiteral("abc")) << field->metaObject()->className() << " " << s.key;
-            EXPECT_FALSE(messages.answersLeft());
-            messages.take();
-            // The window the command opened goes, and the main window is used again.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != window.get() && w->isVisible()) w->close();
-            QApplication::setActiveWindow(window.get());
-        }
+    QSignalSpy saveAs(window->saveAsAction, &QAction::triggered);
+    QSignalSpy quit(window->quitAction, &QAction::triggered);
+    QSignalSpy about(window->aboutAction, &QAction::triggered);
+    const auto textOf = [](QWidget* field) {
+        return qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->currentText()
+                                               : qobject_cast<QLineEdit*>(field)->text();
+    };
+    for (QWidget* field : fields) {
+        const char* kind = field->metaObject()->className();
+        fill(field, QStringLiteral("abc"));
+        press(Qt::Key_A, Qt::ControlModifier);  // selects all
+        press(Qt::Key_X, Qt::ControlModifier);  // cuts it
+        EXPECT_EQ(textOf(field), QString()) << kind;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc")) << kind;
+        QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(textOf(field), QStringLiteral("PASTED")) << kind;
     }
+    EXPECT_EQ(saveAs.size() + quit.size() + about.size(), 0);
+    EXPECT_TRUE(messages.take().empty());
     EXPECT_TRUE(window->isVisible());
 }
 
