@@ -394,3 +394,29 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
 
 }  // namespace
 }  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+// Every column of a result window shows whole: the window grows (within the
+// screen) rather than cutting 15,824,070 to "15,824" or hiding 残高.
+TEST_F(ReportWindowsTest, AResultWindowShowsAllItsColumns) {
+    Book book = bookWithEntries();
+    std::vector<Account> accounts = book.accounts.rows();
+    accounts.push_back(account("1030", "ゆうちょ銀行普通預金口座", "資産", "15,824,070,000"));
+    book.accounts.assign(accounts);
+    openDialog(std::move(book));
+    listStatements();
+    runWith("貸借対照表");
+    ASSERT_TRUE(messages.take().empty());
+    ReportWindow* w = kept<BalanceSheetWindow>();
+    ASSERT_NE(w, nullptr);
+    const QTableView* view = w->tableView;
+    EXPECT_LE(view->horizontalHeader()->length(), view->viewport()->width());
+    // The buttons stay inside the window, at its right edge.
+    EXPECT_LE(w->closeButton->geometry().right(), w->width());
+    EXPECT_GT(w->closeButton->x(), w->width() / 2);
+}
+
+}  // namespace
+}  // namespace morivane::test
