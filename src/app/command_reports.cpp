@@ -8,10 +8,7 @@
 
 #include "app/command_options.h"
 #include "reports/balance_query.h"
-#include "reports/balance_sheet.h"
-#include "reports/income_statement.h"
-#include "reports/journal_report.h"
-#include "reports/ledger.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_period.h"
 
 namespace morivane::cli {
@@ -29,7 +26,7 @@ int runBalance(Args args, Streams io) {
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
     const std::string& name = o->operands[1];
-    if (!inChart(book, name)) return fail(io, name + "は勘定科目のリストにありません。");
+    if (!inChart(book, name)) return fail(io, notListedMessage(name));
     const auto day = Date::parse(o->operands[2]);
     if (!day) return fail(io, kInvalidDateMessage);
     const auto balance = balanceAt(book, name, *day);
@@ -37,48 +34,34 @@ int runBalance(Args args, Streams io) {
     return writeOutput(io, std::get<Amount>(balance).format() + "\n");
 }
 
-int runLedger(Args args, Streams io) {
-    const auto o = parseCommandOptions(args, {.operands = 2});
-    if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
-    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
-    const std::string& name = o->operands[1];
-    if (!inChart(book, name)) return fail(io, name + "はリストにありません。");
-    const auto range = resolveReportPeriod(book, o->period());
-    if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliverReport(ReportKind::Ledger, ledger(book, name, std::get<PeriodRange>(range)), book, *o, io);
-}
-
 namespace {
 
-// pl, bs and journal: the book, its period, then the statement over it.
-int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
-                 PeriodResult (*resolve)(const Book&, const ReportPeriod&),
-                 ReportResult<ReportTable> (*statement)(const Book&, const PeriodRange&)) {
-    const auto o = parseCommandOptions(args, {.operands = 1, .from = acceptsFrom});
+// A report of the catalogue: the book, the account for an account's report,
+// the period as the report reads it (a report at a date takes no --from),
+// then the report where the options say.
+int runCatalogueReport(Args args, Streams io, ReportKind kind) {
+    const ReportEntry& entry = reportEntry(kind);
+    const auto o = parseCommandOptions(
+        args, {.operands = entry.ofAccount ? 2u : 1u, .from = takesFromDate(entry), .to = takesToDate(entry)});
     if (!o) return usage(io);
     auto read = readBook(o->operands[0]);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = std::get<Book>(read);
-    const auto range = resolve(book, o->period());
+    const std::string account = entry.ofAccount ? o->operands[1] : std::string();
+    if (entry.ofAccount && !inChart(book, account)) return fail(io, notListedMessage(account));
+    const auto range = resolveFor(entry, book, o->period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliverReport(kind, statement(book, std::get<PeriodRange>(range)), book, *o, io);
+    return deliverReport(kind, entry.compute({book, &std::get<PeriodRange>(range), account}), book, *o, io);
 }
 
 }  // namespace
 
-int runPl(Args args, Streams io) {
-    return runStatement(args, io, true, ReportKind::IncomeStatement, resolveReportPeriod, incomeStatement);
-}
+int runLedger(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::Ledger); }
 
-// A book without entries shows its opening position.
-int runBs(Args args, Streams io) {
-    return runStatement(args, io, false, ReportKind::BalanceSheet, resolveAsAt, balanceSheet);
-}
+int runPl(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::IncomeStatement); }
 
-int runJournal(Args args, Streams io) {
-    return runStatement(args, io, true, ReportKind::Journal, resolveReportPeriod, journalReport);
-}
+int runBs(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::BalanceSheet); }
+
+int runJournal(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::Journal); }
 
 }  // namespace morivane::cli
