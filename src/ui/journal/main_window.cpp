@@ -310,6 +310,10 @@ QWidget* MainWindow::buildJournal(QWidget* parent) {
     header->setMinimumSectionSize(1);
     for (int c = 0; c < JournalEntry::kColumns; ++c)
         header->resizeSection(c, JournalTableModel::columnWidthPixels(c));
+    // The sort key stays the list's own: no clipped seventh column. The
+    // description takes the room a wider window gives.
+    journalView->setColumnHidden(6, true);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
     connect(journalView, &QTableView::doubleClicked, this, &MainWindow::correctSelectedEntry);
     return frame;
 }
@@ -410,6 +414,12 @@ void MainWindow::showUndoSteps() {
 
 void MainWindow::fillAccountSelectors() {
     const AccountList& accounts = session_.book().accounts;
+    // The account columns fit the longest name of the chart.
+    const QFontMetrics metrics(journalView->font());
+    int widest = 0;
+    for (const Account& a : accounts) widest = std::max(widest, metrics.horizontalAdvance(qs(a.name)));
+    for (const int c : {1, 3})
+        journalView->horizontalHeader()->resizeSection(c, std::max(JournalTableModel::columnWidthPixels(c), widest + 12));
     debitAccountBox->fillFrom(accounts);
     creditAccountBox->fillFrom(accounts);
     balanceAccountBox->fillFrom(accounts);

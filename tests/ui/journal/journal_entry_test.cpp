@@ -306,3 +306,30 @@ TEST_F(DescriptionCounterTest, CountsTowardsTheLimitAndTurnsRedAtIt) {
 
 }  // namespace
 }  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class JournalColumnsTest : public MainWindowFixture {};
+
+// The account columns fit the chart's longest name, the description takes the
+// room of a wider window, and the sort key is no clipped column of its own.
+TEST_F(JournalColumnsTest, TheListUsesItsWidthForWhatItShows) {
+    Book book = smallBook();
+    std::vector<Account> accounts = book.accounts.rows();
+    accounts.push_back(account("2050", "クレジットカード未払金", "負債"));
+    book.accounts.assign(accounts);
+    openWindow(std::move(book));
+    const QTableView* view = window->journalView;
+    EXPECT_TRUE(view->isColumnHidden(6));
+    const int name = QFontMetrics(view->font()).horizontalAdvance(u8("クレジットカード未払金"));
+    EXPECT_GT(view->columnWidth(1), name);
+    EXPECT_GT(view->columnWidth(3), name);
+    const int before = view->columnWidth(5);
+    window->resize(window->width() + 300, window->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->columnWidth(5), before) << "the description takes the extra room";
+}
+
+}  // namespace
+}  // namespace morivane::test
