@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "reports/year_rules.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
 
@@ -99,7 +100,8 @@ QLayout* StatementImportDialog::buildSourceFields() {
     encodingBox->addItems({u8("自動判定"), u8("Shift_JIS"), u8("UTF-8")});
     accountBox = new QComboBox(this);
     for (const Account& a : session_.book().accounts) accountBox->addItem(qs(a.name));
-    if (const int i = accountBox->findText(u8("普通預金")); i >= 0) accountBox->setCurrentIndex(i);
+    // Chosen by the user (or the profile): a card statement must not become deposits unseen.
+    accountBox->setCurrentIndex(-1);
     profileBox = new QComboBox(this);
     profileBox->setEditable(true);  // a new profile's name is typed here
     profileBox->setInsertPolicy(QComboBox::NoInsert);
@@ -276,8 +278,14 @@ void StatementImportDialog::refresh() {
     if (!bytes_.empty() && account && columns) {
         auto source = statementSource(decoded.utf8, columns);
         rows_ = readImportRows(std::get<ImportSource>(source), *account, rules_, session_.book().journal);
+        outsideYear_.clear();
         for (ImportRow& r : rows_) {
             if (const auto it = counterByLine_.find(r.line); it != counterByLine_.end()) r.counterAccount = it->second;
+            // A row outside the business year is marked and left out, as a duplicate is.
+            if (r.error.empty() && !r.duplicate && outsideYear(session_.book().info, r.date)) {
+                r.duplicate = true;
+                outsideYear_.insert(r.line);
+            }
         }
     }
     fillPreview();
@@ -290,9 +298,10 @@ void StatementImportDialog::refresh() {
             if (r.counterAccount.empty()) ++unmatched;
         }
     }
-    for (const ImportRow& r : rows_) duplicates += r.duplicate ? 1 : 0;
+    for (const ImportRow& r : rows_) duplicates += r.duplicate && !outsideYear_.contains(r.line) ? 1 : 0;
     QString summary;
     if (bytes_.empty()) summary = u8("明細ファイルを選んでください。");
+    else if (!account) summary = u8("明細の勘定科目を選んでください。");
     else if (!columns) summary = u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。");
     else
         summary = u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4")
@@ -341,7 +350,8 @@ void StatementImportDialog::fillPreview() {
             cell(Description, qs(r.description));
             cell(r.deposit ? Deposit : Withdrawal, qs(r.amount.format()));
             cell(Counter, qs(r.counterAccount), true);
-            if (rows_[static_cast<std::size_t>(i)].duplicate) state = u8("重複（仕訳帳にあります）");
+            if (outsideYear_.contains(r.line)) state = u8("会計期間の外（取り込むときはチェック）");
+            else if (rows_[static_cast<std::size_t>(i)].duplicate) state = u8("重複（仕訳帳にあります）");
             else if (r.counterAccount.empty()) state = u8("ルールなし：相手科目を入れてください");
         }
         cell(State, state);
