@@ -1,9 +1,15 @@
 #include "app/command_options.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 
 #include "model/book_file.h"
+#include "model/interrupted_save.h"
+#include "model/visible_text.h"
+#include "model/working_folder.h"
 
 #ifdef MORIVANE_WITH_ENGINE
 #include "app/spreadsheet_engine_choice.h"
@@ -14,8 +20,18 @@ namespace morivane::cli {
 
 std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& rules) {
     CommandOptions o;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // After "--" everything is an operand: a book may be named "--x".
+        if (optionsEnded) {
+            o.operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         const auto value = [&](std::optional<std::string>& into) {
             if (into || i + 1 >= args.size()) return false;
             into = args[++i];
@@ -73,7 +89,10 @@ const std::string* CommandOptions::value(std::string_view option) const {
 }
 
 int fail(Streams io, std::string_view message) {
-    io.err << message << '\n';
+    // Messages quote books and statements: their control bytes are shown, not sent.
+    std::string shown;
+    appendVisible(shown, message, "\n");
+    io.err << shown << '\n';
     return kFailed;
 }
 
@@ -82,10 +101,31 @@ int usage(Streams io) {
     return kUsage;
 }
 
+std::string bookFileMessage(const BookFileError& e) {
+    return e.detail.empty() ? e.message : e.message + "\n" + visibleText(e.detail);
+}
+
 std::variant<Book, std::string> readBook(const std::string& path) {
     auto read = readBookFile(path);
-    if (auto* e = std::get_if<BookFileError>(&read)) return e->message;
+    if (auto* e = std::get_if<BookFileError>(&read)) return bookFileMessage(*e);
     return std::move(std::get<Book>(read));
+}
+
+std::variant<Book, std::string> readBook(const std::string& path, Streams io) {
+    auto read = readBook(path);
+    noteInterruptedSave(path, io);
+    return read;
+}
+
+void noteInterruptedSave(const std::string& path, Streams io) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return;
+    const std::string book = resolved;
+    std::free(resolved);
+    for (const InterruptedSave& save : interruptedSaves(programWorkingFolder()))
+        if (save.bookPath == book)
+            io.err << visibleText(path) << " の上書き保存は前回途中で止まりました。保存する前の帳簿が "
+                   << visibleText(save.copyPath()) << " に残っています。\n";
 }
 
 int writeOutput(Streams io, const std::string& text) {
@@ -96,18 +136,42 @@ int writeOutput(Streams io, const std::string& text) {
 
 namespace {
 
-// A line keeps its cells: a separator inside a book's text becomes a blank.
+// A line keeps its cells: a separator inside a book's text becomes a blank,
+// any other control byte \xNN.
 void appendPlain(std::string& out, std::string_view text) {
-    for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
+    std::string blanked(text);
+    for (char& ch : blanked)
+        if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    appendVisible(out, blanked);
+}
+
+// A number as the reports print one: [-+]?[0-9][0-9,]*(\.[0-9]+)?
+bool printedNumber(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == ',')) ++i;
+    if (i == t.size()) return true;
+    if (t[i] != '.' || i + 1 == t.size()) return false;
+    for (++i; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
 }
 
 void appendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
+    std::string cell;
+    // A text a spreadsheet would take for a formula stays text, as the workbooks keep it.
+    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos &&
+        !printedNumber(text))
+        cell += '\'';
+    // Line breaks are the field's own inside its quotes; other control bytes are shown.
+    appendVisible(cell, text, "\t\r\n");
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        out += cell;
         return;
     }
     out += '"';
-    for (const char ch : text) {
+    for (const char ch : cell) {
         if (ch == '"') out += '"';
         out += ch;
     }
@@ -148,6 +212,16 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
     return out;
 }
 
+std::optional<std::string> saveNameProblem(const std::string& name) {
+    if (name.empty()) return std::string("ファイル名を入力してください。");
+    const std::string_view last = std::string_view(name).substr(name.rfind('/') + 1);
+    struct stat st {};
+    // "DIR/" would become "DIR/.xls", a hidden file no one asked for.
+    if (last.empty() || last == "." || last == ".." || (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return "「" + visibleText(name) + "」はフォルダです。保存するファイルの名前を指定してください。";
+    return std::nullopt;
+}
+
 namespace {
 
 // The spreadsheet outputs of a finished report (--save OUT.xls, --print),
@@ -157,7 +231,8 @@ namespace {
 int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const CommandOptions& o,
                          Streams io) {
     const ReportSource source{table, book.info};
-    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    if (o.saveTo)
+        if (auto problem = saveNameProblem(*o.saveTo)) return fail(io, *problem);
     try {
         if (o.saveTo)
             saveReport(kind, source, withOwnExtension(*o.saveTo), spreadsheetEngine());

@@ -262,3 +262,12 @@ TEST(StatementImport, WhatEachRowIsToTheImport) {
         EXPECT_EQ(importProblem(rows, "普通預金", kRules, accounts), c.problem);
     }
 }
+
+// A quoted description over two lines is one line in the journal: no line
+// break reaches the book.
+TEST(StatementImport, ADescriptionOverLinesBecomesOneLine) {
+    const auto rows = rowsOf("日付,摘要,金額\n2024/4/1,\"ﾃﾞﾝｷ\r\n代\n\",1\n2024/4/2,ﾃﾞﾝｷ,2\n", "普通預金");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].description, "ﾃﾞﾝｷ  代");
+    EXPECT_EQ(rows[1].line, 5u) << "the file's own line";
+}

@@ -48,7 +48,7 @@ BookFileDialog::BookFileDialog(BookSession& session, WindowRegistry& windows, QW
       files_(new FileBrowser(this, driveList, folderList, fileList, QStringLiteral("*") + kExtension)) {
     setFixedDialogFrame(this, 5850, 4395);
     // The recovery copy is the program's own: it is offered at start, not opened as a book.
-    files_->leaveOut(QString::fromUtf8(kRecoveryBookName));
+    files_->leaveOut([](const QString& name) { return isRecoveryCopyName(name.toStdString()); });
 
     fileNameLabel->setGeometry(twipsRect(120, 120, 2700, 255));
     fileNameEdit->setGeometry(twipsRect(120, 390, 2700, 330));
@@ -132,7 +132,7 @@ void BookFileDialog::saveClicked() {
         }
         break;
     }
-    saveBookAs(session_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
+    saveBookAs(session_, windows_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
     close();
 }
 

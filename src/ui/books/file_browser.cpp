@@ -62,8 +62,8 @@ void FileBrowser::driveChosen(int index) {
     }
 }
 
-void FileBrowser::leaveOut(QString fileName) {
-    leftOut_.push_back(std::move(fileName));
+void FileBrowser::leaveOut(std::function<bool(const QString&)> rule) {
+    leftOut_ = std::move(rule);
     fillFiles(folder());
 }
 
@@ -71,7 +71,7 @@ void FileBrowser::fillFiles(const QString& folder) {
     files_->clear();
     // As a file list shows them: by name, letter case aside.
     QStringList names = QDir(folder).entryList({pattern_}, QDir::Files | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase);
-    for (const QString& out : leftOut_) names.removeAll(out);
+    if (leftOut_) names.removeIf(leftOut_);
     files_->addItems(names);
 }
 

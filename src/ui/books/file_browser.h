@@ -2,6 +2,7 @@
 // the folder shown, its files by pattern, and its drive.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -32,8 +33,8 @@ public:
     // The book file's folder, else the fallback (also when the book's folder
     // has gone).
     void showBookFolderOr(const QString& bookFolder, const QString& fallback);
-    // A file of this name is never listed (the recovery copy among the books).
-    void leaveOut(QString fileName);
+    // Files the rule names are never listed (the recovery copies among the books).
+    void leaveOut(std::function<bool(const QString&)> rule);
 
 private:
     void driveChosen(int index);
@@ -45,7 +46,7 @@ private:
     FolderList* folders_;
     QListWidget* files_;
     QString pattern_;
-    QStringList leftOut_;
+    std::function<bool(const QString&)> leftOut_;
     std::vector<Drive> driveList_;
 };
 

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "import/statement_file.h"
 #include "reports/year_rules.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
@@ -224,12 +225,13 @@ void StatementImportDialog::browse() {
 }
 
 bool StatementImportDialog::openStatement(const QString& path) {
-    auto bytes = fileBytes(path);
-    if (!bytes) {
-        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + path, MessageIcon::Error);
+    // Bounded: a device without end or a huge file is refused, not read into memory.
+    StatementBytes read = readStatementFile(path.toStdString());
+    if (!read.error.empty()) {
+        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + qs(read.error), MessageIcon::Error);
         return false;
     }
-    bytes_ = std::move(*bytes);
+    bytes_ = std::move(read.bytes);
     fileField->setText(path);
     counterByLine_.clear();
     takenByLine_.clear();
@@ -267,7 +269,11 @@ std::optional<ColumnMap> StatementImportDialog::chosenColumns() const {
 }
 
 void StatementImportDialog::refresh() {
-    const DecodedText decoded = decodeText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    // Not valid in the encoding it looks like: refused, naming the line, until one is chosen.
+    auto intake = statementText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    const std::string* refused = std::get_if<std::string>(&intake);
+    const StatementText decoded = refused ? StatementText{} : std::get<StatementText>(std::move(intake));
+    controlLines_ = decoded.controlCharacterLines;
     rows_.clear();
     if (columnBoxes[0]->count() == 0) {
         const auto rows = parseCsv(decoded.utf8);
@@ -275,7 +281,7 @@ void StatementImportDialog::refresh() {
     }
     const Account* account = session_.book().accounts.findByName(text(accountBox->currentText()));
     const auto columns = chosenColumns();
-    if (!bytes_.empty() && account && columns) {
+    if (!bytes_.empty() && !refused && account && columns) {
         auto source = statementSource(decoded.utf8, columns);
         rows_ = readImportRows(std::get<ImportSource>(source), *account, rules_, session_.book().journal);
         outsideYear_.clear();
@@ -301,6 +307,7 @@ void StatementImportDialog::refresh() {
     for (const ImportRow& r : rows_) duplicates += r.duplicate && !outsideYear_.contains(r.line) ? 1 : 0;
     QString summary;
     if (bytes_.empty()) summary = u8("明細ファイルを選んでください。");
+    else if (refused) summary = qs(*refused) + u8("文字コードを選んでください。");
     else if (!account) summary = u8("明細の勘定科目を選んでください。");
     else if (!columns) summary = u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。");
     else
@@ -354,6 +361,9 @@ void StatementImportDialog::fillPreview() {
             else if (rows_[static_cast<std::size_t>(i)].duplicate) state = u8("重複（仕訳帳にあります）");
             else if (r.counterAccount.empty()) state = u8("ルールなし：相手科目を入れてください");
         }
+        // Said beside anything else: the text differs from the file's.
+        if (std::find(controlLines_.begin(), controlLines_.end(), r.line) != controlLines_.end())
+            state += (state.isEmpty() ? QString() : u8("　")) + u8("制御文字を取り除きました");
         cell(State, state);
         const bool needsHand = !r.error.empty() || (!r.duplicate && r.counterAccount.empty());
         if (needsHand || r.duplicate)

@@ -86,6 +86,7 @@ private:
     BookSession& session_;
     QString folder_;
     std::string bytes_;  // the statement file as read
+    std::vector<std::size_t> controlLines_;  // its lines that held control characters, taken out
     std::vector<ImportRule> rules_;
     std::vector<ImportProfile> profiles_;
     std::vector<ImportRow> rows_;

@@ -143,6 +143,10 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     connect(&session_, &BookSession::pathChanged, this, &MainWindow::showPath);
     connect(&session_, &BookSession::pathChanged, this, &MainWindow::showTitle);
     connect(&session_, &BookSession::unsavedChanged, this, &QWidget::setWindowModified);
+    // A crash now would lose the work: said until a copy is written again.
+    connect(recovery_, &RecoveryCopy::failed, this,
+            [this](const QString& why) { statusBar()->showMessage(u8("復元用のコピーを書けません：") + why); });
+    connect(recovery_, &RecoveryCopy::recovered, statusBar(), &QStatusBar::clearMessage);
     // A balance shown for a book no longer there would read as this one's.
     connect(&session_, &BookSession::bookReplaced, balanceAccountLabel, &QLabel::clear);
     connect(&session_, &BookSession::bookReplaced, balanceLabel, &QLabel::clear);

@@ -64,8 +64,9 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
 
 TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName) {
     QDir(folder.path()).mkdir(QStringLiteral("books"));
-    // fukugen.tmka is the recovery copy: never listed among the books.
-    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt", "fukugen.tmka"}) {
+    // The recovery copies are never listed among the books; one set aside with its time is.
+    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt", "fukugen.tmka", "fukugen-123.tmka",
+                             "fukugen-123_2.tmka", "fukugen-123-20250520-093000.tmka"}) {
         QFile f(inFolder(QStringLiteral("books/") + QString::fromUtf8(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -78,7 +79,7 @@ TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName)
     EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("books")));
     QStringList listed;
     for (int i = 0; i < dialog->fileList->count(); ++i) listed << dialog->fileList->item(i)->text();
-    EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka"}));
+    EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka", "fukugen-123-20250520-093000.tmka"}));
     BookFileDialog* saving = showDialog(BookFileDialogMode::Save);
     EXPECT_FALSE(saving->fileList->findItems(QStringLiteral("fukugen.tmka"), Qt::MatchExactly).size() > 0);
     saving->cancelButton->click();
@@ -138,7 +139,7 @@ TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
     window->addButton->click();
     ASSERT_TRUE(messages.take().empty());
     const std::string path = pathOf("摘要.tmka");
-    ASSERT_TRUE(saveBookAs(session, path, window.get()));
+    ASSERT_TRUE(saveBookAs(session, window->windows(), path, window.get()));
     messages.take();
     session.replaceBook(Book{});
     ASSERT_TRUE(openBookAt(session, window->windows(), path, window.get()));
@@ -323,7 +324,9 @@ TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
     dialog->saveButton->click();
     settle();
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, u8("保存に失敗しました。"));
+    // With what the system said, as the command line gives it.
+    EXPECT_EQ(messages.shown()[0].text,
+              u8("保存に失敗しました。\n") + inFolder(QStringLiteral("gone")) + u8(" を開けませんでした（No such file or directory）"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_EQ(session.book().path, earlier.toStdString());
     EXPECT_EQ(window->bookPathLabel->text(), earlier);

@@ -130,6 +130,27 @@ TEST_F(StatementImportDialogTest, EncodingOverrideAndColumnsByHand) {
     EXPECT_EQ(cell(d, 0, Dialog::Description), u8("ｼｲﾚ ﾏﾙﾔ"));
 }
 
+// A UTF-8 statement with one stray byte is not read as Shift_JIS: the
+// preview names the line until an encoding is chosen. Control characters are
+// taken out and the rows they were on say so.
+TEST_F(StatementImportDialogTest, AStatementNotValidInItsEncodingWaitsForOneToBeChosen) {
+    Dialog* d = open();
+    std::string statement = kStatement;
+    statement.insert(statement.find("ﾀｸｼｰ") + std::string("ﾀｸｼｰ").size(), "\x1B[2J");
+    statement += "2025/04/05,ｶ)ｻﾝﾌﾟﾙ\x82,,1,1\r\n";  // a stray byte on line 7
+    ASSERT_TRUE(d->openStatement(write("s.csv", statement)));
+    EXPECT_EQ(d->summaryLabel->text(),
+              u8("明細の 7 行目に、UTF-8 として読めないバイトがあります。文字コードを選んでください。"));
+    EXPECT_EQ(d->preview->rowCount(), 0);
+    EXPECT_FALSE(d->importButton->isEnabled());
+
+    d->encodingBox->setCurrentIndex(2);  // UTF-8, chosen
+    ASSERT_EQ(d->preview->rowCount(), 5);
+    EXPECT_EQ(cell(d, 2, Dialog::Description), u8("ﾀｸｼｰ[2J"));
+    EXPECT_EQ(cell(d, 2, Dialog::State), u8("ルールなし：相手科目を入れてください　制御文字を取り除きました"));
+    EXPECT_EQ(cell(d, 1, Dialog::State), u8("")) << "only the row it was on";
+}
+
 TEST_F(StatementImportDialogTest, RulesAndProfilesAreKeptInTheWorkingFolder) {
     Dialog* d = open();
     ASSERT_TRUE(d->openStatement(write("s.csv", kStatement)));

@@ -125,7 +125,11 @@ TEST_F(UnsavedChangesTest, AFailedSaveBeforeQuittingIsToldAndTheProgramStays) {
     session.setPath(inFolder("gone/帳簿.tmka").toStdString());
     messages.answer(Answer::Yes);
     window->close();
-    EXPECT_EQ(messages.take(), (std::vector<QString>{u8(kQuitQuestion), u8("保存に失敗しました。")}));
+    const auto told = messages.take();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], u8(kQuitQuestion));
+    EXPECT_TRUE(told[1].startsWith(u8("保存に失敗しました。\n"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(u8("（No such file or directory）"))) << "the system's reason";
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(session.hasUnsavedChanges());
 }
