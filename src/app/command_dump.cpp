@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "model/book_file.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/long_description.h"
 #include "model/visible_text.h"
 
@@ -19,6 +20,7 @@ namespace morivane::cli {
 namespace {
 
 constexpr std::string_view kBookTag = "BOOK";
+constexpr std::string_view kYearTag = "YEAR";
 constexpr std::string_view kAccountTag = "ACCOUNT";
 constexpr std::string_view kEntryTag = "ENTRY";
 constexpr std::string_view kTaxSettingsTag = "TAXSET";
@@ -29,6 +31,8 @@ constexpr const char* kTaxSettingsHeading = "消費税の設定";
 // The last cell of an ENTRY or ACCOUNT line in a book that keeps consumption tax data.
 constexpr const char* kEntryTaxHeading = "税区分";
 constexpr const char* kAccountTaxHeading = "税区分の既定";
+constexpr std::size_t kYearCells = 2;
+constexpr const char* kYearHeadings[kYearCells] = {"会計期間の開始日", "会計期間の終了日"};
 
 // A cell holds no separator: a tab or line break that a book file may carry
 // inside a text is shown as a blank, so every line keeps its cells; any
@@ -77,6 +81,12 @@ std::string dumpText(const Book& book) {
         appendCell(out, taxSettingsText(*book.taxSettings));
         out += '\n';
     }
+    if (const auto& year = book.info.year) {
+        out += kYearTag;
+        appendCell(out, year->start.slashed());
+        appendCell(out, year->end.slashed());
+        out += '\n';
+    }
     for (const Account& a : book.accounts) {
         out += kAccountTag;
         for (int c = 0; c < Account::kColumns; ++c) appendCell(out, a.column(c));
@@ -115,6 +125,7 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
     ImportedRows rows;
     std::size_t bookLine = 0;
     std::size_t taxSettingsLine = 0;
+    std::size_t yearLine = 0;
     std::size_t number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -144,6 +155,12 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
             taxSettingsLine = number;
             headings = &kTaxSettingsHeading;
             expected = 1;
+        } else if (tag == kYearTag) {
+            if (yearLine != 0)
+                return at + ": YEAR の行は 1 つだけにしてください（" + lineLabel(yearLine) + "にもあります）。";
+            yearLine = number;
+            headings = kYearHeadings;
+            expected = kYearCells;
         } else if (tag == kAccountTag) {
             headings = Account::kHeadings;
             expected = Account::kColumns;
@@ -181,6 +198,13 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
         } else if (tag == kTaxSettingsTag) {
             rows.taxSettings = taxSettingsFromText(cells[1]);
             if (!rows.taxSettings) return at + ": TAXSET の" + kTaxSettingsHeading + "が正しくありません。";
+        } else if (tag == kYearTag) {
+            const auto start = Date::parse(cells[1]), end = Date::parse(cells[2]);
+            for (std::size_t c = 1; c <= kYearCells; ++c)
+                if (!(c == 1 ? start : end))
+                    return at + "の" + headings[c - 1] + "「" + std::string(cells[c]) + "」は日付ではありません。";
+            if (*end < *start) return at + ": 会計期間の開始日が終了日より後になっています。";
+            rows.info.year = BusinessYear{*start, *end};
         } else if (tag == kAccountTag) {
             Account& a = rows.accounts.emplace_back();
             for (int c = 0; c < Account::kColumns; ++c) a.column(c) = cells[static_cast<std::size_t>(c) + 1];

@@ -23,6 +23,7 @@
 #include "model/long_description.h"
 #include "model/tax_records.h"
 #include "model/visible_text.h"
+#include "model/year_record.h"
 
 namespace morivane {
 namespace {
@@ -240,6 +241,9 @@ void readHeadRows(std::string_view bytes, const Counts& c, BookRows& rows) {
     rows.info.fiscalYear = textField(header, kFiscalYear);
     rows.info.companyName = textField(header, kCompanyName);
     if (bytes.size() >= 2 * kRecordLength) rows.taxSettings = readTaxSettingsRecord(record(bytes, 2));
+    // The year's record lies in the gap before the accounts: a file without
+    // accounts and entries may hold it or end before it.
+    if (bytes.size() >= kYearRecord * kRecordLength) rows.info.year = readYearRecord(record(bytes, kYearRecord));
 
     rows.accounts.reserve(static_cast<std::size_t>(c.accounts));
     for (std::uint64_t i = 0; i < c.accounts; ++i) {
@@ -364,7 +368,8 @@ std::variant<Book, BookFileError> readWholeFile(const std::string& path, Counts&
     // The header, the accounts and the gap before the journal in one read;
     // the entries a piece at a time by the threads that decode them, so the
     // whole file never lies in memory beside its rows.
-    const std::uint64_t head = std::min(withTaxSettingsRecord(c.records, length / kRecordLength), kFirstEntryRecord - 1);
+    std::uint64_t head = std::min(withTaxSettingsRecord(c.records, length / kRecordLength), kFirstEntryRecord - 1);
+    if (head < kYearRecord && length / kRecordLength >= kYearRecord) head = kYearRecord;
     std::string headBytes(static_cast<std::size_t>(head * kRecordLength), '\0');
     if (!readAt(fd.get(), headBytes.data(), headBytes.size(), 0))
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, errno));
@@ -443,10 +448,12 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     const std::size_t entries = book.journal.size();
     if (accounts > kMaxSavedAccounts) return error(BookFileError::Kind::TooManyAccounts, kTooManyAccountsMessage);
 
-    std::uint64_t records = 1;
+    const bool withYear = book.info.year && book.info.year->sound();
+    std::uint64_t records = withYear ? kYearRecord : 1;
     if (accounts > 0) records = kFirstAccountRecord - 1 + accounts;
     if (entries > 0) records = kFirstEntryRecord - 1 + entries;
-    // Records 2 to 10, the gap before the journal and every unused field stay blank.
+    // Records 2 to 10 (but the year's and the tax settings'), the gap before the
+    // journal and every unused field stay blank.
     std::string out(static_cast<std::size_t>(records * kRecordLength), ' ');
 
     const auto infoPlace = [](const char* field) { return [field] { return std::string("基本情報の") + field; }; };
@@ -455,6 +462,7 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     if (auto e = putText(out, 1, kCompanyName, book.info.companyName, infoPlace("会社名"))) return std::move(*e);
     putBytes(out, 1, kAccountCount, std::to_string(accounts));
     putBytes(out, 1, kEntryCount, std::to_string(entries));
+    if (withYear) putYearRecord(out.data() + (kYearRecord - 1) * kRecordLength, *book.info.year);
     if (auto e = putTaxData(out, book)) return std::move(*e);
 
     std::uint64_t number = kFirstAccountRecord;

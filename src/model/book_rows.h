@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/business_year.h"
 #include "model/tax_category.h"
 #include "model/tax_default.h"
 
@@ -13,6 +14,8 @@ struct BookInfo {
     std::string companyName;
     std::string closingPeriod;
     std::string fiscalYear;
+    // The year as dates; none in a book that has never been given one.
+    std::optional<BusinessYear> year;
 
     friend bool operator==(const BookInfo&, const BookInfo&) = default;
 };

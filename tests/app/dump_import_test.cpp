@@ -54,6 +54,7 @@ const std::string kTaxSettings = "MVTAXSET1TIGEWFI52026010120261231" + std::stri
 const std::string kTaxDump =
     "BOOK\t個人商店\t12月期末\t2026年度\n"
     "TAXSET\t" + kTaxSettings + "\n"
+    "YEAR\t2026/01/01\t2026/12/31\n"
     "ACCOUNT\t100\t売掛金\t資産\t流動資産\t\t0\tTX1O00\n"
     "ACCOUNT\t200\t仮受消費税\t負債\t流動負債\t\t0\t\n"
     "ACCOUNT\t400\t売上高\t収益\t売上高\t\t0\tTX1S10 1\n"

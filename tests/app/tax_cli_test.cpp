@@ -289,7 +289,7 @@ TEST_F(TaxCliTest, FailuresInTheOrderOfTheChecks) {
 }
 
 TEST_F(TaxCliTest, CheckReportsTaxFindingsAfterTheEntrysOtherCodes) {
-    std::string path = write("c.tmka", {
+    Book book = test::taxBook({
                                            {"2019/09/30", "売掛金", "売上高", "1,100", "TX1CS10     G"},
                                            {"2026/01/10", "売掛金", "売上高", "1,100", "TX1CX10     G"},
                                            {"2026/10/01", "外注費", "普通預金", "1,100", "TX1DP10080  G"},
@@ -297,6 +297,9 @@ TEST_F(TaxCliTest, CheckReportsTaxFindingsAfterTheEntrysOtherCodes) {
                                            {"2026/10/03", "売掛金", "売上高", "1,000", "TX1CS10     N100"},
                                            {"2026/10/04", "売掛金", "売上高", "1,000", ""},
                                        });
+    book.info.year = BusinessYear{{2026, 1, 1}, {2026, 12, 31}};
+    const std::string path = at("c.tmka");
+    ASSERT_FALSE(writeBookFile(book, path));
     // The last entry's record gets a block of ours with a wrong check, and no description.
     std::string bytes = test::readBytes(path);
     const std::size_t last = 1005 * kRecordLength;
@@ -307,6 +310,7 @@ TEST_F(TaxCliTest, CheckReportsTaxFindingsAfterTheEntrysOtherCodes) {
     EXPECT_EQ(r.status, cli::kFailed);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
+              "仕訳 1\toutside-year\t日付「2019/09/30」は会計期間（2026/01/01〜2026/12/31）の外です。\n"
               "仕訳 1\ttax-rate-date\tこの日付ではこの税率は使えません（日付 2019/09/30、税率 10%）。\n"
               "仕訳 2\ttax-kind-rate\t税区分と税率の組み合わせが正しくありません（非課税売上、税率 10%）。\n"
               "仕訳 3\ttax-percent-date\tこの日付の経過措置の控除割合は 70% です（控除割合 80%）。\n"

@@ -10,6 +10,7 @@
 #include "model/tax_amounts.h"
 #include "model/tax_fill.h"
 #include "model/tax_pairs.h"
+#include "model/tax_period.h"
 
 using namespace morivane;
 
@@ -356,4 +357,26 @@ TEST(TaxLabelTest, CategoriesAsTheReportAndTheJournalListName) {
     EXPECT_EQ(taxCategoryLabel(category("TX1CQ10000  G")), "課税仕入の返還等 10% 控除不可");
     EXPECT_EQ(taxCategoryLabel(category("TX1DO00     G")), "対象外・不課税");
     EXPECT_EQ(taxCategoryLabel(category("TX1CT10     G           AB12")), "消費税行 10%");
+}
+
+TEST(TaxPeriodTest, TheTaxPeriodStartsFromTheBusinessYear) {
+    Book b;
+    b.info = {"商店", "3月期末", "2025年度"};
+    EXPECT_EQ(proposedTaxPeriod(b), (BusinessYear{{2025, 4, 1}, {2026, 3, 31}}));  // from the texts
+    b.info.year = BusinessYear{{2026, 1, 1}, {2026, 12, 31}};
+    EXPECT_EQ(proposedTaxPeriod(b), b.info.year);  // the year kept wins
+    b.accounts.assign({{"2210", "仮受消費税", "負債", "流動負債", "", "0"}, {"6430", "租税公課", "費用", "販売費および一般管理費", "", "0"}});
+    const TaxSettings s = initialTaxSettings(b, {2030, 5, 5});
+    EXPECT_EQ(s.status, TaxpayerStatus::Exempt);
+    EXPECT_EQ(s.periodStart, (Date{2026, 1, 1}));
+    EXPECT_EQ(s.periodEnd, (Date{2026, 12, 31}));
+    EXPECT_EQ(s.receivedTaxAccount, "仮受消費税");
+    EXPECT_EQ(s.paidTaxAccount, "");
+    EXPECT_EQ(s.taxesAccount, "租税公課");
+    EXPECT_TRUE(encodeTaxSettings(s));
+
+    Book unknown;
+    unknown.info = {"商店", "いつか", "そのうち"};
+    EXPECT_EQ(proposedTaxPeriod(unknown), std::nullopt);
+    EXPECT_EQ(initialTaxSettings(unknown, {2030, 5, 5}).periodStart, (Date{2030, 1, 1}));
 }
