@@ -110,4 +110,14 @@ std::optional<TaxDefault> standardChartTaxDefault(const Account& a) {
     return std::nullopt;
 }
 
+std::vector<Account> withStandardTaxDefaults(const AccountList& chart) {
+    std::vector<Account> out;
+    out.reserve(chart.size());
+    for (const Account& a : chart) {
+        out.push_back(a);
+        if (!out.back().taxDefault) out.back().taxDefault = standardChartTaxDefault(a);
+    }
+    return out;
+}
+
 }  // namespace morivane

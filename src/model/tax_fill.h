@@ -39,4 +39,8 @@ std::optional<int> percentAfterDateChange(std::optional<int> percent, const Date
 // 受取利息 X; 土地 N; other balance-sheet accounts O; none for the rest.
 std::optional<TaxDefault> standardChartTaxDefault(const Account& account);
 
+// The chart's accounts in its order, each with that default where it has
+// none of its own: what the wizard starts a taxable book's chart with.
+std::vector<Account> withStandardTaxDefaults(const AccountList& chart);
+
 }  // namespace morivane

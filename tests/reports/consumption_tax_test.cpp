@@ -3,11 +3,14 @@
 // 事業区分, and the settlement of a 税抜 book.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "model/tax_methods.h"
+#include "model/standard_chart.h"
+#include "model/tax_fill.h"
 #include "model/tax_pairs.h"
 #include "reports/consumption_tax.h"
 #include "support/tax_books.h"
@@ -377,4 +380,26 @@ TEST(ConsumptionTaxTest, AsOneTableOverTheTaxPeriodOrThePeriodAsked) {
     EXPECT_EQ(std::get<ReportError>(compute(b, &all)).message, "この課税期間には簡易課税を使えません。");
     b.taxSettings.reset();
     EXPECT_EQ(std::get<ReportError>(compute(b, &all)).message, "消費税の設定がありません。");
+}
+
+TEST(ConsumptionTaxTest, TheStandardChartsAccountsTakeTheirDefaults) {
+    const auto accounts = withStandardTaxDefaults(standardChart());
+    std::map<std::string, std::string> byName;
+    for (const Account& a : accounts) byName[a.name] = a.taxDefault ? taxDefaultFieldsText(*a.taxDefault) : "";
+    EXPECT_EQ(byName.at("売上高"), "TX1S10");
+    EXPECT_EQ(byName.at("仕入高"), "TX1P10Q");
+    EXPECT_EQ(byName.at("外注費"), "TX1P10Q");
+    EXPECT_EQ(byName.at("給料手当"), "TX1O00");
+    EXPECT_EQ(byName.at("保険料"), "TX1N00");
+    EXPECT_EQ(byName.at("支払利息"), "TX1N00");
+    EXPECT_EQ(byName.at("受取利息"), "TX1X00");
+    EXPECT_EQ(byName.at("土地"), "TX1N00");
+    EXPECT_EQ(byName.at("普通預金"), "TX1O00");
+    EXPECT_EQ(byName.at("仮受消費税"), "TX1O00");
+    EXPECT_EQ(byName.at("雑収入"), "");
+    for (const Account& a : accounts) {
+        if (a.taxDefault) {
+            EXPECT_TRUE(usableTaxDefault(*a.taxDefault)) << a.name;
+        }
+    }
 }
