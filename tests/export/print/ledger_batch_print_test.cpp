@@ -1,9 +1,10 @@
 // The print of all ledgers on the private PDF printer of this test program:
-// one job per account, each with its own header cells and rows.
+// the accounts in one job, each with its own header cells, rows and page numbers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/engine_support.h"
@@ -15,16 +16,24 @@ namespace {
 
 using namespace morivane::test;
 
-// The text of each page of the next PDF the printer makes; empty when none comes.
-std::vector<std::string> nextPdfPages(const PdfFiles& before) {
-    const fs::path pdf = awaitNewPdf(before);
+// Every page of the PDFs printed since before, in the order they were printed.
+std::vector<std::string> pagesPrintedSince(const PdfFiles& before) {
+    std::vector<std::pair<fs::file_time_type, fs::path>> jobs;
+    for (const auto& [p, time] : pdfs())
+        if (!before.count(p)) jobs.emplace_back(time, p);
+    std::sort(jobs.begin(), jobs.end());
     std::vector<std::string> pages;
-    if (pdf.empty()) return pages;
-    for (int n = 1, count = pageCount(pdf); n <= count; ++n) pages.push_back(pageText(pdf, n));
+    for (const auto& [time, pdf] : jobs)
+        for (int n = 1, count = pageCount(pdf); n <= count; ++n) pages.push_back(pageText(pdf, n));
     return pages;
 }
 
-TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
+std::string withoutSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+TEST(PrintAllLedgersOnPdf, OneJobWithEveryAccountsPagesInChartOrder) {
     Book book;
     const std::string company = "Mori-" + std::to_string(::getpid());
     book.info = {company, "3", "FY2024"};
@@ -41,37 +50,49 @@ TEST(PrintAllLedgersOnPdf, OnePageSetPerAccountWithItsHeaderCells) {
     }
     book.journal.assign(std::move(entries));
 
-    // Each job is read as soon as it is printed.
-    std::vector<std::vector<std::string>> jobs;
-    PdfFiles before = pdfs();
+    const PdfFiles before = pdfs();
     TempFolder cwd;
     const auto startedIn = fs::current_path();
     fs::current_path(cwd.path);
-    const auto refused = printAllLedgers(book, [&](int done, int) {
-        if (done == 0) return;
-        jobs.push_back(nextPdfPages(before));
-        before = pdfs();
-    });
+    std::vector<std::pair<int, int>> progress;
+    const auto refused = printAllLedgers(book, [&](int done, int total) { progress.emplace_back(done, total); });
     fs::current_path(startedIn);
     ASSERT_FALSE(refused) << refused->message;
-    ASSERT_EQ(jobs.size(), 3u);
+    ASSERT_FALSE(awaitNewPdf(before).empty()) << "nothing printed";
+    const auto after = pdfs();
+    EXPECT_EQ(after.size(), before.size() + 1) << "one job for the three accounts";
+    const std::vector<std::string> pages = pagesPrintedSince(before);
+
+    // Each account's pages in chart order, numbered "n/N" of that account's own count.
     const char* codes[] = {"K-100", "K-200", "K-300"};
-    const char* names[] = {"CASH", "LOAN", "IDLE"};
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        ASSERT_FALSE(jobs[k].empty()) << "no PDF for " << names[k];
-        for (const std::string& page : jobs[k]) {
-            EXPECT_NE(page.find(codes[k]), std::string::npos) << names[k] << " page:\n" << page;
-            EXPECT_NE(page.find(company), std::string::npos) << names[k];
-        }
-        EXPECT_NE(jobs[k].front().find(names[k]), std::string::npos) << jobs[k].front();
+    std::vector<int> pagesOf(3, 0);
+    std::vector<std::string> numbers;
+    for (const std::string& page : pages) {
+        int account = -1;
+        for (int k = 0; k < 3; ++k)
+            if (page.find(codes[k]) != std::string::npos) account = k;
+        ASSERT_GE(account, 0) << page;
+        for (int k = account + 1; k < 3; ++k) EXPECT_EQ(pagesOf[static_cast<std::size_t>(k)], 0) << "out of order";
+        ++pagesOf[static_cast<std::size_t>(account)];
+        EXPECT_NE(page.find(company), std::string::npos) << page;
+        EXPECT_EQ(page.find("Page"), std::string::npos) << page;
     }
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(pagesOf[0] + pagesOf[1] + pagesOf[2]));
+    std::size_t at = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int n = 1; n <= pagesOf[static_cast<std::size_t>(k)]; ++n, ++at)
+            EXPECT_NE(withoutSpaces(pages[at]).find(std::to_string(n) + "/" + std::to_string(pagesOf[static_cast<std::size_t>(k)])),
+                      std::string::npos)
+                << codes[k] << " page " << n << ":\n" << pages[at];
     // Both busy accounts run over more than one page; the idle one prints its header alone.
-    EXPECT_GE(jobs[0].size(), 2u);
-    EXPECT_NE(jobs[0].back().find("ROW-120"), std::string::npos);
-    EXPECT_NE(jobs[1].back().find("ROW-120"), std::string::npos);
-    EXPECT_NE(jobs[0].front().find("LOAN"), std::string::npos) << "the counter account of the cash ledger";
-    EXPECT_EQ(jobs[2].size(), 1u) << "no ruled rows left by the accounts before";
-    EXPECT_EQ(jobs[2].front().find("ROW-"), std::string::npos) << jobs[2].front();
+    EXPECT_GE(pagesOf[0], 2);
+    EXPECT_GE(pagesOf[1], 2);
+    EXPECT_EQ(pagesOf[2], 1) << "no ruled rows left by the accounts before";
+    EXPECT_NE(pages[static_cast<std::size_t>(pagesOf[0] - 1)].find("ROW-120"), std::string::npos);
+    EXPECT_NE(pages.front().find("LOAN"), std::string::npos) << "the counter account of the cash ledger";
+    EXPECT_NE(pages.front().find("CASH"), std::string::npos);
+    EXPECT_EQ(pages.back().find("ROW-"), std::string::npos) << pages.back();
+    EXPECT_EQ(progress.back(), std::make_pair(3, 3));
     EXPECT_TRUE(cwd.names().empty());
     EXPECT_EQ(officesOfThisProcess(), 0);
 }
