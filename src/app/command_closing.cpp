@@ -17,7 +17,7 @@ namespace {
 // The options and the book of a report that offers --csv, and --to where `to`.
 struct OpenedReport {
     CommandOptions options;
-    Book book;
+    HeldBook book;
 };
 
 std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
@@ -25,7 +25,7 @@ std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0]);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    return OpenedReport{std::move(*o), std::move(std::get<Book>(read))};
+    return OpenedReport{std::move(*o), std::move(std::get<HeldBook>(read))};
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
 int runTb(Args args, Streams io) {
     auto open = openReport(args, io, true);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     const auto range = resolvePeriod(book.journal, o.period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
     const auto table = trialBalance(book, std::get<PeriodRange>(range));
@@ -44,7 +45,8 @@ int runTb(Args args, Streams io) {
 int runTrend(Args args, Streams io) {
     auto open = openReport(args, io, false);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     const auto trend = monthlyTrend(book);
     if (const auto* e = std::get_if<ReportError>(&trend)) return fail(io, e->message);
     const ReportTable& table = std::get<MonthlyTrend>(trend).table;
@@ -54,7 +56,8 @@ int runTrend(Args args, Streams io) {
 int runCheck(Args args, Streams io) {
     auto open = openReport(args, io, false);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     // A book just read: its lists still know the order of the file's records.
     const auto findings = checkBook(book, CheckOrder::Stored);
     ReportTable table = checkTable(findings);
@@ -75,7 +78,7 @@ int runCarry(Args args, Streams io) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0]);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
+    const Book& book = *std::get<HeldBook>(read);
     const std::string& next = o->operands[1];
     std::error_code ec;
     // A dangling link counts too: the new book would be written through it.

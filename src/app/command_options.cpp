@@ -1,6 +1,9 @@
 #include "app/command_options.h"
+#include "app/command_report_text.h"
 
+#include <atomic>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "model/book_file.h"
@@ -82,10 +85,22 @@ int usage(Streams io) {
     return kUsage;
 }
 
-std::variant<Book, std::string> readBook(const std::string& path) {
+namespace {
+
+std::atomic<bool> booksLeftToTheSystem{false};
+
+}  // namespace
+
+void BookRelease::operator()(Book* book) const {
+    if (!booksLeftToTheSystem) delete book;
+}
+
+void leaveBooksToTheSystem() { booksLeftToTheSystem = true; }
+
+std::variant<HeldBook, std::string> readBook(const std::string& path) {
     auto read = readBookFile(path);
     if (auto* e = std::get_if<BookFileError>(&read)) return e->message;
-    return std::move(std::get<Book>(read));
+    return HeldBook(new Book(std::move(std::get<Book>(read))));
 }
 
 int writeOutput(Streams io, const std::string& text) {
@@ -94,58 +109,22 @@ int writeOutput(Streams io, const std::string& text) {
     return io.out ? kOk : kFailed;
 }
 
-namespace {
-
-// A line keeps its cells: a separator inside a book's text becomes a blank.
-void appendPlain(std::string& out, std::string_view text) {
-    for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
-}
-
-void appendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (const char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-}  // namespace
-
 std::string reportText(const ReportTable& table, std::size_t cells, bool csv, ReportLead lead) {
-    std::string out;
-    out.reserve(64 * (table.rows.size() + 1));
-    const std::string_view lineEnd = csv ? "\r\n" : "\n";
-    if (csv) out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
-    const auto appendRow = [&](const ReportRow& row) {
-        for (std::size_t c = 0; c < cells; ++c) {
-            if (c > 0) out += csv ? ',' : '\t';
-            const std::string_view cell = c < row.size() ? std::string_view(row[c].text) : std::string_view();
-            if (csv)
-                appendCsvField(out, cell);
-            else
-                appendPlain(out, cell);
-        }
-        out += lineEnd;
+    std::ostringstream out;
+    std::istringstream none;
+    ReportTextWriter writer({none, out, out}, csv);
+    if (lead != ReportLead::Nothing) writer.caption(table.frameCaption);
+    std::vector<std::string_view> texts;
+    const auto appendRow = [&](const auto& row, const auto& textOf) {
+        texts.clear();
+        for (const auto& cell : row) texts.push_back(textOf(cell));
+        writer.row(texts, cells);
     };
-    if (lead != ReportLead::Nothing) {
-        if (csv)
-            appendCsvField(out, table.frameCaption);
-        else
-            appendPlain(out, table.frameCaption);
-        out += lineEnd;
-    }
-    if (lead == ReportLead::CaptionAndHeaders) {
-        ReportRow headers;
-        for (const ReportColumn& c : table.columns) headers.emplace_back(c.header);
-        appendRow(headers);
-    }
-    for (const auto& row : table.rows) appendRow(row);
-    return out;
+    if (lead == ReportLead::CaptionAndHeaders)
+        appendRow(table.columns, [](const ReportColumn& c) { return std::string_view(c.header); });
+    for (const auto& row : table.rows) appendRow(row, [](const ReportCell& c) { return std::string_view(c.text); });
+    writer.finish();
+    return std::move(out).str();
 }
 
 namespace {

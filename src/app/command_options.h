@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -65,8 +66,20 @@ int usage(Streams io);
 // The text on standard output; kFailed when it could not be written.
 int writeOutput(Streams io, const std::string& text);
 
+// A book read by a command. In a process that ends with the command (the
+// command-line tool) it is left to the system rather than freed string by
+// string: see leaveBooksToTheSystem.
+struct BookRelease {
+    void operator()(Book* book) const;
+};
+using HeldBook = std::unique_ptr<Book, BookRelease>;
+
+// From now on, books read are never freed: for a process that ends right
+// after its command without running destructors.
+void leaveBooksToTheSystem();
+
 // The book at the path, or the message its reading failed with.
-std::variant<Book, std::string> readBook(const std::string& path);
+std::variant<HeldBook, std::string> readBook(const std::string& path);
 
 // What comes before a report's rows as text.
 enum class ReportLead { Caption, CaptionAndHeaders, Nothing };
