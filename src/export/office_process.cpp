@@ -137,8 +137,14 @@ void OfficeEngine::Impl::spawn() {
     // Saving to a Japanese file name needs a UTF-8 locale in the engine.
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) envText.emplace_back(*e);
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0 &&
+            std::strncmp(*e, "MAX_CONCURRENCY=", 16) != 0)
+            envText.emplace_back(*e);
     envText.emplace_back("LC_ALL=C.UTF-8");
+    // One thread for the engine's own work: a save of many sheets otherwise
+    // starts and joins a pool of threads for every sheet it writes, and costs
+    // more processor time than it saves on a shared machine.
+    envText.emplace_back("MAX_CONCURRENCY=1");
     // The engine's own temporary files go with its profile, also when it is killed.
     std::error_code ec;
     fs::create_directory(profile / "tmp", ec);

@@ -1,6 +1,9 @@
 // The pages of a print of many sheets as each sheet alone prints them.
 #include "export/office_engine_impl.h"
 
+#include <map>
+#include <optional>
+
 #include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -51,25 +54,25 @@ void fixPageCount(const Reference<css::text::XText>& text, const OUString& pages
         if (c.is()) c->setString(pages);
 }
 
-// A new page style named name with every property of the source.
+// A new page style named name with every property of the source, set in one call.
 Reference<css::beans::XPropertySet> copyOfStyle(const Reference<css::lang::XMultiServiceFactory>& factory,
                                                 const Reference<css::container::XNameContainer>& styles,
                                                 const Reference<css::beans::XPropertySet>& source,
-                                                const OUString& name) {
+                                                const Sequence<OUString>& names, const OUString& name) {
     Reference<css::beans::XPropertySet> copy(factory->createInstance(u("com.sun.star.style.PageStyle")),
                                              UNO_QUERY_THROW);
     styles->insertByName(name, Any(copy));
-    for (const auto& p : source->getPropertySetInfo()->getProperties()) {
-        if (p.Attributes & css::beans::PropertyAttribute::READONLY) continue;
-        try {
-            copy->setPropertyValue(p.Name, source->getPropertyValue(p.Name));
-        } catch (const css::uno::RuntimeException&) {
-            throw;
-        } catch (const css::uno::Exception&) {
-            // A property the new style does not take stays at its default.
-        }
-    }
+    const auto values = Reference<css::beans::XMultiPropertySet>(source, UNO_QUERY_THROW)->getPropertyValues(names);
+    Reference<css::beans::XMultiPropertySet>(copy, UNO_QUERY_THROW)->setPropertyValues(names, values);
     return copy;
+}
+
+// The properties of a page style that a copy can take.
+Sequence<OUString> settableProperties(const Reference<css::beans::XPropertySet>& style) {
+    std::vector<OUString> names;
+    for (const auto& p : style->getPropertySetInfo()->getProperties())
+        if (!(p.Attributes & css::beans::PropertyAttribute::READONLY)) names.push_back(p.Name);
+    return Sequence<OUString>(names.data(), static_cast<sal_Int32>(names.size()));
 }
 
 }  // namespace
@@ -81,35 +84,58 @@ void numberEverySheetOnItsOwn(const Reference<css::lang::XComponent>& doc,
                                                      UNO_QUERY_THROW);
     Reference<css::lang::XMultiServiceFactory> factory(doc, UNO_QUERY_THROW);
     Reference<css::view::XRenderable> renderer(doc, UNO_QUERY_THROW);
-    int made = 0;
+    // The engine starts a sheet's numbers afresh only after a sheet of
+    // another page style. Sheets of the same style and page count share a
+    // copy of the style, two copies taking turns when such sheets follow
+    // each other.
+    struct Kind {
+        OUString style;
+        sal_Int32 pages;
+        bool second;
+        bool operator<(const Kind& o) const {
+            if (style != o.style) return style < o.style;
+            return pages != o.pages ? pages < o.pages : second < o.second;
+        }
+    };
+    std::map<Kind, OUString> made;
+    std::map<OUString, Sequence<OUString>> propertiesOf;  // by style name
+    std::optional<Kind> before;
+    int count = 0;
     for (const auto& sheet : sheets) {
         Reference<css::beans::XPropertySet> sheetProps(sheet, UNO_QUERY_THROW);
         OUString styleName;
         sheetProps->getPropertyValue(u("PageStyle")) >>= styleName;
-        Reference<css::beans::XPropertySet> source(styles->getByName(styleName), UNO_QUERY_THROW);
-        const OUString pages = OUString::number(renderer->getRendererCount(Any(sheet), {}));
-        // The engine starts a sheet's numbers afresh only after a sheet of
-        // another page style: every sheet gets a style of its own.
-        OUString name;
-        do {
-            name = styleName + u(" " + std::to_string(++made));
-        } while (styles->hasByName(name));
-        const auto style = copyOfStyle(factory, styles, source, name);
-        sal_Int16 first = 0;
-        source->getPropertyValue(u("FirstPageNumber")) >>= first;
-        if (first == 0) style->setPropertyValue(u("FirstPageNumber"), Any(sal_Int16(1)));
-        const auto info = style->getPropertySetInfo();
-        for (const char* part : {"RightPageHeaderContent", "LeftPageHeaderContent", "FirstPageHeaderContent",
-                                 "RightPageFooterContent", "LeftPageFooterContent", "FirstPageFooterContent"}) {
-            if (!info->hasPropertyByName(u(part))) continue;
-            Reference<css::sheet::XHeaderFooterContent> content(style->getPropertyValue(u(part)), UNO_QUERY);
-            if (!content.is()) continue;
-            fixPageCount(content->getLeftText(), pages);
-            fixPageCount(content->getCenterText(), pages);
-            fixPageCount(content->getRightText(), pages);
-            style->setPropertyValue(u(part), Any(content));
+        Kind kind{styleName, renderer->getRendererCount(Any(sheet), {}), false};
+        if (before && before->style == kind.style && before->pages == kind.pages) kind.second = !before->second;
+        before = kind;
+        auto known = made.find(kind);
+        if (known == made.end()) {
+            OUString name;
+            do {
+                name = styleName + u(" " + std::to_string(++count));
+            } while (styles->hasByName(name));
+            Reference<css::beans::XPropertySet> source(styles->getByName(styleName), UNO_QUERY_THROW);
+            auto names = propertiesOf.find(styleName);
+            if (names == propertiesOf.end()) names = propertiesOf.emplace(styleName, settableProperties(source)).first;
+            const auto style = copyOfStyle(factory, styles, source, names->second, name);
+            sal_Int16 first = 0;
+            source->getPropertyValue(u("FirstPageNumber")) >>= first;
+            if (first == 0) style->setPropertyValue(u("FirstPageNumber"), Any(sal_Int16(1)));
+            const auto info = style->getPropertySetInfo();
+            const OUString pages = OUString::number(kind.pages);
+            for (const char* part : {"RightPageHeaderContent", "LeftPageHeaderContent", "FirstPageHeaderContent",
+                                     "RightPageFooterContent", "LeftPageFooterContent", "FirstPageFooterContent"}) {
+                if (!info->hasPropertyByName(u(part))) continue;
+                Reference<css::sheet::XHeaderFooterContent> content(style->getPropertyValue(u(part)), UNO_QUERY);
+                if (!content.is()) continue;
+                fixPageCount(content->getLeftText(), pages);
+                fixPageCount(content->getCenterText(), pages);
+                fixPageCount(content->getRightText(), pages);
+                style->setPropertyValue(u(part), Any(content));
+            }
+            known = made.emplace(kind, name).first;
         }
-        sheetProps->setPropertyValue(u("PageStyle"), Any(name));
+        sheetProps->setPropertyValue(u("PageStyle"), Any(known->second));
     }
 }
 
