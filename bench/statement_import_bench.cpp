@@ -65,7 +65,7 @@ void BM_ReadAndMatchRows(benchmark::State& state) {
     for (auto _ : state) {
         auto source = statementSource(utf8, std::nullopt);
         benchmark::DoNotOptimize(
-            readImportRows(std::get<ImportSource>(source), *book.accounts.findByName("普通預金"), rules, book.journal));
+            readStatementRows(std::get<ImportSource>(source), *book.accounts.findByName("普通預金"), rules, book.journal));
     }
 }
 

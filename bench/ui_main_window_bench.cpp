@@ -43,7 +43,7 @@ Book longBook(std::size_t entries) {
         Account a;
         a.code = std::to_string(1000 + i * 100);
         a.name = "勘定科目" + std::to_string(i);
-        a.class1 = categories[i % 5];
+        a.category = categories[i % 5];
         a.openingBalance = "0";
         accounts.push_back(a);
     }
@@ -82,14 +82,15 @@ std::string& bookFile() {
 void BM_OpenMainWindowWith100kEntries(benchmark::State& state) {
     const std::string& path = bookFile();
     for (auto _ : state) {
+        QTemporaryDir working;
         BookSession session;
-        Form1 window(session);
+        MainWindow window(session, working.path());
         auto read = readBookFile(path);
         session.replaceBook(std::move(std::get<Book>(read)));
         window.show();
-        window.ListView1->viewport()->repaint();
+        window.journalView->viewport()->repaint();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window.ListView1->model()->rowCount());
+        benchmark::DoNotOptimize(window.journalView->model()->rowCount());
     }
 }
 BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -102,10 +103,8 @@ BENCHMARK(BM_OpenMainWindowWith100kEntries)->Unit(benchmark::kMillisecond)->Iter
 // copy is encoded and written on its own thread; "slowest_ms" is the worst.
 void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool recoveryCopy = false) {
     QTemporaryDir working;
-    const QString before = QDir::currentPath();
-    if (recoveryCopy) QDir::setCurrent(working.path());
     BookSession session;
-    Form1 window(session);
+    MainWindow window(session, working.path());
     if (recoveryCopy) window.startUp();
     session.replaceBook(longBook(100000));
     window.show();
@@ -114,18 +113,18 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool r
         window.searchBar->text->setText(QString::fromUtf8(search));
     }
     QApplication::processEvents();
-    window.Text1->setText(QStringLiteral("2025/07/15"));
-    window.Combo1->setEditText(QString::fromUtf8("勘定科目3"));
-    window.Combo2->setEditText(QString::fromUtf8("勘定科目8"));
-    const int listedBefore = window.ListView1->model()->rowCount();
+    window.dateEdit->setText(QStringLiteral("2025/07/15"));
+    window.debitAccountBox->setEditText(QString::fromUtf8("勘定科目3"));
+    window.creditAccountBox->setEditText(QString::fromUtf8("勘定科目8"));
+    const int listedBefore = window.journalView->model()->rowCount();
     double slowest = 0;
     for (auto _ : state) {
-        window.Text2->setText(QStringLiteral("1,000"));
-        window.Text3->setText(QStringLiteral("1,000"));
-        window.Text4->setText(QString::fromUtf8("追加"));
+        window.debitAmountEdit->setText(QStringLiteral("1,000"));
+        window.creditAmountEdit->setText(QStringLiteral("1,000"));
+        window.descriptionEdit->setText(QString::fromUtf8("追加"));
         const auto start = std::chrono::steady_clock::now();
-        window.Command5->click();
-        window.ListView1->viewport()->repaint();
+        window.addButton->click();
+        window.journalView->viewport()->repaint();
         if (recoveryCopy) QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(end - start).count();
@@ -141,12 +140,11 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool r
     if (session.book().journal.size() != 100000 + static_cast<std::size_t>(added))
         state.SkipWithError("entries were not added");
     // Each new entry is listed, matching the search or not.
-    if (window.ListView1->model()->rowCount() != listedBefore + added)
+    if (window.journalView->model()->rowCount() != listedBefore + added)
         state.SkipWithError("the new entries were not all listed");
     if (recoveryCopy) {
         window.recoveryCopy().waitIdle();
         if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
-        QDir::setCurrent(before);
     }
 }
 
@@ -163,8 +161,9 @@ BENCHMARK(BM_AddOneEntryTo100kJournalWhileSearching)->Unit(benchmark::kMilliseco
 // One condition typed into the bar, from the key to the list repainted; the
 // conditions take turns so each iteration searches the whole journal anew.
 void BM_Search100kJournal(benchmark::State& state) {
+    QTemporaryDir working;
     BookSession session;
-    Form1 window(session);
+    MainWindow window(session, working.path());
     session.replaceBook(longBook(100000));
     window.show();
     window.showSearch();
@@ -178,7 +177,7 @@ void BM_Search100kJournal(benchmark::State& state) {
         const Condition& c = conditions[turn++ % std::size(conditions)];
         const auto start = std::chrono::steady_clock::now();
         c.field->setText(QString::fromUtf8(c.text));
-        window.ListView1->viewport()->repaint();
+        window.journalView->viewport()->repaint();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         window.searchBar->clear();

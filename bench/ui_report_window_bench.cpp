@@ -19,6 +19,7 @@
 #include "ui/reports/ledger_window.h"
 #include "ui/widgets/messenger.h"
 #include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/window_registry.h"
 #include "ui/widgets/window_font.h"
 
 namespace {
@@ -39,7 +40,7 @@ Book cashBook() {
         Account a;
         a.code = std::to_string(1000 + i * 1000);
         a.name = names[i];
-        a.class1 = categories[i];
+        a.category = categories[i];
         a.openingBalance = i == 0 ? "1,000,000" : "0";
         accounts.push_back(a);
     }
@@ -65,22 +66,23 @@ Book cashBook() {
     return book;
 }
 
-void paint(Form6* window) {
-    window->ListView1->viewport()->repaint();
+void paint(LedgerWindow* window) {
+    window->tableView->viewport()->repaint();
     QApplication::processEvents();
 }
 
 void BM_RunButtonToLedgerWindowPainted(benchmark::State& state) {
     BookSession session;
     session.replaceBook(cashBook());
-    Form12 dialog(session);
+    WindowRegistry windows{QString()};
+    ReportSettingsDialog dialog(session, windows);
     dialog.show();
     QApplication::processEvents();
     int rows = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        dialog.Command2->click();
-        Form6* window = Form6::current();
+        dialog.runButton->click();
+        LedgerWindow* window = windows.find<LedgerWindow>();
         if (!window) {
             state.SkipWithError("no ledger window");
             return;
@@ -88,7 +90,7 @@ void BM_RunButtonToLedgerWindowPainted(benchmark::State& state) {
         paint(window);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        rows = window->ListView1->model()->rowCount();
+        rows = window->tableView->model()->rowCount();
         delete window;  // each run opens the window afresh
     }
     if (rows != kLedgerRows) state.SkipWithError(("the ledger has " + std::to_string(rows) + " rows").c_str());
@@ -102,7 +104,7 @@ void BM_LedgerWindowShowsComputedRows(benchmark::State& state) {
     for (auto _ : state) {
         ReportTable copy = table;
         const auto start = std::chrono::steady_clock::now();
-        Form6* window = Form6::reuse(nullptr);
+        auto* window = new LedgerWindow(nullptr);
         window->showTable(std::move(copy));
         paint(window);
         const auto end = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include "ui/books/book_session.h"
 #include "ui/reports/monthly_trend_window.h"
 #include "ui/reports/report_settings_dialog.h"
+#include "ui/widgets/window_registry.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ Book trendBook() {
         const int month = j * 13 / kEntries;  // 0..12
         const Date d{2024 + (month + 3) / 12, (month + 3) % 12 + 1, j % 28 + 1};
         const Account& other = accounts[static_cast<std::size_t>(3 + (j % 200) * 5 / 2 % (kAccounts - 5))];
-        const bool revenue = other.class1 == "収益";
+        const bool revenue = other.category == "収益";
         const std::string amount = std::to_string(1 + j % 97) + ",000";
         const std::string& debit = revenue ? accounts[0].name : other.name;
         const std::string& credit = revenue ? other.name : accounts[0].name;
@@ -58,24 +59,25 @@ Book trendBook() {
 void BM_TrendWindowWithChartPainted(benchmark::State& state) {
     BookSession session;
     session.replaceBook(trendBook());
-    Form12 dialog(session);
+    WindowRegistry windows{QString()};
+    ReportSettingsDialog dialog(session, windows);
     dialog.show();
     QApplication::processEvents();
     int months = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        dialog.monthlyTrendReport();
-        MonthlyTrendWindow* window = MonthlyTrendWindow::current();
+        dialog.showMonthlyTrend();
+        MonthlyTrendWindow* window = windows.find<MonthlyTrendWindow>();
         if (!window) {
             state.SkipWithError("no trend window");
             return;
         }
-        window->ListView1->viewport()->repaint();
+        window->tableView->viewport()->repaint();
         window->chartView->viewport()->repaint();
         QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        months = window->ListView1->model()->columnCount() - 2;
+        months = window->tableView->model()->columnCount() - 2;
         delete window;  // each run opens the window afresh
     }
     if (months != 13) state.SkipWithError(("the trend has " + std::to_string(months) + " months").c_str());

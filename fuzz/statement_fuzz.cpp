@@ -9,6 +9,7 @@
 
 #include "import/statement_import.h"
 #include "model/cp932.h"
+#include "model/long_description.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ const AccountList& chart() {
 void check(const ImportSource& source, const Account& account, const std::vector<ImportRule>& rules) {
     JournalList journal;
     journal.insert({"2024/04/01", "雑費", "1", "普通預金", "1", "x", "20240401711"});
-    for (const ImportRow& r : readImportRows(source, account, rules, journal)) {
-        if (!r.error.empty()) continue;
+    for (const ImportRow& r : readStatementRows(source, account, rules, journal)) {
+        if (r.kind != RowKind::Transaction || !r.error.empty()) continue;
         if (!(r.amount > Amount()) || !Date::isValid(r.date.year, r.date.month, r.date.day)) std::abort();
         const JournalEntry e = importEntry(r, account.name, chart());
         if (!Amount::parse(e.debitAmount) || !Date::parse(e.date) || !utf8ToCp932(e.description)) std::abort();
+        // What is shown is what a book keeps.
+        if (keptDescription(e.description) != e.description) std::abort();
     }
 }
 
@@ -53,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::optional<ColumnMap>& columns :
              {std::optional<ColumnMap>(), std::optional<ColumnMap>(ColumnMap{0, 1, 2, 3, -1}),
               std::optional<ColumnMap>(ColumnMap{2, 0, -1, -1, 1})}) {
-            const auto source = statementSource(text.utf8, columns);
+            // A few skipped lines too, as many as the input decides.
+            const auto source = statementSource(text.utf8, columns, size % 3);
             const auto* s = std::get_if<ImportSource>(&source);
             if (!s) continue;
             for (const Account& a : chart()) check(*s, a, rules);

@@ -82,8 +82,11 @@ int runCarry(Args args, Streams io) {
     const std::string& next = o->operands[1];
     std::error_code ec;
     // A dangling link counts too: the new book would be written through it.
-    if (std::filesystem::symlink_status(next, ec).type() != std::filesystem::file_type::not_found)
-        return fail(io, next + " はすでに存在します。");
+    const auto nextType = std::filesystem::symlink_status(next, ec).type();
+    // A folder that may not be entered hides whether NEXT is there (a name
+    // that is not there comes with an error too).
+    if (ec && nextType != std::filesystem::file_type::not_found) return fail(io, next + " を確かめられません：" + ec.message());
+    if (nextType != std::filesystem::file_type::not_found) return fail(io, next + " はすでに存在します。");
     const std::string* profitTo = o->value("--profit-to");
     const Account* receiving = profitTo ? capitalAccountNamed(book, *profitTo) : defaultProfitAccount(book);
     if (!receiving)

@@ -10,6 +10,7 @@
 #include "app/commands.h"
 #include "model/book_file.h"
 #include "model/cp932.h"
+#include "model/long_description.h"
 
 namespace morivane::cli {
 namespace {
@@ -130,6 +131,11 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
         } else {
             JournalEntry& e = rows.entries.emplace_back();
             for (int c = 0; c < JournalEntry::kColumns; ++c) e.column(c) = cells[static_cast<std::size_t>(c) + 1];
+            // The book would keep only its start: refused rather than cut unseen.
+            if (keptDescription(e.description) != e.description)
+                return at + "の適用「" + e.description + "」は長すぎます。適用は " +
+                       std::to_string(kMaxDescriptionBytes) + " バイト（全角で " +
+                       std::to_string(kMaxDescriptionBytes / 2) + " 文字）までです。";
         }
     }
     return rows;

@@ -9,6 +9,7 @@
 #include "app/command_options.h"
 #include "import/statement_import.h"
 #include "model/book_file.h"
+#include "model/long_description.h"
 
 namespace morivane::cli {
 namespace {
@@ -19,22 +20,40 @@ struct ImportCsvOptions {
     std::string account;
     std::string rules;
     std::optional<ColumnMap> columns;
+    std::size_t skipLines = 0;
     bool dryRun = false;
 };
+
+// A count of lines: digits only, and few enough to hold.
+std::optional<std::size_t> lineCount(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::size_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n;
+}
 
 std::optional<ImportCsvOptions> parseImportCsvOptions(Args args) {
     OptionRules rules;
     rules.operands = 2;
     rules.from = rules.to = rules.csv = rules.save = rules.print = false;
-    rules.valueOptions = {"--account", "--rules", "--columns"};
+    rules.valueOptions = {"--account", "--rules", "--columns", "--skip"};
     rules.flagOptions = {"--dry-run"};
     const auto parsed = parseCommandOptions(args, rules);
     if (!parsed || !parsed->value("--account") || !parsed->value("--rules")) return std::nullopt;
     ImportCsvOptions o{parsed->operands[0], parsed->operands[1], *parsed->value("--account"),
-                       *parsed->value("--rules"), std::nullopt, parsed->flag("--dry-run")};
+                       *parsed->value("--rules")};
+    o.dryRun = parsed->flag("--dry-run");
     if (const std::string* columns = parsed->value("--columns")) {
         o.columns = parseColumns(*columns);
         if (!o.columns) return std::nullopt;
+    }
+    if (const std::string* skip = parsed->value("--skip")) {
+        const auto n = lineCount(*skip);
+        if (!n) return std::nullopt;
+        o.skipLines = *n;
     }
     return o;
 }
@@ -67,24 +86,20 @@ int runImportCsv(Args args, Streams io) {
 
     const auto statementBytes = fileBytes(o->statement);
     if (!statementBytes) return fail(io, "明細のファイル " + o->statement + " を読めません。");
-    auto source = statementSource(decodeText(*statementBytes).utf8, o->columns);
+    auto source = statementSource(decodeText(*statementBytes).utf8, o->columns, o->skipLines);
     if (const auto* message = std::get_if<std::string>(&source)) return fail(io, *message + "--columns で列を指定してください。");
 
     const Account* account = book.accounts.findByName(o->account);
     const auto& ruleList = std::get<std::vector<ImportRule>>(rules);
-    const auto rows = account ? readImportRows(std::get<ImportSource>(source), *account, ruleList, book.journal)
+    const auto rows = account ? readStatementRows(std::get<ImportSource>(source), *account, ruleList, book.journal)
                               : std::vector<ImportRow>{};
     if (const std::string problem = importProblem(rows, o->account, ruleList, book.accounts); !problem.empty())
         return fail(io, problem);
 
     std::vector<JournalEntry> journal = book.journal.rows();
     std::string added;
-    std::size_t duplicates = 0;
     for (const ImportRow& r : rows) {
-        if (r.duplicate) {
-            ++duplicates;
-            continue;
-        }
+        if (r.kind != RowKind::Transaction || r.duplicate) continue;
         journal.push_back(importEntry(r, o->account, book.accounts));
         appendEntryLine(added, journal.back());
     }
@@ -99,7 +114,14 @@ int runImportCsv(Args args, Streams io) {
         }
     }
     io.out << added;
-    if (duplicates > 0) io.err << "仕訳帳にすでにある " << duplicates << " 行を取り込みませんでした。\n";
+    const ImportCounts counts = countRows(rows);
+    if (counts.leading > 0) io.err << "明細の先頭にある取引でない " << counts.leading << " 行を取り込みませんでした。\n";
+    if (counts.trailing > 0) io.err << "明細の末尾にある取引でない " << counts.trailing << " 行を取り込みませんでした。\n";
+    if (counts.noMovement > 0) io.err << "金額が 0 か空の " << counts.noMovement << " 行を取り込みませんでした。\n";
+    if (counts.cut > 0)
+        io.err << "摘要の長い " << counts.cut << " 行は、帳簿に入る " << kMaxDescriptionBytes
+               << " バイトまでに切って取り込みました。\n";
+    if (counts.duplicates > 0) io.err << "仕訳帳にすでにある " << counts.duplicates << " 行を取り込みませんでした。\n";
     io.out.flush();
     return kOk;
 }

@@ -131,7 +131,7 @@ namespace {
 
 // The spreadsheet outputs of a finished report (--save OUT.xls, --print),
 // with the rows as the windows hand them over: the same name rule and
-// messages as Form11, and nothing on either stream when it worked.
+// messages as WorkbookSaveDialog, and nothing on either stream when it worked.
 #ifdef MORIVANE_WITH_ENGINE
 int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const CommandOptions& o,
                          Streams io) {

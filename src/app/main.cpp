@@ -1,5 +1,6 @@
 // morivane: the bookkeeping program's windows.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSessionManager>
@@ -25,10 +26,11 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtbase);
 
     morivane::BookSession session;
-    morivane::Form1 window(session);
+    // The launcher starts the program in its working folder.
+    morivane::MainWindow window(session, QDir::currentPath());
     // The windows' outputs start the engine ahead and keep it between outputs.
     window.reportOutput().keepEngine();
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::Form1::commitSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &morivane::MainWindow::commitSession);
     // A book named on the command line (a desktop passes the one double-clicked)
     // opens in place of the auto-load book.
     const QStringList arguments = QApplication::arguments();

@@ -50,6 +50,14 @@ pid_t EngineKeeper::processId() const {
 
 OfficeEngine& EngineKeeper::acquire() {
     std::unique_lock lock(mutex_);
+    // One that died while it waited is not handed out: the output gets a
+    // fresh one instead of failing.
+    if (engine_ && !engine_->usable()) {
+        auto dead = std::move(engine_);
+        lock.unlock();
+        dead.reset();
+        lock.lock();
+    }
     if (!engine_) {
         // A start under way is waited for; a warm-up that failed is tried again.
         if (!starting_) {

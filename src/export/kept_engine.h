@@ -30,7 +30,7 @@ public:
     void warmUp();
     // Outputs through the kept engine: each waits for the start under way (or
     // starts one) and hands the engine back when it is released; an engine
-    // that died or hung is not kept.
+    // that died or hung is not kept, and one found dead is replaced first.
     EngineFactory factory();
 
     // The running engine's process, 0 when none.

@@ -24,7 +24,7 @@ std::vector<ImportProfile> parseProfiles(std::string_view bytes) {
     for (std::string_view line : split(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const auto cells = split(line, '\t');
-        if (cells.size() != 4 || cells[0].empty()) continue;
+        if ((cells.size() != 4 && cells.size() != 5) || cells[0].empty()) continue;
         ImportProfile p;
         p.name = cells[0];
         bool known = false;
@@ -37,6 +37,12 @@ std::vector<ImportProfile> parseProfiles(std::string_view bytes) {
         if (!known || !columns) continue;
         p.columns = *columns;
         p.account = cells[3];
+        if (cells.size() == 5) {
+            const std::string_view skip = cells[4];
+            if (skip.empty() || skip.size() > 9 || skip.find_first_not_of("0123456789") != std::string_view::npos)
+                continue;
+            for (const char c : skip) p.skipLines = p.skipLines * 10 + static_cast<std::size_t>(c - '0');
+        }
         profiles.push_back(std::move(p));
     }
     return profiles;
@@ -48,7 +54,9 @@ std::string profilesText(const std::vector<ImportProfile>& profiles) {
         std::string_view encoding;
         for (const auto& [e, name] : kEncodingNames)
             if (e == p.encoding) encoding = name;
-        out += p.name + '\t' + std::string(encoding) + '\t' + columnsText(p.columns) + '\t' + p.account + '\n';
+        out += p.name + '\t' + std::string(encoding) + '\t' + columnsText(p.columns) + '\t' + p.account;
+        if (p.skipLines > 0) out += '\t' + std::to_string(p.skipLines);
+        out += '\n';
     }
     return out;
 }

@@ -54,13 +54,15 @@ struct Heading {
 };
 constexpr Heading kHeadings[] = {
     {"日付", ColumnRole::Date},           {"取引日", ColumnRole::Date},
-    {"ご利用日", ColumnRole::Date},       {"摘要", ColumnRole::Description},
-    {"内容", ColumnRole::Description},    {"お取引内容", ColumnRole::Description},
-    {"ご利用店名", ColumnRole::Description}, {"お引出し", ColumnRole::Withdrawal},
-    {"出金", ColumnRole::Withdrawal},     {"お支払金額", ColumnRole::Withdrawal},
+    {"お取引日", ColumnRole::Date},       {"ご利用日", ColumnRole::Date},
+    {"摘要", ColumnRole::Description},    {"内容", ColumnRole::Description},
+    {"お取引内容", ColumnRole::Description}, {"ご利用店名", ColumnRole::Description},
+    {"お引出し", ColumnRole::Withdrawal}, {"出金", ColumnRole::Withdrawal},
+    {"出金金額", ColumnRole::Withdrawal}, {"お支払金額", ColumnRole::Withdrawal},
     {"お預入れ", ColumnRole::Deposit},    {"入金", ColumnRole::Deposit},
-    {"お預り金額", ColumnRole::Deposit},  {"金額", ColumnRole::Amount},
-    {"ご利用金額", ColumnRole::Amount},
+    {"入金金額", ColumnRole::Deposit},    {"お預り金額", ColumnRole::Deposit},
+    {"金額", ColumnRole::Amount},         {"ご利用金額", ColumnRole::Amount},
+    {"残高", ColumnRole::Balance},        {"差引残高", ColumnRole::Balance},
 };
 
 constexpr std::string_view kColumnNames[] = {"date", "description", "withdrawal", "deposit", "amount"};
@@ -71,6 +73,7 @@ int& columnOf(ColumnMap& m, ColumnRole role) {
     case ColumnRole::Description: return m.description;
     case ColumnRole::Withdrawal: return m.withdrawal;
     case ColumnRole::Deposit: return m.deposit;
+    case ColumnRole::Balance: return m.balance;
     case ColumnRole::Amount: break;
     }
     return m.amount;
@@ -218,8 +221,8 @@ std::optional<ColumnRole> headingRole(std::string_view cell) {
     return std::nullopt;
 }
 
-std::optional<HeaderRow> findHeader(const std::vector<CsvRow>& rows) {
-    for (std::size_t r = 0; r < rows.size() && r < kHeaderSearchRows; ++r) {
+std::optional<HeaderRow> findHeader(const std::vector<CsvRow>& rows, std::size_t from) {
+    for (std::size_t r = from; r < rows.size() && r < from + kHeaderSearchRows; ++r) {
         ColumnMap m;
         for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
             const auto role = headingRole(rows[r].cells[c]);

@@ -40,6 +40,7 @@ struct ColumnMap {
     int withdrawal = -1;
     int deposit = -1;
     int amount = -1;  // one signed amount in place of withdrawal and deposit
+    int balance = -1;  // the balance after the row: recognised, never read
 
     // Date, description and either both of withdrawal/deposit or amount alone.
     bool complete() const;
@@ -49,20 +50,21 @@ struct ColumnMap {
 
 // "date=1,description=2,withdrawal=3,deposit=4" or "...,amount=3": numbers
 // from 1, each name once; nullopt for anything else or an incomplete map.
+// The balance column has no name here: nothing is read from it.
 std::optional<ColumnMap> parseColumns(std::string_view text);
 std::string columnsText(const ColumnMap& columns);
 
-// The column a heading names ("日付", "摘要", "お引出し" ...), or nullopt.
-enum class ColumnRole { Date, Description, Withdrawal, Deposit, Amount };
+// The column a heading names ("日付", "摘要", "お引出し", "残高" ...), or nullopt.
+enum class ColumnRole { Date, Description, Withdrawal, Deposit, Amount, Balance };
 std::optional<ColumnRole> headingRole(std::string_view cell);
 
-// The header row among the first rows (banks put a few lines about the
-// account above it): the first whose headings make a complete map.
+// The header row among the first rows from `from` on (banks put a few lines
+// about the account above it): the first whose headings make a complete map.
 struct HeaderRow {
     std::size_t index;  // into the rows
     ColumnMap columns;
 };
-std::optional<HeaderRow> findHeader(const std::vector<CsvRow>& rows);
+std::optional<HeaderRow> findHeader(const std::vector<CsvRow>& rows, std::size_t from = 0);
 
 // A cell read as the entry window reads its fields, after turning full-width
 // digits and signs into half-width ones and dropping blanks around it.

@@ -10,38 +10,36 @@
 namespace morivane {
 namespace {
 
-// Every book file keeps at least the description field's bytes (a reader of
-// the plain format sees no more), so two descriptions are the same row when
-// those bytes are.
-constexpr std::size_t kKeptDescriptionBytes = kDescriptionWidth;
-
-std::string keptDescription(std::string_view description) {
+// The description's bytes as an entry record keeps them: two descriptions are
+// the same row when those bytes are, whole, continuation and all.
+std::string keptBytes(std::string_view description) {
     auto bytes = utf8ToCp932(description);
     if (!bytes) return std::string(description);
-    std::size_t n = 0;
-    while (n < bytes->size()) {
-        const std::size_t len = isCp932LeadByte(static_cast<unsigned char>((*bytes)[n])) ? 2 : 1;
-        if (n + len > kKeptDescriptionBytes) break;
-        n += len;
-    }
-    return bytes->substr(0, n);
+    bytes->resize(keptDescriptionLength(*bytes));
+    return std::move(*bytes);
 }
 
 std::string duplicateKey(const Date& date, Amount amount, bool deposit, std::string_view description) {
-    return date.compact() + '|' + std::to_string(amount.units()) + (deposit ? "|D|" : "|W|") +
-           keptDescription(description);
+    return date.compact() + '|' + std::to_string(amount.units()) + (deposit ? "|D|" : "|W|") + keptBytes(description);
 }
 
-// How many entries of the journal each row key stands for.
-std::unordered_map<std::string, int> journalKeys(const JournalList& journal, const std::string& account) {
-    std::unordered_map<std::string, int> keys;
-    for (const JournalEntry& e : journal) {
+// The journal's rows that each row key stands for, in the journal's order;
+// each answers for one statement row only.
+struct Matches {
+    std::vector<std::size_t> rows;
+    std::size_t taken = 0;
+};
+
+std::unordered_map<std::string, Matches> journalKeys(const JournalList& journal, const std::string& account) {
+    std::unordered_map<std::string, Matches> keys;
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const JournalEntry& e = journal.at(i);
         const bool deposit = e.debitAccount == account;
         if (!deposit && e.creditAccount != account) continue;
         const auto date = Date::parse(e.date);
         const auto amount = Amount::parse(deposit ? e.debitAmount : e.creditAmount);
         if (!date || !amount) continue;
-        ++keys[duplicateKey(*date, *amount, deposit, e.description)];
+        keys[duplicateKey(*date, *amount, deposit, e.description)].rows.push_back(i);
     }
     return keys;
 }
@@ -60,7 +58,7 @@ bool noMovement(std::string_view cell) {
     return a && a->isZero();
 }
 
-// Reads the row's cells into r, or sets r.error.
+// Reads the row's cells into r: a transaction, no movement, or r.error.
 void readRow(const CsvRow& row, const ColumnMap& m, bool liability, ImportRow& r) {
     const std::string at = lineLabel(row.line);
     const int last = std::max({m.date, m.description, m.withdrawal, m.deposit, m.amount});
@@ -76,27 +74,31 @@ void readRow(const CsvRow& row, const ColumnMap& m, bool liability, ImportRow& r
         return;
     }
     r.date = *date;
-    r.description = std::string(trimBlanks(*cellAt(row, m.description)));
+    const std::string& out = *cellAt(row, m.signedAmount() ? m.amount : m.withdrawal);
+    const std::string& in = m.signedAmount() ? out : *cellAt(row, m.deposit);
+    const bool noOut = noMovement(out);
+    const bool noIn = noMovement(in);
+    if (noOut && noIn) {
+        r.kind = RowKind::NoMovement;
+        return;
+    }
+    const std::string_view statementText = trimBlanks(*cellAt(row, m.description));
+    r.description = std::string(statementText);
     if (const std::string bad = firstUnencodableCharacter(r.description); !bad.empty()) {
         r.error = at + ": 摘要「" + r.description + "」に、保存できない文字「" + bad + "」が含まれています。";
         return;
     }
-    std::optional<Amount> signedAmount;
+    // Cut here, before anything is stored, so that what is shown is what the book keeps.
+    r.description = keptDescription(statementText);
+    r.cut = r.description.size() != statementText.size();
+
     const auto unreadable = [&](const std::string& cell) { r.error = at + ": 金額「" + cell + "」を読めません。"; };
+    std::optional<Amount> signedAmount;
     if (m.signedAmount()) {
-        const std::string& cell = *cellAt(row, m.amount);
-        signedAmount = statementAmount(cell);
-        if (!signedAmount || signedAmount->isZero()) return unreadable(cell);
+        signedAmount = statementAmount(out);
+        if (!signedAmount) return unreadable(out);
         if (liability) signedAmount = signedAmount->negated();
     } else {
-        const std::string& out = *cellAt(row, m.withdrawal);
-        const std::string& in = *cellAt(row, m.deposit);
-        const bool noOut = noMovement(out);
-        const bool noIn = noMovement(in);
-        if (noOut && noIn) {
-            r.error = at + ": 出金も入金もありません。";
-            return;
-        }
         if (!noOut && !noIn) {
             r.error = at + ": 出金と入金の両方に金額があります。";
             return;
@@ -106,53 +108,113 @@ void readRow(const CsvRow& row, const ColumnMap& m, bool liability, ImportRow& r
         if (!a || *a < Amount()) return unreadable(cell);
         signedAmount = noOut ? a : a->negated();
     }
-    if (!signedAmount) return unreadable(*cellAt(row, m.signedAmount() ? m.amount : m.withdrawal));
+    if (!signedAmount) return unreadable(out);
     r.deposit = *signedAmount > Amount();
     const auto magnitude = r.deposit ? signedAmount : signedAmount->negated();
-    if (!magnitude) return unreadable(*cellAt(row, m.signedAmount() ? m.amount : m.withdrawal));
+    if (!magnitude) return unreadable(out);
     r.amount = *magnitude;
+}
+
+// A date, or what was meant for one ("2024/4/31"): the row is a transaction,
+// to be refused when it cannot be read rather than left out.
+bool meantAsDate(const std::string* cell) {
+    if (!cell) return false;
+    const std::string folded = foldWidth(trimBlanks(*cell));
+    return (!folded.empty() && folded.front() >= '0' && folded.front() <= '9') || statementDate(folded);
+}
+
+bool readable(const ImportRow& r) {
+    return r.kind == RowKind::NoMovement || (r.kind == RowKind::Transaction && r.error.empty());
 }
 
 }  // namespace
 
 std::variant<ImportSource, std::string> statementSource(std::string_view utf8,
-                                                        const std::optional<ColumnMap>& columns) {
+                                                        const std::optional<ColumnMap>& columns,
+                                                        std::size_t skipLines) {
     ImportSource s;
     s.rows = parseCsv(utf8);
-    const auto header = findHeader(s.rows);
+    s.skipLines = skipLines;
+    std::size_t first = 0;
+    while (first < s.rows.size() && s.rows[first].line <= skipLines) ++first;
+    const auto header = findHeader(s.rows, first);
+    // A header row is no data, whoever names the columns.
+    if (header) s.headerRow = header->index;
     if (columns) {
         s.columns = *columns;
-        // A header row is still no data, whoever names the columns.
-        if (header) s.firstDataRow = header->index + 1;
         return s;
     }
     if (!header)
         return std::string("明細に見出しの行（日付、摘要、金額など）が見つかりません。");
     s.columns = header->columns;
-    s.firstDataRow = header->index + 1;
     return s;
+}
+
+std::vector<ImportRow> readStatementRows(const ImportSource& source, const Account& statementAccount,
+                                         const std::vector<ImportRule>& rules, const JournalList& journal) {
+    const bool liability = statementAccount.category == kLiability;
+    std::vector<ImportRow> rows(source.rows.size());
+    std::optional<std::size_t> firstRead, lastRead;
+    for (std::size_t i = 0; i < source.rows.size(); ++i) {
+        ImportRow& r = rows[i];
+        r.line = source.rows[i].line;
+        if (r.line <= source.skipLines) r.kind = RowKind::Skipped;
+        else if (source.headerRow && i < *source.headerRow) r.kind = RowKind::Leading;
+        else if (source.headerRow && i == *source.headerRow) r.kind = RowKind::Header;
+        else readRow(source.rows[i], source.columns, liability, r);
+        if (readable(r)) {
+            if (!firstRead) firstRead = i;
+            lastRead = i;
+        }
+    }
+    // Lines about the account above the transactions and totals below them
+    // carry no date; a dated row that cannot be read is a transaction lost
+    // unless it is refused. A statement without a single transaction has
+    // only lines after its headings; with no headings either, the columns
+    // given may be wrong, and every row is refused.
+    if (!firstRead && source.headerRow) firstRead = lastRead = source.headerRow;
+    if (firstRead) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ImportRow& r = rows[i];
+            if (r.kind != RowKind::Transaction || r.error.empty() || (i > *firstRead && i < *lastRead)) continue;
+            if (meantAsDate(cellAt(source.rows[i], source.columns.date))) continue;
+            r.kind = i < *firstRead ? RowKind::Leading : RowKind::Trailing;
+            r.error.clear();
+        }
+    }
+
+    auto keys = journalKeys(journal, statementAccount.name);
+    for (ImportRow& r : rows) {
+        if (r.kind != RowKind::Transaction || !r.error.empty()) continue;
+        if (const ImportRule* rule = matchRule(rules, r.description)) r.counterAccount = rule->account;
+        // Two equal rows on one day against one entry leave the second to import.
+        auto it = keys.find(duplicateKey(r.date, r.amount, r.deposit, r.description));
+        if (it != keys.end() && it->second.taken < it->second.rows.size()) {
+            r.duplicate = true;
+            r.matchedEntry = it->second.rows[it->second.taken++];
+        }
+    }
+    return rows;
 }
 
 std::vector<ImportRow> readImportRows(const ImportSource& source, const Account& statementAccount,
                                       const std::vector<ImportRule>& rules, const JournalList& journal) {
-    const bool liability = statementAccount.class1 == kLiability;
-    auto keys = journalKeys(journal, statementAccount.name);
-    std::vector<ImportRow> rows;
-    for (std::size_t i = source.firstDataRow; i < source.rows.size(); ++i) {
-        ImportRow& r = rows.emplace_back();
-        r.line = source.rows[i].line;
-        readRow(source.rows[i], source.columns, liability, r);
-        if (!r.error.empty()) continue;
-        if (const ImportRule* rule = matchRule(rules, r.description)) r.counterAccount = rule->account;
-        // Each entry in the journal answers for one row only: two equal rows
-        // on one day against one entry leave the second to import.
-        auto it = keys.find(duplicateKey(r.date, r.amount, r.deposit, r.description));
-        if (it != keys.end() && it->second > 0) {
-            r.duplicate = true;
-            --it->second;
-        }
-    }
+    std::vector<ImportRow> rows = readStatementRows(source, statementAccount, rules, journal);
+    std::erase_if(rows, [](const ImportRow& r) { return r.kind != RowKind::Transaction; });
     return rows;
+}
+
+ImportCounts countRows(const std::vector<ImportRow>& rows) {
+    ImportCounts c;
+    for (const ImportRow& r : rows) {
+        c.leading += r.kind == RowKind::Leading;
+        c.trailing += r.kind == RowKind::Trailing;
+        c.noMovement += r.kind == RowKind::NoMovement;
+        if (r.kind != RowKind::Transaction || !r.error.empty()) continue;
+        c.duplicates += r.duplicate;
+        c.cut += r.cut && !r.duplicate;
+    }
+    return c;
 }
 
 JournalEntry importEntry(const ImportRow& row, const std::string& statementAccount, const AccountList& accounts) {
@@ -174,6 +236,7 @@ std::string importProblem(const std::vector<ImportRow>& rows, const std::string&
         if (!accounts.findByName(rules[k].account))
             return "ルール「" + rules[k].text + "」の" + missing(rules[k].account);
     for (const ImportRow& r : rows) {
+        if (r.kind != RowKind::Transaction) continue;
         if (!r.error.empty()) return r.error;
         if (r.duplicate) continue;
         if (r.counterAccount.empty())

@@ -14,8 +14,8 @@ std::optional<AccountFault> formFault(const Account& t) {
     const std::pair<const std::string*, AccountField> required[] = {
         {&t.code, AccountField::Code},
         {&t.name, AccountField::Name},
-        {&t.class1, AccountField::Class1},
-        {&t.class2, AccountField::Class2},
+        {&t.category, AccountField::Category},
+        {&t.section, AccountField::Section},
         {&t.openingBalance, AccountField::OpeningBalance},
     };
     for (const auto& [text, field] : required)
@@ -27,7 +27,7 @@ std::optional<AccountFault> formFault(const Account& t) {
 
 CheckedAccount accepted(const Account& typed) {
     CheckedAccount checked{std::nullopt, typed};
-    if (openingBalanceFixedAtZero(checked.account.class1)) checked.account.openingBalance = "0";
+    if (openingBalanceFixedAtZero(checked.account.category)) checked.account.openingBalance = "0";
     return checked;
 }
 

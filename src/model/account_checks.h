@@ -10,7 +10,7 @@
 namespace morivane {
 
 // The fields of an account, in the order the editor shows them.
-enum class AccountField { Code, Name, Class1, Class2, Class3, OpeningBalance };
+enum class AccountField { Code, Name, Category, Section, Subsection, OpeningBalance };
 
 // The checks in the order they run; the first that fails is the fault.
 enum class AccountCheck {

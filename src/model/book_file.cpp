@@ -30,36 +30,47 @@ constexpr const char* kUnreadableMessage = "ファイルを開けませんでし
 constexpr const char* kWriteFailedMessage = "保存に失敗しました。";
 constexpr const char* kTooManyAccountsMessage = "勘定科目数が多いので削除してから保存してください。";
 
-// The eight fields of a record, back to back.
+// A field of a record: its offset and width in bytes. The three kinds of
+// record share the eight places of a record; each names what it keeps there.
 struct Field {
     std::size_t offset;
     std::size_t width;
 };
-constexpr Field kField0{0, 11};
-constexpr Field kField1{11, 30};
-constexpr Field kField2{41, 20};
-constexpr Field kField3{61, 30};
-constexpr Field kField4{91, 20};
-constexpr Field kField5{111, 30};
-constexpr Field kField6{141, 11};
-constexpr Field kField7{152, 100};
-static_assert(kField5.offset == kDescriptionOffset && kField5.width == kDescriptionWidth);
-static_assert(kField7.offset == kContinuationOffset && kField7.width >= kContinuationWidth);
 
 // Header record.
-constexpr Field kClosingPeriod = kField1;
-constexpr Field kAccountCount = kField4;
-constexpr Field kFiscalYear = kField5;
-constexpr Field kEntryCount = kField6;
-constexpr Field kCompanyName = kField7;
+constexpr Field kClosingPeriod{11, 30};
+constexpr Field kAccountCount{91, 20};
+constexpr Field kFiscalYear{111, 30};
+constexpr Field kEntryCount{141, 11};
+constexpr Field kCompanyName{152, 100};
 
-// Account records: the field of each column (code, name, class1, class2, class3, openingBalance).
-constexpr Field kAccountFields[Account::kColumns] = {kField6, kField7, kField1, kField3, kField5, kField2};
-// Journal records, by column (date, debitAccount, debitAmount, creditAccount,
-// creditAmount, description, sortKey).
-constexpr Field kEntryFields[JournalEntry::kColumns] = {kField0, kField1, kField2, kField3,
-                                                        kField4, kField5, kField6};
+// Account records.
+constexpr Field kCategory{11, 30};
+constexpr Field kOpeningBalance{41, 20};
+constexpr Field kSection{61, 30};
+constexpr Field kSubsection{111, 30};
+constexpr Field kCode{141, 11};
+constexpr Field kAccountName{152, 100};
+// By column: code, name, category, section, subsection, openingBalance.
+constexpr Field kAccountFields[Account::kColumns] = {kCode,    kAccountName, kCategory,
+                                                     kSection, kSubsection,  kOpeningBalance};
 
+// Journal records.
+constexpr Field kDate{0, 11};
+constexpr Field kDebitAccount{11, 30};
+constexpr Field kDebitAmount{41, 20};
+constexpr Field kCreditAccount{61, 30};
+constexpr Field kCreditAmount{91, 20};
+constexpr Field kDescription{111, 30};
+constexpr Field kSortKey{141, 11};
+// By column: date, debitAccount, debitAmount, creditAccount, creditAmount,
+// description, sortKey.
+constexpr Field kEntryFields[JournalEntry::kColumns] = {kDate,         kDebitAccount, kDebitAmount, kCreditAccount,
+                                                        kCreditAmount, kDescription,  kSortKey};
+static_assert(kDescription.offset == kDescriptionOffset && kDescription.width == kDescriptionWidth);
+// Left unused by the format: the rest of a long description goes here.
+constexpr Field kEntryUnused{152, 100};
+static_assert(kEntryUnused.offset == kContinuationOffset && kEntryUnused.width >= kContinuationWidth);
 
 constexpr std::uint64_t kFirstAccountRecord = 11;  // record numbers count from 1
 constexpr std::uint64_t kFirstEntryRecord = 1001;

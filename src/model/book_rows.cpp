@@ -12,9 +12,9 @@ std::string& Account::column(int c) {
     switch (c) {
     case 0: return code;
     case 1: return name;
-    case 2: return class1;
-    case 3: return class2;
-    case 4: return class3;
+    case 2: return category;
+    case 3: return section;
+    case 4: return subsection;
     case 5: return openingBalance;
     }
     throw std::out_of_range("Account column");

@@ -13,7 +13,7 @@ struct BookInfo {
     friend bool operator==(const BookInfo&, const BookInfo&) = default;
 };
 
-// Column numbers: 0 code, 1 name, 2 class1, 3 class2, 4 class3, 5 openingBalance.
+// Column numbers: 0 code, 1 name, 2 category, 3 section, 4 subsection, 5 openingBalance.
 struct Account {
     static constexpr int kColumns = 6;
     // The columns' names in book files, dumps and messages about a field.
@@ -21,9 +21,9 @@ struct Account {
 
     std::string code;
     std::string name;
-    std::string class1;
-    std::string class2;
-    std::string class3;
+    std::string category;
+    std::string section;
+    std::string subsection;
     std::string openingBalance;
 
     const std::string& column(int c) const;

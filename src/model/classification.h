@@ -12,11 +12,11 @@ inline constexpr std::string_view kCapital = "資本";
 inline constexpr std::string_view kRevenue = "収益";
 inline constexpr std::string_view kExpense = "費用";
 
-// Categories (class1) in the order they are offered.
+// Categories (所属１) in the order they are offered.
 std::span<const std::string_view> categories();
-// Sections (class2) of a category; empty for any other text.
+// Sections (所属2) of a category; empty for any other text.
 std::span<const std::string_view> sectionsOf(std::string_view category);
-// Subsections (class3) of a section; empty for sections that have none.
+// Subsections (所属3) of a section; empty for sections that have none.
 std::span<const std::string_view> subsectionsOf(std::string_view section);
 
 // Revenue and expense accounts always open at "0", their field disabled.

@@ -28,14 +28,25 @@ inline constexpr std::size_t kContinuationOffset = 152;
 inline constexpr std::size_t kContinuationWidth = 52;
 inline constexpr std::size_t kMaxContinuedBytes = 40;
 
+// The most a record keeps of a description: its field and the continuation.
+inline constexpr std::size_t kMaxDescriptionBytes = kDescriptionWidth + kMaxContinuedBytes;
+
+// How many leading bytes of a description (code page 932) a record keeps: all
+// of them up to 30; beyond, the field's cut and at most 40 more, never
+// splitting a character (so 69 when the field's cut falls at 29).
+std::size_t keptDescriptionLength(std::string_view cp932);
+
+// The description (UTF-8) as a record keeps it: whole when it fits, else cut
+// at a character. Text that code page 932 cannot hold comes back as it is.
+std::string keptDescription(std::string_view utf8);
+
 // The description's code page 932 bytes as a whole, when the record carries a
 // continuation of ours; nullopt otherwise (the plain field is the description).
 std::optional<std::string> continuedDescription(std::string_view record);
 
 // Writes the continuation of a description into a record whose description
 // field already holds the first bytes, cut as the writer cuts them. Nothing
-// when the description fits its field; past 40 continued bytes it is cut
-// without splitting a character.
+// when the description fits its field; what the record cannot keep is left out.
 void putContinuation(char* record, std::string_view cp932);
 
 }  // namespace morivane

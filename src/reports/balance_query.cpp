@@ -10,7 +10,7 @@ ReportResult<Amount> balanceAt(const Book& book, std::string_view accountName, c
     auto opening = readOpeningBalance(*account);
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
     Amount balance = std::get<Amount>(opening);
-    const int debitSign = balanceSign(account->class1, PostingSide::Debit);
+    const int debitSign = balanceSign(account->category, PostingSide::Debit);
     if (debitSign == 0) return balance;
 
     // The journal is in date order: the first later entry ends the walk.

@@ -48,7 +48,7 @@ public:
     std::optional<Amount> accounts(Match match, std::string_view name, bool writeTotal) {
         Amount sum;
         for (const Slot& s : slots_) {
-            const std::string& key = match == Match::Section ? s.account->class2 : s.account->class3;
+            const std::string& key = match == Match::Section ? s.account->section : s.account->subsection;
             if (key != name || s.balance.isZero()) continue;
             Row r(kCells);
             r[3] = s.account->name;
@@ -96,7 +96,7 @@ ReportResult<ReportTable> balanceSheet(const Book& book, const PeriodRange& rang
     std::vector<Slot> slots;
     MovementsByName movements;
     for (const Account& a : book.accounts) {
-        if (a.class1 != kAsset && a.class1 != kLiability && a.class1 != kCapital) continue;
+        if (a.category != kAsset && a.category != kLiability && a.category != kCapital) continue;
         auto opening = readOpeningBalance(a);
         if (auto* e = std::get_if<ReportError>(&opening)) return *e;
         slots.push_back(Slot{&a, std::get<Amount>(opening)});
@@ -106,7 +106,7 @@ ReportResult<ReportTable> balanceSheet(const Book& book, const PeriodRange& rang
     if (auto e = collectMovements(book.journal, 0, range.endRow, movements)) return *e;
     for (Slot& s : slots) {
         const auto balance =
-            movements.at(s.account->name).applyTo(s.balance, balanceSign(s.account->class1, PostingSide::Debit));
+            movements.at(s.account->name).applyTo(s.balance, balanceSign(s.account->category, PostingSide::Debit));
         if (!balance) return sumOutOfRange(s.account->name);
         s.balance = *balance;
     }

@@ -80,27 +80,28 @@ void checkAccounts(const std::vector<const Account*>& accounts, Findings& out) {
             out.add(where, "duplicate-name",
                     "勘定科目名" + quoted(a.name) + "は勘定科目 " + std::to_string(it->second) + " と同じです。");
         if (!isCode(a.code)) out.add(where, "bad-code", "コード" + quoted(a.code) + "は 1〜4 桁の半角数字ではありません。");
-        if (!contains(categories(), a.class1)) {
+        if (!contains(categories(), a.category)) {
             out.add(where, "bad-category",
-                    "所属１" + quoted(a.class1) + "は資産・負債・資本・収益・費用のいずれでもありません。");
+                    "所属１" + quoted(a.category) + "は資産・負債・資本・収益・費用のいずれでもありません。");
         } else {
-            if (!contains(sectionsOf(a.class1), a.class2))
-                out.add(where, "bad-section", "所属2" + quoted(a.class2) + "は" + a.class1 + "の所属2にありません。");
-            const auto subsections = subsectionsOf(a.class2);
-            if (subsections.empty() && !a.class3.empty())
+            if (!contains(sectionsOf(a.category), a.section))
+                out.add(where, "bad-section",
+                        "所属2" + quoted(a.section) + "は" + a.category + "の所属2にありません。");
+            const auto subsections = subsectionsOf(a.section);
+            if (subsections.empty() && !a.subsection.empty())
                 out.add(where, "bad-subsection",
-                        "所属3" + quoted(a.class3) + "は空でなければなりません（" + quoted(a.class2) +
+                        "所属3" + quoted(a.subsection) + "は空でなければなりません（" + quoted(a.section) +
                             "には所属3がありません）。");
-            else if (!subsections.empty() && !contains(subsections, a.class3))
+            else if (!subsections.empty() && !contains(subsections, a.subsection))
                 out.add(where, "bad-subsection",
-                        "所属3" + quoted(a.class3) + "は" + quoted(a.class2) + "の所属3にありません。");
+                        "所属3" + quoted(a.subsection) + "は" + quoted(a.section) + "の所属3にありません。");
         }
         const auto opening = openingValue(a);
         if (!opening)
             out.add(where, "bad-opening", numberProblem("期首残高", a.openingBalance) + "。");
-        else if (openingBalanceFixedAtZero(a.class1) && !opening->isZero())
+        else if (openingBalanceFixedAtZero(a.category) && !opening->isZero())
             out.add(where, "opening-not-zero",
-                    a.class1 + "の勘定科目の期首残高" + quoted(a.openingBalance) + "が 0 ではありません。");
+                    a.category + "の勘定科目の期首残高" + quoted(a.openingBalance) + "が 0 ではありません。");
     }
 }
 
@@ -109,8 +110,8 @@ void checkOpenings(const std::vector<const Account*>& accounts, Findings& out) {
     for (const Account* a : accounts) {
         const auto opening = openingValue(*a);
         if (!opening) continue;
-        if (a->class1 == kAsset) assets.add(*opening);
-        if (a->class1 == kLiability || a->class1 == kCapital) claims.add(*opening);
+        if (a->category == kAsset) assets.add(*opening);
+        if (a->category == kLiability || a->category == kCapital) claims.add(*opening);
     }
     if (assets == claims) return;
     const auto sum = [](ExactSum s) {

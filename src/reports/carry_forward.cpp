@@ -45,13 +45,13 @@ bool carriesOpening(std::string_view category) {
 
 const Account* defaultProfitAccount(const Book& book) {
     for (const Account& a : book.accounts)
-        if (a.class1 == kCapital && a.class3 == "繰越利益") return &a;
+        if (a.category == kCapital && a.subsection == "繰越利益") return &a;
     return nullptr;
 }
 
 const Account* capitalAccountNamed(const Book& book, std::string_view name) {
     const Account* a = book.accounts.findByName(name);
-    return a && a->class1 == kCapital ? a : nullptr;
+    return a && a->category == kCapital ? a : nullptr;
 }
 
 std::string nextFiscalYear(std::string_view text) {
@@ -100,7 +100,7 @@ ReportResult<CarriedBook> carryForward(const Book& book, const Account& receivin
     }
     MovementsByName movements;
     for (const Account& a : book.accounts)
-        if (carriesOpening(a.class1)) movements.try_emplace(a.name);
+        if (carriesOpening(a.category)) movements.try_emplace(a.name);
     if (auto e = collectMovements(book.journal, 0, endRow, movements)) return *e;
 
     // Closing balances of the balance sheet accounts, then the profit they leave.
@@ -114,17 +114,17 @@ ReportResult<CarriedBook> carryForward(const Book& book, const Account& receivin
         if (&a == &receiving) receivingAt = accounts.size();
         accounts.push_back(a);
         balances.emplace_back();
-        if (!carriesOpening(a.class1)) {
-            if (openingBalanceFixedAtZero(a.class1)) accounts.back().openingBalance = "0";
+        if (!carriesOpening(a.category)) {
+            if (openingBalanceFixedAtZero(a.category)) accounts.back().openingBalance = "0";
             continue;
         }
         auto opening = readOpeningBalance(a);
         if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-        const int sign = balanceSign(a.class1, PostingSide::Debit);
+        const int sign = balanceSign(a.category, PostingSide::Debit);
         const auto balance = movements.at(a.name).applyTo(std::get<Amount>(opening), sign);
         if (!balance) return sumOutOfRange(a.name);
         balances.back() = *balance;
-        profit.add(*balance, a.class1 == kAsset ? 1 : -1);
+        profit.add(*balance, a.category == kAsset ? 1 : -1);
     }
     const auto p = profit.amount();
     if (!p) return ReportError{"当期利益が計算できる範囲を超えました。"};
@@ -134,7 +134,7 @@ ReportResult<CarriedBook> carryForward(const Book& book, const Account& receivin
         balances[receivingAt] = *given;
     }
     for (std::size_t i = 0; i < accounts.size(); ++i)
-        if (carriesOpening(accounts[i].class1)) accounts[i].openingBalance = balances[i].format();
+        if (carriesOpening(accounts[i].category)) accounts[i].openingBalance = balances[i].format();
 
     CarriedBook next;
     next.book.info = BookInfo{book.info.companyName, book.info.closingPeriod, std::move(fiscalYear)};

@@ -15,7 +15,7 @@ inline constexpr std::string_view kNoProfitAccountMessage =
     "当期利益を繰り越す勘定科目がありません。--profit-to で指定してください。";
 
 // The default account receiving the profit: the first capital account whose
-// class3 is 繰越利益; nullptr when there is none.
+// subsection is 繰越利益; nullptr when there is none.
 const Account* defaultProfitAccount(const Book& book);
 
 // The first account of the name when it is a capital account, else nullptr.

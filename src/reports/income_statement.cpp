@@ -44,7 +44,7 @@ public:
         rows_.push_back(row(section));
         Amount total;
         for (const Slot& s : slots_) {
-            if (s.account->class2 != section || s.amount.isZero()) continue;
+            if (s.account->section != section || s.amount.isZero()) continue;
             rows_.push_back(row({}, s.account->name, ReportCell::ofAmount(s.amount)));
             const auto sum = total.plus(s.amount);
             if (!sum) return std::nullopt;
@@ -94,13 +94,13 @@ ReportResult<ReportTable> incomeStatement(const Book& book, const PeriodRange& r
     std::vector<Slot> slots;
     MovementsByName movements;
     for (const Account& a : book.accounts) {
-        if (a.class1 != kRevenue && a.class1 != kExpense) continue;
+        if (a.category != kRevenue && a.category != kExpense) continue;
         slots.push_back(Slot{&a, Amount{}});
-        if (sectionSign(a.class2) != 0) movements.try_emplace(a.name);
+        if (sectionSign(a.section) != 0) movements.try_emplace(a.name);
     }
     if (auto e = collectMovements(book.journal, range.firstRow, range.endRow, movements)) return *e;
     for (Slot& s : slots) {
-        const int sign = sectionSign(s.account->class2);
+        const int sign = sectionSign(s.account->section);
         if (sign == 0) continue;
         const auto amount = movements.at(s.account->name).applyTo(Amount{}, sign);
         if (!amount) return sumOutOfRange(s.account->name);

@@ -24,7 +24,7 @@ using Failure = std::optional<ReportError>;
 // category that signs the balance, and the balance it opens with.
 struct Subject {
     std::string_view name;
-    std::string_view class1;
+    std::string_view category;
     Amount opening;
     std::string_view code;  // empty when no account bears the name
 };
@@ -53,9 +53,9 @@ public:
     Failure run(const PeriodRange& range, bool openingRow, std::span<const std::uint32_t> rows) {
         if (openingRow && !subject_.opening.isZero()) {
             const ReportCell text = ReportCell::ofAmount(subject_.opening);
-            rows_.push_back(makeRow({}, {}, kOpeningLabel, subject_.class1 == kAsset ? text : ReportCell(),
-                                    subject_.class1 == kLiability || subject_.class1 == kCapital ? text : ReportCell(),
-                                    text));
+            rows_.push_back(
+                makeRow({}, {}, kOpeningLabel, subject_.category == kAsset ? text : ReportCell(),
+                        subject_.category == kLiability || subject_.category == kCapital ? text : ReportCell(), text));
         }
         if (rows.empty()) return std::nullopt;  // the account has no postings at all
         rows_.reserve(rows_.size() + rows.size() + rows.size() / 8 + 40);
@@ -93,9 +93,9 @@ private:
         if (auto* e = std::get_if<ReportError>(&date)) return *e;
         lastMonth_ = std::get<Date>(date).month;
         lastYear_ = std::get<Date>(date).year;
-        if (subject_.class1 == kAsset)
+        if (subject_.category == kAsset)
             debitTotal_[lastMonth_] = subject_.opening;
-        else if (subject_.class1 == kLiability || subject_.class1 == kCapital)
+        else if (subject_.category == kLiability || subject_.category == kCapital)
             creditTotal_[lastMonth_] = subject_.opening;
         return std::nullopt;
     }
@@ -128,7 +128,7 @@ private:
         lastMonth_ = month;
         lastYear_ = date.year;
 
-        const int sign = balanceSign(subject_.class1, side);
+        const int sign = balanceSign(subject_.category, side);
         if (sign != 0) {
             const auto next = sign > 0 ? balance_.plus(amount) : balance_.minus(amount);
             if (!next) return overflow();
@@ -219,7 +219,7 @@ ReportResult<ReportTable> ledger(const Book& book, std::string_view accountName,
     if (const Account* account = book.accounts.findByName(accountName)) {
         auto opening = readOpeningBalance(*account);
         if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-        subject.class1 = account->class1;
+        subject.category = account->category;
         subject.opening = std::get<Amount>(opening);
         subject.code = account->code;
     }
@@ -230,7 +230,7 @@ ReportResult<ReportTable> ledger(const Book& book, const Account& account, const
                                  const LedgerOptions& options) {
     auto opening = readOpeningBalance(account);
     if (auto* e = std::get_if<ReportError>(&opening)) return *e;
-    const Subject subject{account.name, account.class1, std::get<Amount>(opening), account.code};
+    const Subject subject{account.name, account.category, std::get<Amount>(opening), account.code};
     return build(book, subject, range,
                  options.openingRowWheneverNotZero || range.period.kind != ReportPeriod::Kind::AnyPeriod,
                  options.postings);

@@ -23,6 +23,11 @@ std::string monthText(int number) {
     return text;
 }
 
+std::string monthLabel(int number, bool withYear) {
+    const std::string month = std::to_string(number % 12 + 1) + "月";
+    return withYear ? std::to_string(number / 12) + "年" + month : month;
+}
+
 // Debits minus credits per month on one account name.
 struct MonthlyMovement {
     std::vector<ExactSum> months;
@@ -59,15 +64,13 @@ std::optional<Row> line(std::string_view label, const std::vector<ExactSum>& mon
 
 ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     if (book.journal.empty()) return ReportError{std::string(kNoJournalMessage)};
-    auto whole = wholeJournal(book.journal);
-    if (auto* e = std::get_if<ReportError>(&whole)) return *e;
-    const PeriodRange& range = std::get<PeriodRange>(whole);
 
-    // The months an entry can fall in; in a journal in date order the first
-    // and last entries bound them, and a row out of place widens them.
-    std::vector<int> monthOf(range.endRow);
+    // Every row counts, wherever its sort key put it: the months run from the
+    // least date to the greatest, not from the first row to the last.
+    const std::size_t rows = book.journal.size();
+    std::vector<int> monthOf(rows);
     int first = 0, last = 0;
-    for (std::size_t i = 0; i < range.endRow; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
         auto date = readEntryDate(walkRow(book.journal, i));
         if (auto* e = std::get_if<ReportError>(&date)) return *e;
         monthOf[i] = monthNumber(std::get<Date>(date));
@@ -78,10 +81,10 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
 
     std::unordered_map<std::string_view, MonthlyMovement> byName;
     for (const Account& a : book.accounts)
-        if (a.class1 == kRevenue || a.class1 == kExpense)
+        if (a.category == kRevenue || a.category == kExpense)
             byName.try_emplace(a.name).first->second.months.resize(monthCount);
 
-    for (std::size_t i = 0; i < range.endRow; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
         const JournalEntry& e = walkRow(book.journal, i);
         const std::size_t month = static_cast<std::size_t>(monthOf[i] - first);
         for (const auto& [name, text, sign] : {std::tuple{&e.debitAccount, &e.debitAmount, 1},
@@ -101,6 +104,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     t.columns.push_back({"勘定科目", 2400, Alignment::Left});
     for (int m = first; m <= last; ++m) {
         trend.totals.months.push_back(monthText(m));
+        trend.totals.monthLabels.push_back(monthLabel(m, m == first || m % 12 == 0));
         t.columns.push_back({trend.totals.months.back(), 1300, Alignment::Right});
     }
     t.columns.push_back({"合計", 1500, Alignment::Right});
@@ -110,7 +114,7 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     for (const auto& [category, sign, totals] :
          {std::tuple{kRevenue, -1, &revenue}, std::tuple{kExpense, 1, &expense}}) {
         for (const Account& a : book.accounts) {
-            if (a.class1 != category) continue;
+            if (a.category != category) continue;
             const MonthlyMovement& movement = byName.at(a.name);
             if (!movement.named) continue;
             std::vector<ExactSum> signedMonths(monthCount);

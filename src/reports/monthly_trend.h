@@ -15,6 +15,9 @@ namespace morivane {
 // The three total lines, per month: what the chart draws.
 struct TrendTotals {
     std::vector<std::string> months;  // "yyyy/mm"
+    // The months as a chart labels them: "4月", with the year where it
+    // changes and on the first ("2025年4月" … "12月", "2026年1月").
+    std::vector<std::string> monthLabels;
     std::vector<Amount> revenue;      // 収益合計
     std::vector<Amount> expense;      // 費用合計
     std::vector<Amount> profit;       // 利益
@@ -27,7 +30,8 @@ struct MonthlyTrend {
     TrendTotals totals;
 };
 
-// The whole journal, from the month of its first entry to that of its last;
+// The whole journal, from the month of its earliest entry to that of its
+// latest, whatever the rows' order;
 // an empty journal gives kNoJournalMessage.
 ReportResult<MonthlyTrend> monthlyTrend(const Book& book);
 

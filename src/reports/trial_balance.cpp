@@ -72,7 +72,7 @@ ReportResult<ReportTable> trialBalance(const Book& book, const PeriodRange& rang
     ExactSum drBalances, drTotal, crTotal, crBalances;
     for (const Account& a : book.accounts) {
         Sides s = byName.at(a.name);
-        if (const int side = openingSide(a.class1); side != 0) {
+        if (const int side = openingSide(a.category); side != 0) {
             auto opening = readOpeningBalance(a);
             if (auto* err = std::get_if<ReportError>(&opening)) return *err;
             (side > 0 ? s.debit : s.credit).add(std::get<Amount>(opening));

@@ -1,12 +1,14 @@
 // tb, trend, check and carry on book files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "model/book_file.h"
+#include "support/as_user.h"
 #include "support/temp_folder.h"
 #include "support/tool_run.h"
 
@@ -134,6 +136,36 @@ TEST_F(ClosingCliTest, FailuresGoToStandardErrorInTheOrderOfTheChecks) {
         EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args.back();
     }
     EXPECT_FALSE(fs::exists(at("next.tmka")));
+}
+
+TEST_F(ClosingCliTest, CarrySaysWhyItCannotLookAtNext) {
+    // The test folder as anyone may read it, with a folder no one else may enter.
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    fs::create_directory(at("closed"));
+    fs::permissions(at("closed"), fs::perms::none);
+    fs::create_directory_symlink("loop", at("loop"));
+    const struct {
+        const char* what;
+        std::string next;
+        int error;
+    } cases[] = {
+        {"a folder that may not be entered", at("closed/next.tmka"), EACCES},
+        {"a link that leads to itself", at("loop/next.tmka"), ELOOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string expected = c.next + " を確かめられません：" + std::strerror(c.error) + "\n";
+        const int status = test::runAsUser([&] {
+            const ToolRun r = tool({"carry", path_, c.next});
+            return r.status == cli::kFailed && r.out.empty() && r.err == expected ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+    }
+    fs::permissions(at("closed"), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(at("closed")));
 }
 
 TEST_F(ClosingCliTest, CheckReadsTheRecordsInTheOrderOfTheFile) {

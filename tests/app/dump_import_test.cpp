@@ -41,7 +41,8 @@ const std::string kDump =
     "ACCOUNT\t3\t①髙～∥－\\\t資本\t資本金\t\t-5\n"
     "ENTRY\t2004/01/09\t不明\t5\t現金\t5\tｶﾝﾏ, 全角　\t20040109\n"
     "ENTRY\t2004/01/10\t現金\t1,234\t売上高\t1,234\tお茶代\t20040110100\n"
-    "ENTRY\t2004/01/10\t現金\t1\t売上高\t1\t同じ鍵の二つ目\t20040110100\n";
+    "ENTRY\t2004/01/10\t現金\t1\t売上高\t1\t同じ鍵の二つ目\t20040110100\n"
+    "ENTRY\t2004/01/11\t現金\t1\t売上高\t1\t三十五文字まで入る適用の例、全角で七十バイトの文字列がそのまま入ります\t20040111100\n";
 
 }  // namespace
 
@@ -99,6 +100,10 @@ TEST_F(DumpImportTest, RefusedImportsWriteNothing) {
         {"not UTF-8", "BOOK\ta\tb\tc\nACCOUNT\t1\t\x8C\xBB\x8B\xE0\t3\t4\t5\t6\n",
          "2 行目: UTF-8 として読めない文字があります。\n"},
         {"991 accounts", tooMany, "勘定科目数が多いので削除してから保存してください。\n"},
+        {"a description longer than a book keeps",
+         "BOOK\ta\tb\tc\nENTRY\t2004/01/10\t現金\t1\t売上\t1\t" + std::string(70, 'x') + "\t20040110\n" +
+             "ENTRY\t2004/01/10\t現金\t1\t売上\t1\t" + std::string(71, 'x') + "\t20040110\n",
+         "3 行目の適用「" + std::string(71, 'x') + "」は長すぎます。適用は 70 バイト（全角で 35 文字）までです。\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,12 +39,17 @@ TEST(ImportRules, FirstMatchWinsWhateverTheWidth) {
 TEST(ImportProfiles, RoundTripAndDamagedLines) {
     const std::vector<ImportProfile> profiles = {
         {"みどり銀行", TextEncoding::ShiftJis, {0, 1, 2, 3, -1}, "普通預金"},
-        {"カード", TextEncoding::Auto, {0, 1, -1, -1, 2}, "未払金"},
+        {"カード", TextEncoding::Auto, {0, 1, -1, -1, 2}, "未払金", 12},
     };
     const std::string text = profilesText(profiles);
+    // A profile without lines to skip is written as before they could be kept.
+    EXPECT_EQ(text, "みどり銀行\tshift_jis\tdate=1,description=2,withdrawal=3,deposit=4\t普通預金\n"
+                    "カード\tauto\tdate=1,description=2,amount=3\t未払金\t12\n");
     EXPECT_EQ(parseProfiles(text), profiles);
     const std::string damaged = "x\tebcdic\tdate=1,description=2,amount=3\ta\n"
                                 "y\tutf-8\tdate=1\ta\n"
+                                "s\tutf-8\tdate=1,description=2,amount=3\ta\t-1\n"
+                                "t\tutf-8\tdate=1,description=2,amount=3\ta\t\n"
                                 "z\tutf-8\n\n" + text;
     EXPECT_EQ(parseProfiles(damaged), profiles);
 }

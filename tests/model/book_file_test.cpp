@@ -13,19 +13,20 @@
 
 #include "model/book_file.h"
 #include "model/cp932.h"
+#include "support/as_user.h"
 
 using namespace morivane;
 namespace fs = std::filesystem;
 
 namespace {
 
-Account account(std::string code, std::string name, std::string class1 = "資産", std::string balance = "0") {
+Account account(std::string code, std::string name, std::string category = "資産", std::string balance = "0") {
     Account a;
     a.code = std::move(code);
     a.name = std::move(name);
-    a.class1 = std::move(class1);
-    a.class2 = "流動資産";
-    a.class3 = "当座資産";
+    a.category = std::move(category);
+    a.section = "流動資産";
+    a.subsection = "当座資産";
     a.openingBalance = std::move(balance);
     return a;
 }
@@ -335,20 +336,24 @@ namespace {
 // failed as a write failure (or, with expectFailure false, succeeded);
 // nullopt when privileges cannot be dropped here.
 std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path, bool expectFailure = true) {
-    const pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+    const int status = test::runAsUser([&] {
         const auto failure = writeBookFile(book, path);
-        if (!expectFailure) _exit(failure ? 1 : 0);
-        _exit(failure && failure->kind == BookFileError::Kind::WriteFailed &&
-                      failure->message == "保存に失敗しました。" && !failure->detail.empty()
-                  ? 0
-                  : 1);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 3) return std::nullopt;
-    return WEXITSTATUS(status) == 0;
+        if (!expectFailure) return failure ? 1 : 0;
+        return failure && failure->kind == BookFileError::Kind::WriteFailed &&
+                       failure->message == "保存に失敗しました。" && !failure->detail.empty()
+                   ? 0
+                   : 1;
+    });
+    if (status < 0) return std::nullopt;
+    return status == 0;
+}
+
+// The cases that need root (to own the book while another user saves) cannot
+// run for anyone else: they are named as skipped once the others have run.
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 }  // namespace
@@ -369,9 +374,13 @@ TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
         {"read-only book in a read-only folder", rx, readOnly, false},
         {"read-only book in a sticky shared folder", fs::perms::all | fs::perms::sticky_bit, readOnly, true},
     };
+    std::vector<std::string> needRoot;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsRoot && geteuid() != 0) continue;
+        if (c.needsRoot && geteuid() != 0) {
+            needRoot.push_back(c.what);
+            continue;
+        }
         fs::permissions(dir_, c.folder);
         fs::permissions(path(), c.book);
         const auto failed = saveFailsAsUser(sampleBook(1, 1), path());
@@ -380,6 +389,7 @@ TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
         EXPECT_EQ(contents(path()), old);
         EXPECT_EQ(filesInFolder(), std::vector<std::string>{"book.tmka"});
     }
+    if (!needRoot.empty()) GTEST_SKIP() << "only root can run: " << joined(needRoot);
 }
 
 // A folder that refuses the file beside the book or the rename, over a book
@@ -398,9 +408,13 @@ TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
         // user's file is refused: it is removed again.
         {"sticky shared folder", fs::perms::all | fs::perms::sticky_bit, true},
     };
+    std::vector<std::string> needRoot;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsRoot && geteuid() != 0) continue;
+        if (c.needsRoot && geteuid() != 0) {
+            needRoot.push_back(c.what);
+            continue;
+        }
         fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(path("link"));
         ASSERT_FALSE(writeBookFile(sampleBook(2, 9), path()));
@@ -425,6 +439,7 @@ TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
         EXPECT_EQ(after.st_nlink, 2u);
         EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.tmka", "link"}));
     }
+    if (!needRoot.empty()) GTEST_SKIP() << "only root can run: " << joined(needRoot);
 }
 
 TEST_F(BookFileTest, SavingOverSomethingElseThanAFileFails) {

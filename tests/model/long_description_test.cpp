@@ -7,6 +7,7 @@
 
 #include "model/book_file.h"
 #include "model/cp932.h"
+#include "model/long_description.h"
 
 using namespace morivane;
 
@@ -44,6 +45,31 @@ std::string field(const std::string& bytes, std::size_t offset, std::size_t widt
 std::string padded(const std::string& utf8, std::size_t width) {
     const std::string b = *utf8ToCp932(utf8);
     return b + std::string(width - b.size(), ' ');
+}
+
+// CRC-16/CCITT-FALSE as the file format gives it.
+std::uint16_t crc16(std::string_view bytes) {
+    std::uint16_t crc = 0xFFFF;
+    for (const char ch : bytes) {
+        crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(ch) << 8);
+        for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    return crc;
+}
+
+// A record's description field and continuation written by hand, with check
+// digits that hold: whatever refuses it is one of the other rules.
+std::string fileWithBlock(const std::string& fieldBytes, std::size_t head, const std::string& tailBytes) {
+    std::string bytes = fileWith("x");
+    std::string field = fieldBytes + std::string(30 - fieldBytes.size(), ' ');
+    std::string numbers = "MVD1";
+    for (const std::size_t n : {head, tailBytes.size()}) numbers += std::to_string(n / 10) + std::to_string(n % 10);
+    char check[5];
+    std::snprintf(check, sizeof check, "%04X", crc16(field + numbers + tailBytes));
+    std::string ours = numbers + tailBytes + std::string(40 - tailBytes.size(), ' ') + check;
+    bytes.replace(kEntryRecordAt + 111, 30, field);
+    bytes.replace(kEntryRecordAt + 152, 52, ours);
+    return bytes;
 }
 
 }  // namespace
@@ -99,7 +125,6 @@ TEST(LongDescription, BytesThatAreNotOursReadAsThePlainFormat) {
     } cases[] = {
         {"another mark", [&](std::string& b) { b[at(152 + 3)] = '2'; }},
         {"head length not a number", [&](std::string& b) { b[at(152 + 4)] = 'x'; }},
-        {"head length not the writer's cut", [&](std::string& b) { b.replace(at(152 + 4), 2, "28"); }},
         {"no continued bytes", [&](std::string& b) { b.replace(at(152 + 6), 2, "00"); }},
         {"too many continued bytes", [&](std::string& b) { b.replace(at(152 + 6), 2, "41"); }},
         {"a continued byte changed", [&](std::string& b) { b[at(152 + 9)] ^= 1; }},
@@ -116,5 +141,52 @@ TEST(LongDescription, BytesThatAreNotOursReadAsThePlainFormat) {
         ASSERT_EQ(readDescription(bytes), whole);
         c.change(bytes);
         EXPECT_EQ(readDescription(bytes), c.expected);
+    }
+}
+
+TEST(LongDescription, BlocksWithValidChecksCountOnlyInTheWritersForm) {
+    ASSERT_EQ(crc16("123456789"), 0x29B1);  // the standard check value of this CRC
+    const std::string x28 = repeat("x", 28), x30 = repeat("x", 30);
+    const std::string a = *utf8ToCp932("あ");
+    const struct {
+        const char* name;
+        std::string field;
+        std::size_t head;
+        std::string tail;
+        std::string expected;
+    } cases[] = {
+        {"the writer's form", x30, 30, "yy", x30 + "yy"},
+        {"the odd cut with its blank", "x" + repeat(a, 14), 29, a + a, "x" + repeat("あ", 16)},
+        // The writer would have kept 30 bytes in the field.
+        {"head length not the writer's cut", x28, 28, "yyy", x28},
+        // Read, it would be a character no book can save.
+        {"last byte half a double-byte character", x30, 30, a + a.substr(0, 1), x30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readDescription(fileWithBlock(c.field, c.head, c.tail)), c.expected);
+    }
+}
+
+TEST(LongDescription, WhatARecordKeepsOfADescription) {
+    const struct {
+        const char* name;
+        std::string description, kept;
+    } cases[] = {
+        {"seventy bytes", repeat("x", 70), repeat("x", 70)},
+        {"one more", repeat("x", 71), repeat("x", 70)},
+        {"thirty-five double-byte characters", repeat("あ", 36), repeat("あ", 35)},
+        {"the odd cut keeps 69", "a" + repeat("あ", 34) + "b", "a" + repeat("あ", 34)},
+        {"no character split at the end", repeat("x", 69) + "あ", repeat("x", 69)},
+        // Characters that code page 932 gives back as others stay as they were.
+        {"the given code points", repeat("〜", 36), repeat("〜", 35)},
+        {"text no book can hold is left to the checks", repeat("x", 70) + "😀", repeat("x", 70) + "😀"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptDescription(c.description), c.kept);
+        if (const auto bytes = utf8ToCp932(c.kept)) {
+            EXPECT_EQ(readDescription(fileWith(c.description)), cp932ToUtf8(*bytes)) << "as the writer keeps it";
+        }
     }
 }

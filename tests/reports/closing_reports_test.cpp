@@ -206,8 +206,26 @@ TEST(MonthlyTrend, ListsEveryMonthOverThirteenIncludingEmptyOnes) {
     };
     EXPECT_EQ(t.texts(), expected);
     ASSERT_EQ(trend.totals.months.size(), 13u);
+    EXPECT_EQ(trend.totals.monthLabels,
+              (std::vector<std::string>{"2004年4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月",
+                                        "2005年1月", "2月", "3月", "4月"}));
     EXPECT_EQ(trend.totals.profit[2], Amount::fromYen(-400));
     EXPECT_EQ(trend.totals.revenue[12], Amount::fromYen(2000));
+}
+
+TEST(MonthlyTrend, MonthsRunFromTheLeastDateToTheGreatestWhateverTheRowOrder) {
+    // A sort key that disagrees with its date puts the latest entry first.
+    Book book = makeBook(chart(), {{"2004/05/10", "現金", "売上", "100"}, {"2004/07/01", "現金", "売上", "300"}});
+    std::vector<JournalEntry> rows = book.journal.rows();
+    rows[1].sortKey = "20040101100";
+    book.journal.assign(std::move(rows));
+    ASSERT_EQ(book.journal.at(0).date, "2004/07/01");
+
+    const MonthlyTrend trend = valueOf(monthlyTrend(book));
+    EXPECT_EQ(trend.table.frameCaption, "月次推移（2004/05〜2004/07）");
+    EXPECT_EQ(trend.totals.months, (std::vector<std::string>{"2004/05", "2004/06", "2004/07"}));
+    EXPECT_EQ(trend.totals.revenue,
+              (std::vector<Amount>{Amount::fromYen(100), Amount::fromYen(0), Amount::fromYen(300)}));
 }
 
 TEST(MonthlyTrend, EmptyJournalHasNothingToReport) {
@@ -426,7 +444,7 @@ TEST(CarryForward, TheNewBookOpensAsTheOldOneClosed) {
 
 TEST(CarryForward, ExplainsWhyItCannot) {
     std::vector<Account> accounts = yearChart();
-    accounts[4].class3 = "任意積立金";
+    accounts[4].subsection = "任意積立金";
     const Book noDefault = makeBook(accounts, kYear);
     EXPECT_EQ(defaultProfitAccount(noDefault), nullptr);
     EXPECT_EQ(capitalAccountNamed(noDefault, "資本金"), &noDefault.accounts.at(2));

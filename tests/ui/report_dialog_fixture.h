@@ -43,16 +43,20 @@ class ReportDialogFixture : public ::testing::Test {
 protected:
     void TearDown() override {
         setReportExporter(nullptr);
-        delete Form12::current();
-        delete Form6::current();
-        delete Form9::current();
-        delete Form10::current();
-        delete JournalReportWindow::current();
+        delete kept<ReportSettingsDialog>();
+        delete kept<LedgerWindow>();
+        delete kept<IncomeStatementWindow>();
+        delete kept<BalanceSheetWindow>();
+        delete kept<JournalReportWindow>();
     }
 
+    // The menu command: the dialog opens, or the open one comes to the front.
+    ReportSettingsDialog* showDialog() {
+        return windows.show<ReportSettingsDialog>([this] { return new ReportSettingsDialog(session, windows, nullptr); });
+    }
     void openDialog(Book book) {
         session.replaceBook(std::move(book));
-        dialog = Form12::openOrRaise(session, nullptr);
+        dialog = showDialog();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
@@ -64,12 +68,12 @@ protected:
     // The list of the two statements, or of the accounts, as the focus
     // passing through the target options fills it.
     void listStatements() {
-        focusOn(dialog->Option2);
-        focusOn(dialog->Command2);
+        focusOn(dialog->statementOption);
+        focusOn(dialog->runButton);
     }
     void listAccounts() {
-        focusOn(dialog->Option1);
-        focusOn(dialog->Command2);
+        focusOn(dialog->accountOption);
+        focusOn(dialog->runButton);
     }
     // Runs with the item text typed into the list of its kind.
     void runReport(const char* item) {
@@ -89,13 +93,21 @@ protected:
     }
     // Runs with the item text typed into the list.
     void runWith(const char* item) {
-        dialog->Combo4->setEditText(u8(item));
-        dialog->Command2->click();
+        dialog->itemBox->setEditText(u8(item));
+        dialog->runButton->click();
+    }
+
+    // The window of that kind the registry keeps, if any.
+    template <class W>
+    W* kept() const {
+        return windows.find<W>();
     }
 
     ScriptedMessenger messages;
     BookSession session;
-    Form12* dialog = nullptr;
+    QTemporaryDir workingFolder;
+    WindowRegistry windows{workingFolder.path()};
+    ReportSettingsDialog* dialog = nullptr;
 };
 
 // smallBook with a few entries in April and May 2004.

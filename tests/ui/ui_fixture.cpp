@@ -7,11 +7,11 @@
 
 namespace morivane::test {
 
-Account account(const char* code, const char* name, const char* class1, const char* opening) {
+Account account(const char* code, const char* name, const char* category, const char* opening) {
     Account a;
     a.code = code;
     a.name = name;
-    a.class1 = class1;
+    a.category = category;
     a.openingBalance = opening;
     return a;
 }
@@ -39,9 +39,9 @@ Book smallBook() {
 }
 
 void MainWindowFixture::SetUp() {
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
     previousFolder = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    QDir::setCurrent(elsewhere.path());
 }
 
 void MainWindowFixture::TearDown() {
@@ -51,7 +51,7 @@ void MainWindowFixture::TearDown() {
 
 void MainWindowFixture::openWindow(Book book) {
     session.replaceBook(std::move(book));
-    window = std::make_unique<Form1>(session);
+    window = std::make_unique<MainWindow>(session, folder.path());
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -65,7 +65,8 @@ std::vector<std::string> MainWindowFixture::journalDescriptions() const {
 
 void MainWindowFixture::typeEntry(const char* date, const char* debit, const char* debitAmount,
                                   const char* credit, const char* creditAmount, const char* description) {
-    QWidget* const fields[] = {window->Text1, window->Combo1, window->Text2, window->Combo2, window->Text3, window->Text4};
+    QWidget* const fields[] = {window->dateEdit,         window->debitAccountBox,  window->debitAmountEdit,
+                               window->creditAccountBox, window->creditAmountEdit, window->descriptionEdit};
     const char* const texts[] = {date, debit, debitAmount, credit, creditAmount, description};
     for (int f = 0; f < 6; ++f) fill(fields[f], QString::fromUtf8(texts[f]));
 }

@@ -1,4 +1,4 @@
-// frmAbout: the program's title, version and description, and the start of
+// The about box: the program's title, version and description, and the start of
 // the system information tool.
 #pragma once
 
@@ -15,30 +15,28 @@ namespace morivane {
 
 class ProgramStarter;
 
-class frmAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
     // The registry and the starter are the system's unless given.
-    explicit frmAbout(QWidget* parent = nullptr, Registry* registry = nullptr,
-                      ProgramStarter* starter = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr, Registry* registry = nullptr, ProgramStarter* starter = nullptr);
 
     // Starts the system information tool, or says that it is not available.
-    void StartSysInfo();
-    bool GetKeyValue(RegistryHandle KeyRoot, std::string_view KeyName, std::string_view SubKeyRef,
-                     QString& KeyVal);
+    void startSystemInfo();
+    bool readRegistryValue(RegistryHandle root, std::string_view keyPath, std::string_view valueName, QString& value);
 
-    QLabel* picIcon;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription;
-    QLabel* Label1;
-    QWidget* Line1;  // the etched separator
-    QLabel* lblDisclaimer;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    QLabel* iconLabel;
+    QLabel* titleLabel;
+    QLabel* versionLabel;
+    QLabel* descriptionLabel;
+    QLabel* purposeLabel;
+    QWidget* separator;
+    QLabel* disclaimerLabel;
+    QPushButton* okButton;
+    QPushButton* systemInfoButton;
 
 private:
-    bool startSysInfoTool();
+    bool startSystemInfoTool();
 
     Registry& registry_;
     ProgramStarter& starter_;
@@ -46,8 +44,5 @@ private:
 
 // "ﾊﾞｰｼﾞｮﾝ 1.1.3": each number in decimal without leading zeros.
 QString versionLabelText(int major, int minor, int revision);
-
-// Shows the about box modeless; one already open comes to the front.
-frmAbout* showAboutBox(QWidget* parent);
 
 }  // namespace morivane

@@ -1,4 +1,3 @@
-// Form8: the account change dialog.
 #include "ui/accounts/account_change_dialog.h"
 
 #include <QCloseEvent>
@@ -31,79 +30,84 @@ void showOne(QComboBox* list, const std::string& text) {
 
 }  // namespace
 
-Form8::Form8(Form2& editor, RowId row)
+AccountChangeDialog::AccountChangeDialog(AccountEditor& editor, RowId row)
     : QDialog(&editor),
-      Frame1(new QGroupBox(QStringLiteral("勘定科目追加・変更"), this)),
-      Label1(new QLabel(QStringLiteral("コード（4桁まで、英字不可）"), Frame1)),
-      Text3(new QLineEdit(Frame1)),
-      Label2(new QLabel(QStringLiteral("勘定科目"), Frame1)),
-      Text4(new QLineEdit(Frame1)),
-      Label3(new QLabel(QStringLiteral("所属1"), Frame1)),
-      Combo1(new QComboBox(Frame1)),
-      Label4(new QLabel(QStringLiteral("所属2"), Frame1)),
-      Combo2(new QComboBox(Frame1)),
-      Label5(new QLabel(QStringLiteral("所属3"), Frame1)),
-      Combo3(new QComboBox(Frame1)),
-      Label6(new QLabel(QStringLiteral("期首残高"), Frame1)),
-      Text1(new AmountField(Frame1)),
-      Command1(new QPushButton(QStringLiteral("変更(&H)"), this)),
-      Command2(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
+      fieldsGroup(new QGroupBox(QStringLiteral("勘定科目追加・変更"), this)),
+      codeLabel(new QLabel(QStringLiteral("コード（4桁まで、英字不可）"), fieldsGroup)),
+      codeEdit(new QLineEdit(fieldsGroup)),
+      nameLabel(new QLabel(QStringLiteral("勘定科目"), fieldsGroup)),
+      nameEdit(new QLineEdit(fieldsGroup)),
+      categoryLabel(new QLabel(QStringLiteral("所属1"), fieldsGroup)),
+      categoryBox(new QComboBox(fieldsGroup)),
+      sectionLabel(new QLabel(QStringLiteral("所属2"), fieldsGroup)),
+      sectionBox(new QComboBox(fieldsGroup)),
+      subsectionLabel(new QLabel(QStringLiteral("所属3"), fieldsGroup)),
+      subsectionBox(new QComboBox(fieldsGroup)),
+      openingBalanceLabel(new QLabel(QStringLiteral("期首残高"), fieldsGroup)),
+      openingBalanceEdit(new AmountField(fieldsGroup)),
+      changeButton(new QPushButton(QStringLiteral("変更(&H)"), this)),
+      cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       editor_(editor),
       row_(row) {
     setWindowTitle(QStringLiteral("勘定科目変更"));
     setFixedDialogFrame(this, 3405, 5535);
 
-    Frame1->setGeometry(8, 4, 211, 316);
+    fieldsGroup->setGeometry(8, 4, 211, 316);
     int y = 18;
-    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{Label1, Text3}, {Label2, Text4}, {Label3, Combo1},
-                                {Label4, Combo2}, {Label5, Combo3}, {Label6, Text1}}) {
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{codeLabel, codeEdit},
+                                {nameLabel, nameEdit},
+                                {categoryLabel, categoryBox},
+                                {sectionLabel, sectionBox},
+                                {subsectionLabel, subsectionBox},
+                                {openingBalanceLabel, openingBalanceEdit}}) {
         label->setGeometry(8, y, 195, 16);
         field->setGeometry(8, y + 17, 195, 24);
         y += 48;
     }
-    Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text3->setMaxLength(4);
-    Text4->setMaxLength(15);
-    for (QComboBox* list : {Combo1, Combo2, Combo3}) list->setEditable(false);
-    Command1->setGeometry(8, 328, 102, 30);
-    Command2->setGeometry(117, 328, 102, 30);
-    Command1->setDefault(true);
+    codeEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    codeEdit->setMaxLength(4);
+    nameEdit->setMaxLength(15);
+    for (QComboBox* list : {categoryBox, sectionBox, subsectionBox}) list->setEditable(false);
+    changeButton->setGeometry(8, 328, 102, 30);
+    cancelButton->setGeometry(117, 328, 102, 30);
+    changeButton->setDefault(true);
 
     if (const Account* a = editor_.workingList().find(row_)) {
-        Text3->setText(q(a->code));
-        Text4->setText(q(a->name));
-        Text1->setText(q(a->openingBalance));
-        showOne(Combo1, a->class1);
-        showOne(Combo2, a->class2);
-        showOne(Combo3, a->class3);
-        if (openingBalanceFixedAtZero(a->class1)) {
-            Text1->setText(QStringLiteral("0"));
-            Text1->setEnabled(false);
+        codeEdit->setText(q(a->code));
+        nameEdit->setText(q(a->name));
+        openingBalanceEdit->setText(q(a->openingBalance));
+        showOne(categoryBox, a->category);
+        showOne(sectionBox, a->section);
+        showOne(subsectionBox, a->subsection);
+        if (openingBalanceFixedAtZero(a->category)) {
+            openingBalanceEdit->setText(QStringLiteral("0"));
+            openingBalanceEdit->setEnabled(false);
         }
     }
 
     // Each list is rebuilt from the one above as the focus passes through.
-    onFocusIn(Combo1, [this] { fillCategoryList(Combo1); });
-    onFocusOut(Combo1, [this] { fillSectionList(Combo1, Combo2, Text1); });
-    onFocusIn(Combo2, [this] { fillSectionList(Combo1, Combo2, Text1); });
-    onFocusOut(Combo2, [this] { fillSubsectionList(Combo2, Combo3); });
-    onFocusIn(Combo3, [this] { fillSubsectionList(Combo2, Combo3); });
+    onFocusIn(categoryBox, [this] { fillCategoryList(categoryBox); });
+    onFocusOut(categoryBox, [this] { fillSectionList(categoryBox, sectionBox, openingBalanceEdit); });
+    onFocusIn(sectionBox, [this] { fillSectionList(categoryBox, sectionBox, openingBalanceEdit); });
+    onFocusOut(sectionBox, [this] { fillSubsectionList(sectionBox, subsectionBox); });
+    onFocusIn(subsectionBox, [this] { fillSubsectionList(sectionBox, subsectionBox); });
 
-    connect(Command1, &QPushButton::clicked, this, &Form8::changeClicked);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(changeButton, &QPushButton::clicked, this, &AccountChangeDialog::changeClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
-    setTabOrder(Text3, Text4);
-    setTabOrder(Text4, Combo1);
-    setTabOrder(Combo1, Combo2);
-    setTabOrder(Combo2, Combo3);
-    setTabOrder(Combo3, Text1);
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
+    setTabOrder(codeEdit, nameEdit);
+    setTabOrder(nameEdit, categoryBox);
+    setTabOrder(categoryBox, sectionBox);
+    setTabOrder(sectionBox, subsectionBox);
+    setTabOrder(subsectionBox, openingBalanceEdit);
+    setTabOrder(openingBalanceEdit, changeButton);
+    setTabOrder(changeButton, cancelButton);
 }
 
-void Form8::changeClicked() {
-    Text1->reformat();
-    const auto checked = checkChangedAccount(typedAccount(Text3, Text4, Combo1, Combo2, Combo3, Text1));
+void AccountChangeDialog::changeClicked() {
+    openingBalanceEdit->reformat();
+    const auto checked = checkChangedAccount(
+        typedAccount(codeEdit, nameEdit, categoryBox, sectionBox, subsectionBox, openingBalanceEdit));
     if (checked.fault) {
         messenger().tell(this,
                          checked.fault->check == AccountCheck::AllFilled
@@ -118,8 +122,8 @@ void Form8::changeClicked() {
     close();
 }
 
-void Form8::closeEvent(QCloseEvent* event) { event->accept(); }
+void AccountChangeDialog::closeEvent(QCloseEvent* event) { event->accept(); }
 
-void Form8::reject() { Command2->click(); }
+void AccountChangeDialog::reject() { cancelButton->click(); }
 
 }  // namespace morivane

@@ -1,4 +1,4 @@
-// Form8: changes one account of the account editor's working list.
+// Changes one account of the account editor's working list.
 #pragma once
 
 #include <QDialog>
@@ -14,32 +14,32 @@ class QPushButton;
 namespace morivane {
 
 class AmountField;
-class Form2;
+class AccountEditor;
 
-class Form8 : public QDialog {
+class AccountChangeDialog : public QDialog {
     Q_OBJECT
 public:
     // Opened for the row of the editor's working list with that identity; it
     // keeps to that row whatever else the editor does meanwhile.
-    Form8(Form2& editor, RowId row);
+    AccountChangeDialog(AccountEditor& editor, RowId row);
 
     RowId row() const { return row_; }
 
-    QGroupBox* Frame1;
-    QLabel* Label1;
-    QLineEdit* Text3;  // code
-    QLabel* Label2;
-    QLineEdit* Text4;  // name
-    QLabel* Label3;
-    QComboBox* Combo1;  // category
-    QLabel* Label4;
-    QComboBox* Combo2;  // section
-    QLabel* Label5;
-    QComboBox* Combo3;  // subsection
-    QLabel* Label6;
-    AmountField* Text1;  // opening balance
-    QPushButton* Command1;  // 変更
-    QPushButton* Command2;  // キャンセル
+    QGroupBox* fieldsGroup;
+    QLabel* codeLabel;
+    QLineEdit* codeEdit;
+    QLabel* nameLabel;
+    QLineEdit* nameEdit;
+    QLabel* categoryLabel;
+    QComboBox* categoryBox;
+    QLabel* sectionLabel;
+    QComboBox* sectionBox;
+    QLabel* subsectionLabel;
+    QComboBox* subsectionBox;
+    QLabel* openingBalanceLabel;
+    AmountField* openingBalanceEdit;
+    QPushButton* changeButton;
+    QPushButton* cancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,7 +48,7 @@ protected:
 private:
     void changeClicked();
 
-    Form2& editor_;
+    AccountEditor& editor_;
     RowId row_;
 };
 

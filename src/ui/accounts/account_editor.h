@@ -1,4 +1,4 @@
-// Form2: the account editor, which works on its own copy of the chart of
+// The account editor, which works on its own copy of the chart of
 // accounts and hands it back to the book when closed.
 #pragma once
 
@@ -21,17 +21,18 @@ namespace morivane {
 
 class AmountField;
 class BookSession;
-class Form8;
+class AccountChangeDialog;
+class WindowRegistry;
 
 enum class AccountEditorMode {
     Settings,  // from the menu: 閉じる and キャンセル
     Wizard,    // last step of a new book: 戻る, 完了 and キャンセル
 };
 
-class Form2 : public QDialog {
+class AccountEditor : public QDialog {
     Q_OBJECT
 public:
-    Form2(BookSession& session, QWidget* parent);
+    AccountEditor(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     void setMode(AccountEditorMode mode);
     AccountEditorMode mode() const { return mode_; }
@@ -42,34 +43,34 @@ public:
     // when that row is no longer there.
     bool replaceAccount(RowId id, Account account);
 
-    // The working list's row selected in ListView1.
+    // The working list's row selected in accountsView.
     std::optional<RowId> selectedRow() const;
     void selectRow(RowId id);
     // The change dialog now open for one of the rows, if any.
-    Form8* changeDialog() const;
+    AccountChangeDialog* changeDialog() const;
 
-    QGroupBox* Frame1;  // the working list
-    QTableWidget* ListView1;
-    QGroupBox* Frame2;  // the fields of one account
-    QLabel* Label1;
-    QLineEdit* Text3;  // code
-    QLabel* Label2;
-    QLineEdit* Text4;  // name
-    QLabel* Label3;
-    QComboBox* Combo1;  // category
-    QLabel* Label4;
-    QComboBox* Combo2;  // section
-    QLabel* Label5;
-    QComboBox* Combo3;  // subsection
-    QLabel* Label6;
-    AmountField* Text1;  // opening balance
-    QPushButton* Command4;  // 追加
-    QPushButton* Command3;  // 変更
-    QPushButton* Command6;  // 削除
-    QPushButton* Command7;  // 戻る
-    QPushButton* Command5;  // 完了
-    QPushButton* Command1;  // 閉じる
-    QPushButton* Command2;  // キャンセル
+    QGroupBox* listGroup;
+    QTableWidget* accountsView;
+    QGroupBox* fieldsGroup;
+    QLabel* codeLabel;
+    QLineEdit* codeEdit;
+    QLabel* nameLabel;
+    QLineEdit* nameEdit;
+    QLabel* categoryLabel;
+    QComboBox* categoryBox;
+    QLabel* sectionLabel;
+    QComboBox* sectionBox;
+    QLabel* subsectionLabel;
+    QComboBox* subsectionBox;
+    QLabel* openingBalanceLabel;
+    AmountField* openingBalanceEdit;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QPushButton* backButton;
+    QPushButton* finishButton;
+    QPushButton* closeButton;
+    QPushButton* cancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,19 +87,17 @@ private:
     void showWorkingList();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     AccountEditorMode mode_ = AccountEditorMode::Settings;
     bool committed_ = false;
     AccountList working_;
     std::vector<RowId> shownRows_;
-    QPointer<Form8> changeDialog_;
+    QPointer<AccountChangeDialog> changeDialog_;
 };
 
-// Shows the account editor in the mode; an editor already open or hidden for
-// the book is shown again as it was.
-Form2* showAccountEditor(BookSession& session, AccountEditorMode mode, QWidget* parent);
-// The editor of the book, open or hidden; nullptr when there is none.
-Form2* accountEditor(BookSession& session);
-// Closes the book's editor, if any, without taking its copy.
-void closeAccountEditor(BookSession& session);
+// Shows the account editor in the mode; an editor already open or hidden is
+// shown again as it was. Closing it through the registry drops its copy.
+AccountEditor* showAccountEditor(WindowRegistry& windows, BookSession& session, AccountEditorMode mode,
+                                 QWidget* parent);
 
 }  // namespace morivane

@@ -10,10 +10,11 @@
 
 #include "model/book_file.h"
 #include "ui/accounts/account_editor.h"
-#include "ui/books/basic_info_window.h"
+#include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -62,7 +63,7 @@ void tellSaved(QWidget* parent) {
 namespace {
 
 // Opens without asking about the book in memory.
-bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) {
+bool loadBookAt(BookSession& session, WindowRegistry& windows, const std::string& path, QWidget* parent) {
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
         messenger().tell(parent, QStringLiteral("ファイルが存在しません。ファイル名を確認してください。"),
                          MessageIcon::Error);
@@ -90,8 +91,8 @@ bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) 
     book.path = cutShort ? std::string() : path;
     // Windows still editing copies of the discarded book would write them
     // into this one when closed.
-    closeAccountEditor(session);
-    closeBasicInfoWindow(session);
+    windows.close<AccountEditor>();
+    windows.close<BasicInfoDialog>();
     session.replaceBook(std::move(book));
     // What was rescued is whole nowhere on disk: quitting asks to save it.
     if (cutShort) session.markUnsaved();
@@ -100,12 +101,12 @@ bool loadBookAt(BookSession& session, const std::string& path, QWidget* parent) 
 
 }  // namespace
 
-bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) {
+bool openBookAt(BookSession& session, WindowRegistry& windows, const std::string& path, QWidget* parent) {
     // The book file dialog closes once this returns: a save dialog asked for
     // here belongs to the main window behind it.
-    QWidget* owner = qobject_cast<Form14*>(parent) && parent->parentWidget() ? parent->parentWidget() : parent;
-    switch (askToSaveFirst(session, QStringLiteral("帳簿に保存されていない変更があります。保存してから開きますか？"),
-                           parent, owner, [&session, path, owner] { loadBookAt(session, path, owner); })) {
+    QWidget* owner = qobject_cast<BookFileDialog*>(parent) && parent->parentWidget() ? parent->parentWidget() : parent;
+    switch (askToSaveFirst(session, windows, QStringLiteral("帳簿に保存されていない変更があります。保存してから開きますか？"),
+                           parent, owner, [&session, &windows, path, owner] { loadBookAt(session, windows, path, owner); })) {
     case SaveFirst::Stop: return false;
     case SaveFirst::Go: break;
     case SaveFirst::NotAsked:
@@ -115,7 +116,7 @@ bool openBookAt(BookSession& session, const std::string& path, QWidget* parent) 
             return false;
         break;
     }
-    return loadBookAt(session, path, parent);
+    return loadBookAt(session, windows, path, parent);
 }
 
 bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent) {
@@ -127,9 +128,9 @@ bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent) 
     return true;
 }
 
-void overwriteSave(BookSession& session, QWidget* parent) {
+void overwriteSave(BookSession& session, WindowRegistry& windows, QWidget* parent) {
     if (session.book().path.empty()) {
-        showBookFileDialog(session, BookFileDialogMode::SaveFromOverwriteSave, parent);
+        showBookFileDialog(windows, session, BookFileDialogMode::SaveFromOverwriteSave, parent);
         return;
     }
     if (!messenger().ask(parent, QStringLiteral("上書き保存しますよろしいでしょうか？"), MessageIcon::Question,
@@ -148,8 +149,8 @@ bool saveQuietly(BookSession& session, QWidget* parent) {
     return true;
 }
 
-SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget* parent, QWidget* dialogParent,
-                         std::function<void()> afterSave) {
+SaveFirst askToSaveFirst(BookSession& session, WindowRegistry& windows, const QString& question, QWidget* parent,
+                         QWidget* dialogParent, std::function<void()> afterSave) {
     if (!session.hasUnsavedChanges()) return SaveFirst::NotAsked;
     switch (messenger().askOrCancel(parent, question, MessageIcon::Question)) {
     case Answer::Cancel: return SaveFirst::Stop;
@@ -160,8 +161,8 @@ SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget*
     // No file yet: the user names one, and what was asked for goes on once it
     // is saved. Shown after the caller's own window has closed.
     QPointer<QWidget> owner(dialogParent);
-    QTimer::singleShot(0, &session, [&session, owner, afterSave = std::move(afterSave)] {
-        Form14* dialog = showBookFileDialog(session, BookFileDialogMode::Save, owner);
+    QTimer::singleShot(0, &session, [&session, &windows, owner, afterSave = std::move(afterSave)] {
+        BookFileDialog* dialog = showBookFileDialog(windows, session, BookFileDialogMode::Save, owner);
         QObject::connect(&session, &BookSession::saved, dialog, afterSave, Qt::SingleShotConnection);
     });
     return SaveFirst::Stop;

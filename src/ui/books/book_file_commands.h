@@ -11,15 +11,17 @@ class QWidget;
 namespace morivane {
 
 class BookSession;
+class WindowRegistry;
 
 // Opens the book at the path (asks first when a book is in use). Returns true
-// when the book was replaced; on any failure the book stays as it was.
-bool openBookAt(BookSession& session, const std::string& path, QWidget* parent);
+// when the book was replaced; on any failure the book stays as it was. The
+// windows editing copies of the old book close.
+bool openBookAt(BookSession& session, WindowRegistry& windows, const std::string& path, QWidget* parent);
 // Saves the book to the path and makes it the current book path on success.
 bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent);
 // Overwrite-save to the current path; with no path, shows the book file
 // dialog in its save-from-overwrite-save mode.
-void overwriteSave(BookSession& session, QWidget* parent);
+void overwriteSave(BookSession& session, WindowRegistry& windows, QWidget* parent);
 // Writes the book to its path without a question or a success message; a
 // failure is told as any save's.
 bool saveQuietly(BookSession& session, QWidget* parent);
@@ -31,7 +33,7 @@ bool saveQuietly(BookSession& session, QWidget* parent);
 // Cancel and a failed save are Stop. Without unsaved changes nothing is asked
 // and the caller asks its own question.
 enum class SaveFirst { NotAsked, Go, Stop };
-SaveFirst askToSaveFirst(BookSession& session, const QString& question, QWidget* parent, QWidget* dialogParent,
-                         std::function<void()> afterSave);
+SaveFirst askToSaveFirst(BookSession& session, WindowRegistry& windows, const QString& question, QWidget* parent,
+                         QWidget* dialogParent, std::function<void()> afterSave);
 
 }  // namespace morivane

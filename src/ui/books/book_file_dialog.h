@@ -1,10 +1,8 @@
-// Form14: the program's own file dialog for books, in open or save mode.
+// The program's own file dialog for books, in open or save mode.
 #pragma once
 
 #include <QDialog>
 #include <QString>
-
-
 
 class QComboBox;
 class QLabel;
@@ -17,6 +15,7 @@ namespace morivane {
 class BookSession;
 class FileBrowser;
 class FolderList;
+class WindowRegistry;
 
 enum class BookFileDialogMode {
     Open,                   // "ファイルを開く": open is the default button
@@ -24,29 +23,29 @@ enum class BookFileDialogMode {
     SaveFromOverwriteSave,  // as Save, but the default stays on the disabled open button
 };
 
-class Form14 : public QDialog {
+class BookFileDialog : public QDialog {
     Q_OBJECT
 public:
-    Form14(BookSession& session, QWidget* parent);
+    BookFileDialog(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
     void setMode(BookFileDialogMode mode);
     BookFileDialogMode mode() const { return mode_; }
     BookSession& session() const { return session_; }
 
-    // The folder whose book files File1 lists.
+    // The folder whose book files fileList lists.
     QString folder() const;
-    // Shows the folder in Dir1 and File1 and its drive in Drive1; false when
+    // Shows the folder in folderList and fileList and its drive in driveList; false when
     // it is not a folder.
     bool showFolder(const QString& folder);
 
-    QComboBox* Drive1;
-    FolderList* Dir1;
-    QListWidget* File1;
-    QLabel* Label1;
-    QLineEdit* Text1;
-    QPushButton* Command1;  // 保存
-    QPushButton* Command2;  // 開く
-    QPushButton* Command3;  // キャンセル
+    QComboBox* driveList;
+    FolderList* folderList;
+    QListWidget* fileList;
+    QLabel* fileNameLabel;
+    QLineEdit* fileNameEdit;
+    QPushButton* saveButton;
+    QPushButton* openButton;
+    QPushButton* cancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,12 +58,14 @@ private:
     void completeExtension();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     BookFileDialogMode mode_ = BookFileDialogMode::Open;
     FileBrowser* files_;
 };
 
-// Shows the book file dialog in the mode; the one already open for the book is
-// reused and brought to the front.
-Form14* showBookFileDialog(BookSession& session, BookFileDialogMode mode, QWidget* parent);
+// Shows the book file dialog in the mode; the one already open is reused and
+// brought to the front.
+BookFileDialog* showBookFileDialog(WindowRegistry& windows, BookSession& session, BookFileDialogMode mode,
+                                   QWidget* parent);
 
 }  // namespace morivane

@@ -24,14 +24,15 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 const Account* firstChoice(const Book& book) {
     if (const Account* a = defaultProfitAccount(book)) return a;
     for (const Account& a : book.accounts)
-        if (a.class1 == kCapital) return &a;
+        if (a.category == kCapital) return &a;
     return nullptr;
 }
 
 }  // namespace
 
-CarryForwardDialog::CarryForwardDialog(BookSession& session, Amount profit, QWidget* owner)
-    : QDialog(owner), session_(session) {
+CarryForwardDialog::CarryForwardDialog(BookSession& session, WindowRegistry& windows, Amount profit,
+                                       QWidget* owner)
+    : QDialog(owner), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("CarryForwardDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u8("次年度の帳簿を作成"));
@@ -50,7 +51,7 @@ CarryForwardDialog::CarryForwardDialog(BookSession& session, Amount profit, QWid
     const Account* chosen = firstChoice(book);
     for (std::size_t i = 0; i < book.accounts.size(); ++i) {
         const Account& a = book.accounts.at(i);
-        if (a.class1 != kCapital) continue;
+        if (a.category != kCapital) continue;
         // The item remembers its account's position in the chart.
         accountBox->addItem(qs(a.name), static_cast<qulonglong>(i));
         if (&a == chosen) accountBox->setCurrentIndex(accountBox->count() - 1);
@@ -88,7 +89,7 @@ void CarryForwardDialog::create() {
         return;
     }
     // The book before is dropped: its unsaved changes are asked about first.
-    switch (askToSaveFirst(session_, u8("帳簿に保存されていない変更があります。保存してから次年度の帳簿を作成しますか？"),
+    switch (askToSaveFirst(session_, windows_, u8("帳簿に保存されていない変更があります。保存してから次年度の帳簿を作成しますか？"),
                            this, parentWidget(), [dialog = QPointer<CarryForwardDialog>(this)] {
                                if (dialog) dialog->create();
                            })) {
@@ -101,7 +102,7 @@ void CarryForwardDialog::create() {
     accept();
 }
 
-CarryForwardDialog* showCarryForwardDialog(BookSession& session, QWidget* owner) {
+CarryForwardDialog* showCarryForwardDialog(WindowRegistry& windows, BookSession& session, QWidget* owner) {
     const Book& book = session.book();
     const Account* receiving = firstChoice(book);
     if (!receiving) {
@@ -114,7 +115,7 @@ CarryForwardDialog* showCarryForwardDialog(BookSession& session, QWidget* owner)
         messenger().tell(owner, qs(e->message), MessageIcon::Error);
         return nullptr;
     }
-    auto* dialog = new CarryForwardDialog(session, std::get<CarriedBook>(carried).profit, owner);
+    auto* dialog = new CarryForwardDialog(session, windows, std::get<CarriedBook>(carried).profit, owner);
     dialog->show();
     return dialog;
 }

@@ -16,11 +16,12 @@ class QPushButton;
 namespace morivane {
 
 class BookSession;
+class WindowRegistry;
 
 class CarryForwardDialog : public QDialog {
     Q_OBJECT
 public:
-    CarryForwardDialog(BookSession& session, Amount profit, QWidget* owner);
+    CarryForwardDialog(BookSession& session, WindowRegistry& windows, Amount profit, QWidget* owner);
 
     QLabel* profitLabel;
     QComboBox* accountBox;   // the capital accounts, in chart order
@@ -32,11 +33,12 @@ private:
     void create();
 
     BookSession& session_;
+    WindowRegistry& windows_;
 };
 
 // The menu command: tells why when the book cannot be carried (no capital
 // account, a text that is no figure), else shows the dialog. Returns it, or
 // nullptr.
-CarryForwardDialog* showCarryForwardDialog(BookSession& session, QWidget* owner);
+CarryForwardDialog* showCarryForwardDialog(WindowRegistry& windows, BookSession& session, QWidget* owner);
 
 }  // namespace morivane

@@ -44,8 +44,8 @@ bool FileBrowser::showFolder(const QString& folder) {
     return true;
 }
 
-void FileBrowser::showBookFolderOrCurrent(const QString& bookFolder) {
-    if (bookFolder.isEmpty() || !showFolder(bookFolder)) showFolder(QDir::currentPath());
+void FileBrowser::showBookFolderOr(const QString& bookFolder, const QString& fallback) {
+    if (bookFolder.isEmpty() || !showFolder(bookFolder)) showFolder(fallback);
 }
 
 void FileBrowser::showDriveOf(const QString& folder) {

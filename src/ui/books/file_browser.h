@@ -29,9 +29,9 @@ public:
     // Shows the folder in the folder and file lists and its drive in the
     // drive list; false when it is not a folder.
     bool showFolder(const QString& folder);
-    // The book file's folder, else the current directory (also when the book's
-    // folder has gone).
-    void showBookFolderOrCurrent(const QString& bookFolder);
+    // The book file's folder, else the fallback (also when the book's folder
+    // has gone).
+    void showBookFolderOr(const QString& bookFolder, const QString& fallback);
 
 private:
     void driveChosen(int index);

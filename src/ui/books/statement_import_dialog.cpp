@@ -77,7 +77,21 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     setWindowTitle(kStepName);
     resize(900, 640);
 
-    auto* top = new QGridLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildSourceFields());
+    layout->addLayout(buildColumnBoxes());
+    layout->addWidget(buildPreview(), 3);
+    buildRules(layout);
+    layout->addLayout(buildButtons());
+
+    loadRules();
+    loadProfiles();
+    connectControls();
+    refresh();
+}
+
+QLayout* StatementImportDialog::buildSourceFields() {
+    auto* grid = new QGridLayout;
     fileField = new QLineEdit(this);
     fileField->setReadOnly(true);
     browseButton = new QPushButton(u8("参照..."), this);
@@ -90,24 +104,30 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     profileBox->setEditable(true);  // a new profile's name is typed here
     profileBox->setInsertPolicy(QComboBox::NoInsert);
     saveProfileButton = new QPushButton(u8("プロファイルを保存"), this);
-    top->addWidget(new QLabel(u8("明細ファイル"), this), 0, 0);
-    top->addWidget(fileField, 0, 1, 1, 3);
-    top->addWidget(browseButton, 0, 4);
-    top->addWidget(new QLabel(u8("文字コード"), this), 1, 0);
-    top->addWidget(encodingBox, 1, 1);
-    top->addWidget(new QLabel(u8("明細の勘定科目"), this), 1, 2);
-    top->addWidget(accountBox, 1, 3);
-    top->addWidget(new QLabel(u8("プロファイル"), this), 2, 0);
-    top->addWidget(profileBox, 2, 1, 1, 3);
-    top->addWidget(saveProfileButton, 2, 4);
+    grid->addWidget(new QLabel(u8("明細ファイル"), this), 0, 0);
+    grid->addWidget(fileField, 0, 1, 1, 3);
+    grid->addWidget(browseButton, 0, 4);
+    grid->addWidget(new QLabel(u8("文字コード"), this), 1, 0);
+    grid->addWidget(encodingBox, 1, 1);
+    grid->addWidget(new QLabel(u8("明細の勘定科目"), this), 1, 2);
+    grid->addWidget(accountBox, 1, 3);
+    grid->addWidget(new QLabel(u8("プロファイル"), this), 2, 0);
+    grid->addWidget(profileBox, 2, 1, 1, 3);
+    grid->addWidget(saveProfileButton, 2, 4);
+    return grid;
+}
 
-    auto* columns = new QHBoxLayout;
+QLayout* StatementImportDialog::buildColumnBoxes() {
+    auto* row = new QHBoxLayout;
     for (int r = 0; r < kRoles; ++r) {
-        columns->addWidget(new QLabel(u8(kRoleNames[r]), this));
+        row->addWidget(new QLabel(u8(kRoleNames[r]), this));
         columnBoxes[r] = new QComboBox(this);
-        columns->addWidget(columnBoxes[r], 1);
+        row->addWidget(columnBoxes[r], 1);
     }
+    return row;
+}
 
+QWidget* StatementImportDialog::buildPreview() {
     preview = new QTableWidget(0, PreviewColumns, this);
     preview->setHorizontalHeaderLabels(
         {u8("取込"), u8("行"), u8("日付"), u8("摘要"), u8("出金"), u8("入金"), u8("相手科目"), u8("状態")});
@@ -116,7 +136,10 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     preview->setItemDelegateForColumn(Counter, new AccountCellDelegate(session_, preview));
     preview->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::SelectedClicked);
+    return preview;
+}
 
+void StatementImportDialog::buildRules(QBoxLayout* layout) {
     rulesTable = new QTableWidget(0, 2, this);
     rulesTable->setHorizontalHeaderLabels({u8("摘要に含む文字列"), u8("勘定科目")});
     rulesTable->verticalHeader()->hide();
@@ -124,29 +147,26 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     rulesTable->setItemDelegateForColumn(1, new AccountCellDelegate(session_, rulesTable));
     addRuleButton = new QPushButton(u8("ルールを追加"), this);
     removeRuleButton = new QPushButton(u8("ルールを削除"), this);
-    auto* ruleButtons = new QHBoxLayout;
-    ruleButtons->addWidget(new QLabel(u8("ルール（上のものから順に当てはめます）"), this), 1);
-    ruleButtons->addWidget(addRuleButton);
-    ruleButtons->addWidget(removeRuleButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(u8("ルール（上のものから順に当てはめます）"), this), 1);
+    buttons->addWidget(addRuleButton);
+    buttons->addWidget(removeRuleButton);
+    layout->addLayout(buttons);
+    layout->addWidget(rulesTable, 1);
+}
 
+QLayout* StatementImportDialog::buildButtons() {
     summaryLabel = new QLabel(this);
     importButton = new QPushButton(u8("取り込む"), this);
     closeButton = new QPushButton(u8("閉じる"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(summaryLabel, 1);
-    bottom->addWidget(importButton);
-    bottom->addWidget(closeButton);
+    auto* row = new QHBoxLayout;
+    row->addWidget(summaryLabel, 1);
+    row->addWidget(importButton);
+    row->addWidget(closeButton);
+    return row;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(columns);
-    layout->addWidget(preview, 3);
-    layout->addLayout(ruleButtons);
-    layout->addWidget(rulesTable, 1);
-    layout->addLayout(bottom);
-
-    loadRules();
-    loadProfiles();
+void StatementImportDialog::connectControls() {
     connect(browseButton, &QPushButton::clicked, this, &StatementImportDialog::browse);
     connect(encodingBox, &QComboBox::currentIndexChanged, this, [this] {
         // Other bytes give other columns: the mapping is found again.
@@ -162,26 +182,29 @@ StatementImportDialog::StatementImportDialog(BookSession& session, const QString
     connect(saveProfileButton, &QPushButton::clicked, this, &StatementImportDialog::saveProfile);
     connect(preview, &QTableWidget::cellChanged, this, &StatementImportDialog::previewEdited);
     connect(rulesTable, &QTableWidget::cellChanged, this, &StatementImportDialog::rulesEdited);
-    connect(addRuleButton, &QPushButton::clicked, this, [this] {
-        filling_ = true;
-        const int r = rulesTable->rowCount();
-        rulesTable->insertRow(r);
-        rulesTable->setItem(r, 0, new QTableWidgetItem);
-        rulesTable->setItem(r, 1, new QTableWidgetItem);
-        filling_ = false;
-        rulesTable->setCurrentCell(r, 0);
-        rulesTable->editItem(rulesTable->item(r, 0));
-    });
-    connect(removeRuleButton, &QPushButton::clicked, this, [this] {
-        if (rulesTable->currentRow() < 0) return;
-        rulesTable->removeRow(rulesTable->currentRow());
-        rulesEdited();
-    });
+    connect(addRuleButton, &QPushButton::clicked, this, &StatementImportDialog::addRule);
+    connect(removeRuleButton, &QPushButton::clicked, this, &StatementImportDialog::removeRule);
     connect(importButton, &QPushButton::clicked, this, [this] {
         if (importRows()) close();
     });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    refresh();
+}
+
+void StatementImportDialog::addRule() {
+    filling_ = true;
+    const int r = rulesTable->rowCount();
+    rulesTable->insertRow(r);
+    rulesTable->setItem(r, 0, new QTableWidgetItem);
+    rulesTable->setItem(r, 1, new QTableWidgetItem);
+    filling_ = false;
+    rulesTable->setCurrentCell(r, 0);
+    rulesTable->editItem(rulesTable->item(r, 0));
+}
+
+void StatementImportDialog::removeRule() {
+    if (rulesTable->currentRow() < 0) return;
+    rulesTable->removeRow(rulesTable->currentRow());
+    rulesEdited();
 }
 
 void StatementImportDialog::clearColumns() {

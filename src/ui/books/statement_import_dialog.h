@@ -14,7 +14,9 @@
 #include "import/import_profiles.h"
 #include "import/statement_import.h"
 
+class QBoxLayout;
 class QComboBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +58,14 @@ public:
     QPushButton* closeButton;
 
 private:
+    QLayout* buildSourceFields();
+    QLayout* buildColumnBoxes();
+    QWidget* buildPreview();
+    void buildRules(QBoxLayout* layout);
+    QLayout* buildButtons();
+    void connectControls();
+    void addRule();
+    void removeRule();
     void browse();
     void refresh();
     void clearColumns();

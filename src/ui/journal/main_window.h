@@ -1,4 +1,4 @@
-// Form1: the main window, with the basic information, journal entry, balance
+// The main window, with the basic information, journal entry, balance
 // query and the journal; it lives for the whole run.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "model/keyed_list.h"
+#include "ui/widgets/window_registry.h"
 
 class QAction;
 class QGroupBox;
@@ -26,23 +27,27 @@ class AmountField;
 class BookSession;
 class JournalFilterProxy;
 class JournalSearchBar;
-class Module2;
+class ReportOutput;
 class RecoveryCopy;
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(BookSession& session, QWidget* parent = nullptr);
-    ~Form1() override;
+    // The working folder holds the auto-load file, the recovery copy and the
+    // import rules; the program's start decides which folder that is.
+    MainWindow(BookSession& session, QString workingFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     BookSession& session() const { return session_; }
+    // The windows kept one at a time, which belong to this window.
+    WindowRegistry& windows() { return windows_; }
     // The print and save of the report windows, installed as their exporter
     // while the window lives.
-    Module2& reportOutput() const { return *reportOutput_; }
+    ReportOutput& reportOutput() const { return *reportOutput_; }
 
     // The window's load: today's date into the two date fields, then a
     // recovery copy left by an earlier run if the user takes it, else the book
-    // named on the command line or else by the auto-load file of the current
+    // named on the command line or else by the auto-load file of the working
     // folder, if any.
     void startUp(const std::string& bookPath = {});
     // The desktop session is ending: unsaved changes are kept as the recovery
@@ -54,50 +59,50 @@ public:
     RecoveryCopy& recoveryCopy() const { return *recovery_; }
 
     // Basic information and journal entry.
-    QLabel* Label14;  // company name
-    QLabel* Label16;  // closing period
-    QLabel* Label18;  // fiscal year
-    QLineEdit* Text1;
-    AccountSelector* Combo1;
-    AmountField* Text2;
-    AccountSelector* Combo2;
-    AmountField* Text3;
-    QLineEdit* Text4;
-    QPushButton* Command5;
-    QPushButton* Command6;
+    QLabel* companyNameLabel;
+    QLabel* closingPeriodLabel;
+    QLabel* fiscalYearLabel;
+    QLineEdit* dateEdit;
+    AccountSelector* debitAccountBox;
+    AmountField* debitAmountEdit;
+    AccountSelector* creditAccountBox;
+    AmountField* creditAmountEdit;
+    QLineEdit* descriptionEdit;
+    QPushButton* addButton;
+    QPushButton* correctButton;
     // Balance query.
-    AccountSelector* Combo3;
-    QLineEdit* Text5;
-    QPushButton* Command1;
-    QLabel* Label12;  // account shown
-    QLabel* Label11;  // date shown
-    QLabel* Label9;   // balance shown
+    AccountSelector* balanceAccountBox;
+    QLineEdit* balanceDateEdit;
+    QPushButton* showBalanceButton;
+    QLabel* balanceAccountLabel;
+    QLabel* balanceDateLabel;
+    QLabel* balanceLabel;
     // Journal and book path.
-    QTableView* ListView1;
-    QLabel* Label23;
-    QToolBar* Toolbar1;
+    QTableView* journalView;
+    QLabel* bookPathLabel;
+    QToolBar* toolbar;
     // The journal search (Ctrl+F), hidden until asked for; the list shows
     // the journal through the proxy whether a search is on or not.
     JournalSearchBar* searchBar = nullptr;
     JournalFilterProxy* journalProxy = nullptr;
     QAction* searchAction;
 
-    // Menu items by their names.
+    // Menu items.
     QAction* newAction;
     QAction* openAction;
-    QAction* uwagakiAction;
-    QAction* namehozonAction;
-    QAction* torikomiAction;  // 明細の取り込み
-    QAction* jinendoAction;  // 次年度の帳簿を作成
-    QAction* endAction;
+    QAction* saveAction;
+    QAction* saveAsAction;
+    QAction* importStatementAction;
+    QAction* carryForwardAction;
+    QAction* quitAction;
     QAction* undoAction;
     QAction* redoAction;
-    QAction* hyoujiAction;
-    QAction* sokanjouexcelAction;
-    QAction* allinsatsuAction;
-    QAction* kisoAction;
-    QAction* kamokuAction;
-    QAction* varsionAction;
+    QAction* reportSettingsAction;
+    QAction* ledgerWorkbookAction;
+    QAction* printAllLedgersAction;
+    QAction* basicInfoAction;
+    QAction* accountsAction;
+    QAction* aboutAction;
     // Toolbar buttons, keyed "上書き保存" and "ファイルを開く".
     QAction* toolbarSaveAction;
     QAction* toolbarOpenAction;
@@ -109,15 +114,16 @@ public slots:
     void overwriteSave();
     void saveAs();
     void showReportSettings();
-    void exportLedgerWorkbook();
+    void saveLedgerWorkbook();
     void printAllLedgers();
     void editBasicInfo();
     void editAccounts();
     void showAbout();
     // Buttons.
-    void addEntry();          // Command5
-    void editSelectedEntry(); // Command6 and a double-click on the journal
-    void queryBalance();      // Command1
+    void addEntry();
+    // Also a double-click on the journal.
+    void correctSelectedEntry();
+    void showBalance();
     // Ctrl+F shows the search bar; Esc there empties it and hides it.
     void showSearch();
     void hideSearch();
@@ -151,7 +157,8 @@ private:
     void showUndoSteps();
 
     BookSession& session_;
-    std::unique_ptr<Module2> reportOutput_;
+    WindowRegistry windows_;
+    std::unique_ptr<ReportOutput> reportOutput_;
     RecoveryCopy* recovery_;
     bool quitConfirmed_ = false;
 };

@@ -9,25 +9,27 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/printer_choice.h"
 #include "ui/output/progress_window.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Form16 from the engine's start to the end of the run; the ledger window is
+// ProgressWindow from the engine's start to the end of the run; the ledger window is
 // hidden meanwhile and closed at the end, as these runs use it as theirs.
 class Progress {
 public:
-    Progress(QWidget* owner, bool setMaxWhenEmpty) : owner_(owner), setMaxWhenEmpty_(setMaxWhenEmpty) {}
+    Progress(WindowRegistry& windows, QWidget* owner, bool setMaxWhenEmpty)
+        : windows_(windows), owner_(owner), setMaxWhenEmpty_(setMaxWhenEmpty) {}
     ~Progress() { finish(); }
 
     BatchProgress sink(const std::function<void()>& started = {}) {
         return [this, started](int done, int total) {
             if (done == 0) {
                 if (started) started();
-                if (Form6* ledger = Form6::current()) ledger->hide();
-                window_ = std::make_unique<Form16>(owner_);
+                if (LedgerWindow* ledger = windows_.find<LedgerWindow>()) ledger->hide();
+                window_ = std::make_unique<ProgressWindow>(owner_);
                 if (total > 0 || setMaxWhenEmpty_) window_->setMax(total);
             } else if (window_) {
                 window_->setValue(done);
@@ -37,18 +39,20 @@ public:
     void finish() {
         if (!window_) return;
         window_.reset();
-        if (Form6* ledger = Form6::current()) ledger->close();
+        if (LedgerWindow* ledger = windows_.find<LedgerWindow>()) ledger->close();
     }
 
 private:
+    WindowRegistry& windows_;
     QWidget* owner_;
     bool setMaxWhenEmpty_;
-    std::unique_ptr<Form16> window_;
+    std::unique_ptr<ProgressWindow> window_;
 };
 
 }  // namespace
 
-BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const EngineFactory& engine) {
+BatchOutcome runPrintAllLedgers(BookSession& session, WindowRegistry& windows, QWidget* owner,
+                                const EngineFactory& engine) {
     Messenger& m = messenger();
     // One print per account: copies and the printer, but no page range.
     const auto settings = printerChooser().choose(owner, false);
@@ -56,7 +60,7 @@ BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const Engine
     std::optional<BatchRefusal> refused;
     try {
         // An empty chart sets the bar's range to 0.
-        Progress progress(owner, true);
+        Progress progress(windows, owner, true);
         refused = printAllLedgers(session.book(), progress.sink(), engine, *settings);
     } catch (const SpreadsheetError& e) {
         m.tell(owner, QString::fromUtf8(e.what()), MessageIcon::Error);
@@ -70,13 +74,14 @@ BatchOutcome zenkamokuinsatsu(BookSession& session, QWidget* owner, const Engine
     return BatchOutcome::Done;
 }
 
-WorkbookRun soukanjouhozon(BookSession& session, const ReportPeriod& period, const std::string& target,
-                           QWidget* owner, const EngineFactory& engine, const std::function<void()>& started) {
+WorkbookRun runLedgerWorkbook(BookSession& session, WindowRegistry& windows, const ReportPeriod& period,
+                              const std::string& target, QWidget* owner, const EngineFactory& engine,
+                              const std::function<void()>& started) {
     WorkbookRun run;
     std::optional<BatchRefusal> refused;
     try {
         // An empty chart leaves the bar as it is.
-        Progress progress(owner, false);
+        Progress progress(windows, owner, false);
         refused = saveLedgerWorkbook(session.book(), period, target, progress.sink(started), engine);
     } catch (const SpreadsheetError& e) {
         messenger().tell(owner, QString::fromUtf8(e.what()), MessageIcon::Error);

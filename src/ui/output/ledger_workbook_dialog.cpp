@@ -9,33 +9,28 @@
 #include <QRadioButton>
 
 #include "model/date.h"
-#include "ui/output/excel_save_dialog.h"
+#include "ui/output/workbook_save_dialog.h"
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/output/ledger_batch_output.h"
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_output.h"
 #include "ui/widgets/twips.h"
-#include "ui/widgets/single_window_slot.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 namespace {
 
-SingleWindowSlot<Form13, Module2, &Form13::output>& loaded() {
-    static SingleWindowSlot<Form13, Module2, &Form13::output> slot;
-    return slot;
-}
-
 QString u8(const char* text) { return QString::fromUtf8(text); }
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Form11 is gone when another report's save dialog replaced it and was closed.
+// WorkbookSaveDialog is gone when another report's save dialog replaced it and was closed.
 constexpr const char* kNoTargetMessage =
     "保存するファイル名がありません。「総勘定元帳をExcel形式で保存」からもう一度始めてください。";
 
 }  // namespace
 
-Form13::Form13(Module2& output, QWidget* owner) : QDialog(owner), output_(output) {
-    setObjectName(QStringLiteral("Form13"));
+LedgerWorkbookDialog::LedgerWorkbookDialog(ReportOutput& output, QWidget* owner) : QDialog(owner), output_(output) {
+    setObjectName(QStringLiteral("LedgerWorkbookDialog"));
     setModal(false);
     setWindowTitle(u8("総勘定元帳保存"));
     setFixedDialogFrame(this, 2895, 3450);
@@ -48,51 +43,47 @@ Form13::Form13(Module2& output, QWidget* owner) : QDialog(owner), output_(output
         return w;
     };
     periodFrame_ = PeriodFrame::build(this, 120, 120);
-    Frame5 = periodFrame_.Frame5;
-    Option8 = periodFrame_.Option8;
-    Option7 = periodFrame_.Option7;
-    Option9 = periodFrame_.Option9;
-    Text2 = periodFrame_.Text2;
-    Label2 = periodFrame_.Label2;
-    Text1 = periodFrame_.Text1;
-    Label1 = periodFrame_.Label1;
-    Command2 = named(new QPushButton(u8("Eｘｃｅｌ保存(&S)"), this), "Command2");
-    place(Command2, 120, 2880, 1290, 450);
-    Command2->setDefault(true);
-    Command1 = named(new QPushButton(u8("キャンセル(&C)"), this), "Command1");
-    place(Command1, 1485, 2880, 1290, 450);
+    periodGroup = periodFrame_.group;
+    allOption = periodFrame_.allOption;
+    anyPeriodOption = periodFrame_.anyPeriodOption;
+    fromStartOption = periodFrame_.fromStartOption;
+    fromDateEdit = periodFrame_.fromDateEdit;
+    fromLabel = periodFrame_.fromLabel;
+    toDateEdit = periodFrame_.toDateEdit;
+    toLabel = periodFrame_.toLabel;
+    saveButton = named(new QPushButton(u8("Eｘｃｅｌ保存(&S)"), this), "saveButton");
+    place(saveButton, 120, 2880, 1290, 450);
+    saveButton->setDefault(true);
+    cancelButton = named(new QPushButton(u8("キャンセル(&C)"), this), "cancelButton");
+    place(cancelButton, 1485, 2880, 1290, 450);
 
     const QString today = qs(todayText());
-    Text2->setText(today);
-    Text1->setText(today);
+    fromDateEdit->setText(today);
+    toDateEdit->setText(today);
     applyPeriodOption();
 
-    connect(Command2, &QPushButton::clicked, this, &Form13::soukanjouhozon);
-    connect(Command1, &QPushButton::clicked, this, &Form13::cancel);
+    connect(saveButton, &QPushButton::clicked, this, &LedgerWorkbookDialog::saveLedgerWorkbook);
+    connect(cancelButton, &QPushButton::clicked, this, &LedgerWorkbookDialog::cancel);
 }
 
-Form13* Form13::current() { return loaded().current(); }
+ReportPeriod LedgerWorkbookDialog::period() const { return periodFrame_.period(); }
 
-Form13* Form13::showFor(Module2& output, QWidget* owner) { return loaded().show(output, owner); }
+void LedgerWorkbookDialog::applyPeriodOption() { periodFrame_.applyOption(); }
 
-ReportPeriod Form13::period() const { return periodFrame_.period(); }
-
-void Form13::applyPeriodOption() { periodFrame_.applyOption(); }
-
-void Form13::soukanjouhozon() {
+void LedgerWorkbookDialog::saveLedgerWorkbook() {
     Messenger& m = messenger();
-    Form11* files = Form11::current();
+    WorkbookSaveDialog* files = output_.windows().find<WorkbookSaveDialog>();
     if (!files) {
         m.tell(this, u8(kNoTargetMessage), MessageIcon::Error);
         return;
     }
     const std::string target = files->targetPath();
-    QPointer<Form13> self(this);
-    const WorkbookRun run = morivane::soukanjouhozon(output_.session(), period(), target, parentWidget(),
-                                                     output_.engine(), [&] {
-                                                         if (Form11* f = Form11::current()) f->close();
-                                                         hide();
-                                                     });
+    QPointer<LedgerWorkbookDialog> self(this);
+    const WorkbookRun run =
+        runLedgerWorkbook(output_.session(), output_.windows(), period(), target, parentWidget(), output_.engine(), [&] {
+            if (WorkbookSaveDialog* f = output_.windows().find<WorkbookSaveDialog>()) f->close();
+            hide();
+        });
     if (!self || run.outcome != BatchOutcome::Refused) return;
 
     // A failed check: the dialog stays with its settings, the box at fault focused.
@@ -101,9 +92,9 @@ void Form13::soukanjouhozon() {
     MessageIcon icon = MessageIcon::Error;
     if (r.reason == BatchRefusal::Reason::Period) {
         switch (r.periodKind) {
-        case PeriodFailure::Kind::InvalidFromDate: focus = Text2; icon = MessageIcon::None; break;
-        case PeriodFailure::Kind::InvalidToDate: focus = Text1; icon = MessageIcon::None; break;
-        case PeriodFailure::Kind::FromAfterTo: focus = Text2; icon = MessageIcon::None; break;
+        case PeriodFailure::Kind::InvalidFromDate: focus = fromDateEdit; icon = MessageIcon::None; break;
+        case PeriodFailure::Kind::InvalidToDate: focus = toDateEdit; icon = MessageIcon::None; break;
+        case PeriodFailure::Kind::FromAfterTo: focus = fromDateEdit; icon = MessageIcon::None; break;
         default: break;
         }
     }
@@ -111,19 +102,19 @@ void Form13::soukanjouhozon() {
     if (focus) focus->setFocus(Qt::OtherFocusReason);
 }
 
-void Form13::cancel() {
+void LedgerWorkbookDialog::cancel() {
     close();
-    if (Form11* files = Form11::current()) files->close();
+    if (WorkbookSaveDialog* files = output_.windows().find<WorkbookSaveDialog>()) files->close();
 }
 
-void Form13::closeEvent(QCloseEvent* event) {
-    loaded().release(this);
-    // The title bar's close button cancels too: the hidden Form11 would stay behind.
+void LedgerWorkbookDialog::closeEvent(QCloseEvent* event) {
+    output_.windows().release(this);
+    // The title bar's close button cancels too: the hidden WorkbookSaveDialog would stay behind.
     if (event->spontaneous())
-        if (Form11* files = Form11::current(); files && !files->isVisible()) files->close();
+        if (auto* files = output_.windows().find<WorkbookSaveDialog>(); files && !files->isVisible()) files->close();
     event->accept();
 }
 
-void Form13::reject() { Command1->click(); }
+void LedgerWorkbookDialog::reject() { cancelButton->click(); }
 
 }  // namespace morivane

@@ -1,7 +1,7 @@
-// Form13, "総勘定元帳保存": the period of the ledger workbook. Form11's save
-// shows it for the ledger workbook; its save runs soukanjouhozon with the file name
-// Form11 holds. After a successful export it stays loaded, hidden, and keeps
-// its period for the next time.
+// "総勘定元帳保存": the period of the ledger workbook. The workbook save
+// dialog's save shows it for the ledger workbook; its save writes the
+// workbook under the file name that dialog holds. After a successful export
+// it stays loaded, hidden, and keeps its period for the next time.
 #pragma once
 
 #include <QDialog>
@@ -17,31 +17,28 @@ class QRadioButton;
 
 namespace morivane {
 
-class Module2;
+class ReportOutput;
 
-class Form13 : public QDialog {
+class LedgerWorkbookDialog : public QDialog {
     Q_OBJECT
 public:
-    Form13(Module2& output, QWidget* owner);
+    // The output shows it through the window registry.
+    LedgerWorkbookDialog(ReportOutput& output, QWidget* owner);
 
-    // The loaded dialog (shown or hidden); nullptr when it is unloaded.
-    static Form13* current();
-    // Shows the loaded dialog as it was left, loading it first when needed.
-    static Form13* showFor(Module2& output, QWidget* owner);
-    Module2& output() const { return output_; }
+    ReportOutput& output() const { return output_; }
 
     ReportPeriod period() const;
 
-    QGroupBox* Frame5;
-    QRadioButton* Option8;  // すべて
-    QRadioButton* Option7;  // 任意の期間
-    QRadioButton* Option9;  // 期首から任意の日まで
-    QLineEdit* Text2;       // from
-    QLabel* Label2;         // から
-    QLineEdit* Text1;       // to
-    QLabel* Label1;         // まで
-    QPushButton* Command2;  // Eｘｃｅｌ保存
-    QPushButton* Command1;  // キャンセル
+    QGroupBox* periodGroup;
+    QRadioButton* allOption;
+    QRadioButton* anyPeriodOption;
+    QRadioButton* fromStartOption;
+    QLineEdit* fromDateEdit;
+    QLabel* fromLabel;
+    QLineEdit* toDateEdit;
+    QLabel* toLabel;
+    QPushButton* saveButton;
+    QPushButton* cancelButton;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,10 +48,10 @@ private:
     void applyPeriodOption();
 
     PeriodFrame periodFrame_;
-    void soukanjouhozon();
+    void saveLedgerWorkbook();
     void cancel();
 
-    Module2& output_;
+    ReportOutput& output_;
 };
 
 }  // namespace morivane

@@ -31,18 +31,18 @@ protected:
 
 }  // namespace
 
-Form16::Form16(QWidget* owner)
+ProgressWindow::ProgressWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      Label1(new QLabel(QStringLiteral("処理中につき少々お待ちください。"), this)),
-      ProgressBar1(new CountBar(this)) {
+      messageLabel(new QLabel(QStringLiteral("処理中につき少々お待ちください。"), this)),
+      progressBar(new CountBar(this)) {
     setWindowTitle(QStringLiteral("処理中"));
     setFixedSize(twips(4335), twips(870));
     setWindowModality(Qt::ApplicationModal);
-    Label1->setGeometry(twips(120), twips(60), twips(4095), twips(300));
-    ProgressBar1->setGeometry(twips(120), twips(420), twips(4095), twips(330));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    messageLabel->setGeometry(twips(120), twips(60), twips(4095), twips(300));
+    progressBar->setGeometry(twips(120), twips(420), twips(4095), twips(330));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
 
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     // The whole window, its frame included, goes to the middle of the screen.
@@ -64,25 +64,25 @@ Form16::Form16(QWidget* owner)
     paintNow();
 }
 
-Form16::~Form16() = default;
+ProgressWindow::~ProgressWindow() = default;
 
-void Form16::setMax(int max) {
-    ProgressBar1->setMaximum(max);
+void ProgressWindow::setMax(int max) {
+    progressBar->setMaximum(max);
     paintNow();
 }
 
-void Form16::setValue(int value) {
-    ProgressBar1->setValue(value);
+void ProgressWindow::setValue(int value) {
+    progressBar->setValue(value);
     paintNow();
 }
 
-void Form16::paintNow() {
-    ProgressBar1->repaint();
+void ProgressWindow::paintNow() {
+    progressBar->repaint();
     // Paints and window-manager requests only matter here; input to the other
     // windows is dropped by the modality rather than queued for later.
     QCoreApplication::processEvents();
 }
 
-void Form16::closeEvent(QCloseEvent* event) { event->ignore(); }
+void ProgressWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 }  // namespace morivane

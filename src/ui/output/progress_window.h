@@ -1,7 +1,7 @@
-// Form16: the progress window of the long outputs that run to their end on
+// The progress window of the long outputs that run to their end on
 // the user-interface thread (print all ledgers, the ledger workbook).
 //
-//     Form16 progress(this);         // shown at once, centred on the screen
+//     ProgressWindow progress(this);         // shown at once, centred on the screen
 //     progress.setMax(accountCount);
 //     for (k = 1 .. accountCount) { ...; progress.setValue(k); }
 //     // leaving the scope unloads it, also when the work throws
@@ -18,19 +18,19 @@ class QProgressBar;
 
 namespace morivane {
 
-class Form16 : public QWidget {
+class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
     // owner keeps the window off the task bar and above the owner.
-    explicit Form16(QWidget* owner = nullptr);
-    ~Form16() override;
+    explicit ProgressWindow(QWidget* owner = nullptr);
+    ~ProgressWindow() override;
 
-    // ProgressBar1's maximum and value, painted before they return.
+    // progressBar's maximum and value, painted before they return.
     void setMax(int max);
     void setValue(int value);
 
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
+    QLabel* messageLabel;
+    QProgressBar* progressBar;
 
 protected:
     // The run cannot be cancelled: the window goes only with the object.

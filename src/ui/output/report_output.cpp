@@ -10,9 +10,11 @@
 #include <QString>
 
 #include "ui/books/book_session.h"
-#include "ui/output/excel_save_dialog.h"
+#include "ui/output/ledger_workbook_dialog.h"
+#include "ui/output/workbook_save_dialog.h"
 #include "ui/output/printer_choice.h"
 #include "ui/widgets/messenger.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -44,32 +46,36 @@ PendingSave PendingSave::ledgerWorkbook() {
 
 ReportWindow* PendingSave::window() const { return window_; }
 
-Module2::Module2(BookSession& session, EngineFactory engine)
-    : session_(session), engine_(std::move(engine)) {}
+ReportOutput::ReportOutput(BookSession& session, WindowRegistry& windows, EngineFactory engine)
+    : session_(session), windows_(windows), engine_(std::move(engine)) {}
 
-Module2::~Module2() = default;
+ReportOutput::~ReportOutput() = default;
 
-void Module2::setEngine(EngineFactory engine) {
+void ReportOutput::setEngine(EngineFactory engine) {
     engine_ = std::move(engine);
     keeper_.reset();
 }
 
-void Module2::keepEngine(std::chrono::milliseconds keepFor) {
+void ReportOutput::keepEngine(std::chrono::milliseconds keepFor) {
     keeper_ = std::make_unique<EngineKeeper>(keepFor);
     engine_ = keeper_->factory();
 }
 
-void Module2::prepare() {
+void ReportOutput::prepare() {
     if (keeper_) keeper_->warmUp();
 }
 
-Form11* Module2::openSaveDialog(PendingSave save, QWidget* owner) {
-    Form11* dialog = Form11::showFor(*this, owner);
+WorkbookSaveDialog* ReportOutput::openSaveDialog(PendingSave save, QWidget* owner) {
+    WorkbookSaveDialog* dialog = windows_.show<WorkbookSaveDialog>([&] { return new WorkbookSaveDialog(*this, owner); });
     dialog->setPendingSave(std::move(save));
     return dialog;
 }
 
-void Module2::print(ReportKind kind, const ReportTable&, QWidget* window) {
+LedgerWorkbookDialog* ReportOutput::openLedgerWorkbookDialog(QWidget* owner) {
+    return windows_.show<LedgerWorkbookDialog>([&] { return new LedgerWorkbookDialog(*this, owner); });
+}
+
+void ReportOutput::print(ReportKind kind, const ReportTable&, QWidget* window) {
     auto* shown = qobject_cast<ReportWindow*>(window);
     if (!shown) return;
     // The printer first; cancelled, nothing is printed and nothing said.
@@ -78,16 +84,16 @@ void Module2::print(ReportKind kind, const ReportTable&, QWidget* window) {
     if (write(kind, *shown, nullptr, *settings)) shown->close();
 }
 
-void Module2::chooseFile(ReportKind kind, const ReportTable&, QWidget* window) {
+void ReportOutput::chooseFile(ReportKind kind, const ReportTable&, QWidget* window) {
     auto* shown = qobject_cast<ReportWindow*>(window);
     if (!shown) return;
-    // Form11 belongs to the window's owner: the report window goes when the
-    // save is done, Form11 a moment later.
+    // WorkbookSaveDialog belongs to the window's owner: the report window goes when the
+    // save is done, WorkbookSaveDialog a moment later.
     openSaveDialog(PendingSave::report(kind, shown), shown->parentWidget());
     shown->hide();
 }
 
-void Module2::savePending(const PendingSave& save, Form11& dialog) {
+void ReportOutput::savePending(const PendingSave& save, WorkbookSaveDialog& dialog) {
     ReportWindow* window = save.window();
     if (!window || !save.reportKind()) {
         // A closed window has no rows left: saving would write an empty report.
@@ -101,7 +107,8 @@ void Module2::savePending(const PendingSave& save, Form11& dialog) {
     dialog.close();
 }
 
-bool Module2::write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print) {
+bool ReportOutput::write(ReportKind kind, ReportWindow& window, WorkbookSaveDialog* dialog,
+                         const PrintSettings& print) {
     const Book& book = session_.book();
     const ReportSource source{window.table(), book.info};
     std::optional<std::string> failure;

@@ -1,5 +1,5 @@
-// Module2: the print and save of one report window through the spreadsheet
-// engine, and the pending save Form11's save button runs.
+// The print and save of one report window through the spreadsheet
+// engine, and the pending save the workbook save dialog's save button runs.
 #pragma once
 
 #include <chrono>
@@ -19,9 +19,11 @@ class QWidget;
 namespace morivane {
 
 class BookSession;
-class Form11;
+class LedgerWorkbookDialog;
+class WindowRegistry;
+class WorkbookSaveDialog;
 
-// What Form11's save runs: the save of one report window, or the ledger
+// What WorkbookSaveDialog's save runs: the save of one report window, or the ledger
 // workbook's next step.
 class PendingSave {
 public:
@@ -42,50 +44,55 @@ private:
     bool ledgerWorkbook_ = false;
 };
 
-// Shown when Form11 saves a report whose window has been closed since.
+// Shown when WorkbookSaveDialog saves a report whose window has been closed since.
 inline constexpr const char* kReportWindowGoneMessage =
     "保存する帳票の画面が閉じられています。帳票をもう一度集計してください。";
 
-class Module2 : public ReportExporter {
+class ReportOutput : public ReportExporter {
 public:
-    explicit Module2(BookSession& session, EngineFactory engine = officeEngineFactory());
-    ~Module2() override;
+    // The save dialogs are kept in the registry, one at a time.
+    ReportOutput(BookSession& session, WindowRegistry& windows, EngineFactory engine = officeEngineFactory());
+    ~ReportOutput() override;
 
     BookSession& session() const { return session_; }
+    WindowRegistry& windows() const { return windows_; }
     void setEngine(EngineFactory engine);
     // The program's outputs share one engine, started ahead by prepare() and
     // kept for keepFor after each output; stopped with this object.
     void keepEngine(std::chrono::milliseconds keepFor = std::chrono::minutes(3));
     const EngineFactory& engine() const { return engine_; }
 
-    // Shows Form11 in front, loading it when needed, to run the save.
-    Form11* openSaveDialog(PendingSave save, QWidget* owner);
+    // Shows WorkbookSaveDialog in front, loading it when needed, to run the save.
+    WorkbookSaveDialog* openSaveDialog(PendingSave save, QWidget* owner);
+    // Shows LedgerWorkbookDialog as it was left, loading it when needed.
+    LedgerWorkbookDialog* openLedgerWorkbookDialog(QWidget* owner);
 
-    // Saves the pending report under Form11's target path, tells the success
-    // and unloads its window and Form11. A failure of the engine is told with
+    // Saves the pending report under WorkbookSaveDialog's target path, tells the success
+    // and unloads its window and WorkbookSaveDialog. A failure of the engine is told with
     // its message and leaves the windows as they were, so the user can try again.
-    void savePending(const PendingSave& save, Form11& dialog);
+    void savePending(const PendingSave& save, WorkbookSaveDialog& dialog);
 
-    // What Form11's save does for the ledger workbook once it has hidden
+    // What WorkbookSaveDialog's save does for the ledger workbook once it has hidden
     // itself (it stays loaded, its target path to be read); by default it
-    // shows Form13.
-    using LedgerWorkbookStep = std::function<void(Form11&)>;
+    // shows LedgerWorkbookDialog.
+    using LedgerWorkbookStep = std::function<void(WorkbookSaveDialog&)>;
     void setLedgerWorkbookStep(LedgerWorkbookStep step) { ledgerWorkbookStep_ = std::move(step); }
     const LedgerWorkbookStep& ledgerWorkbookStep() const { return ledgerWorkbookStep_; }
 
-    // The result windows' buttons and Form12's 印刷 and 保存: printing
-    // unloads the window; choosing a file shows Form11 and hides the window,
+    // The result windows' buttons and ReportSettingsDialog's 印刷 and 保存: printing
+    // unloads the window; choosing a file shows WorkbookSaveDialog and hides the window,
     // which keeps its rows for the save.
     void print(ReportKind kind, const ReportTable& table, QWidget* window) override;
     void chooseFile(ReportKind kind, const ReportTable& table, QWidget* window) override;
     void prepare() override;
 
 private:
-    // Prints the window's rows, or saves them with Form11 given; false after
+    // Prints the window's rows, or saves them with WorkbookSaveDialog given; false after
     // telling the engine's failure.
-    bool write(ReportKind kind, ReportWindow& window, Form11* dialog, const PrintSettings& print = {});
+    bool write(ReportKind kind, ReportWindow& window, WorkbookSaveDialog* dialog, const PrintSettings& print = {});
 
     BookSession& session_;
+    WindowRegistry& windows_;
     std::unique_ptr<EngineKeeper> keeper_;
     EngineFactory engine_;
     LedgerWorkbookStep ledgerWorkbookStep_;

@@ -29,20 +29,20 @@ Registry& systemRegistry() {
     return registry;
 }
 
-bool getKeyValue(Registry& registry, RegistryHandle keyRoot, std::string_view keyName,
-                 std::string_view subKeyRef, QString& keyVal) {
+bool readRegistryValue(Registry& registry, RegistryHandle root, std::string_view keyPath, std::string_view valueName,
+                       QString& value) {
     RegistryHandle key = 0;
     const auto fail = [&] {
-        keyVal.clear();
+        value.clear();
         registry.closeKey(key);
         return false;
     };
-    if (registry.openKey(keyRoot, std::string(keyName), kKeyAccess, &key) != kRegistrySuccess) return fail();
+    if (registry.openKey(root, std::string(keyPath), kKeyAccess, &key) != kRegistrySuccess) return fail();
 
-    std::array<char, kKeyValueBufferSize> buffer{};
-    std::uint32_t size = kKeyValueBufferSize;
+    std::array<char, kRegistryValueBufferSize> buffer{};
+    std::uint32_t size = kRegistryValueBufferSize;
     std::uint32_t type = 0;
-    if (registry.queryValue(key, std::string(subKeyRef), &type, buffer.data(), &size) != kRegistrySuccess)
+    if (registry.queryValue(key, std::string(valueName), &type, buffer.data(), &size) != kRegistrySuccess)
         return fail();
 
     // A length past the buffer would read memory that is not the value's.
@@ -51,14 +51,14 @@ bool getKeyValue(Registry& registry, RegistryHandle keyRoot, std::string_view ke
     const std::string_view bytes(buffer.data(), length);
 
     if (type == kTextValue) {
-        keyVal = QString::fromStdString(cp932ToUtf8(bytes));
+        value = QString::fromStdString(cp932ToUtf8(bytes));
     } else if (type == kNumberValue) {
         // The trailing-NUL rule may have taken a zero high byte away; the
         // bytes left still give the number.
         std::uint32_t number = 0;
         for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 4); ++i)
             number |= std::uint32_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
-        keyVal = QString::number(number);
+        value = QString::number(number);
     }
     registry.closeKey(key);
     return true;

@@ -43,13 +43,13 @@ public:
 // The registry of this system.
 Registry& systemRegistry();
 
-inline constexpr std::uint32_t kKeyValueBufferSize = 1024;
+inline constexpr std::uint32_t kRegistryValueBufferSize = 1024;
 
 // Reads one value as text: a text value as it is, a number in decimal, any
-// other type leaves keyVal as passed. False (and keyVal empty) when the key
+// other type leaves value as passed. False (and value empty) when the key
 // or the value cannot be read. The key is closed on every path, also when
 // it could not be opened.
-bool getKeyValue(Registry& registry, RegistryHandle keyRoot, std::string_view keyName,
-                 std::string_view subKeyRef, QString& keyVal);
+bool readRegistryValue(Registry& registry, RegistryHandle root, std::string_view keyPath, std::string_view valueName,
+                       QString& value);
 
 }  // namespace morivane

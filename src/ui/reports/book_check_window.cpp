@@ -4,17 +4,9 @@
 
 namespace morivane {
 
-namespace {
-QPointer<BookCheckWindow> loaded;
-}
-
 BookCheckWindow::BookCheckWindow(QWidget* owner)
     : ReportWindow(ReportKind::BookCheck, QString::fromUtf8("帳簿の点検"), 11000, 8580, checkColumns(), owner) {
     setObjectName(QStringLiteral("BookCheckWindow"));
 }
-
-BookCheckWindow* BookCheckWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-BookCheckWindow* BookCheckWindow::current() { return loaded; }
 
 }  // namespace morivane

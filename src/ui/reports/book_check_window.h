@@ -10,8 +10,6 @@ class BookCheckWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit BookCheckWindow(QWidget* owner = nullptr);
-    static BookCheckWindow* reuse(QWidget* owner);
-    static BookCheckWindow* current();
 };
 
 }  // namespace morivane

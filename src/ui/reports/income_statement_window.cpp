@@ -4,18 +4,10 @@
 
 namespace morivane {
 
-namespace {
-QPointer<Form9> loaded;
+IncomeStatementWindow::IncomeStatementWindow(QWidget* owner)
+    : ReportWindow(ReportKind::IncomeStatement, QString::fromUtf8("損益計算書"), 9300, 8445, incomeStatementColumns(),
+                   owner) {
+    setObjectName(QStringLiteral("IncomeStatementWindow"));
 }
-
-Form9::Form9(QWidget* owner)
-    : ReportWindow(ReportKind::IncomeStatement, QString::fromUtf8("損益計算書"), 9300, 8445,
-                   incomeStatementColumns(), owner) {
-    setObjectName(QStringLiteral("Form9"));
-}
-
-Form9* Form9::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-Form9* Form9::current() { return loaded; }
 
 }  // namespace morivane

@@ -4,18 +4,10 @@
 
 namespace morivane {
 
-namespace {
-QPointer<JournalReportWindow> loaded;
-}
-
 // As wide as the income statement, the journal list's columns inside.
 JournalReportWindow::JournalReportWindow(QWidget* owner)
     : ReportWindow(ReportKind::Journal, QString::fromUtf8("仕訳帳"), 10200, 8445, journalReportColumns(), owner) {
     setObjectName(QStringLiteral("JournalReportWindow"));
 }
-
-JournalReportWindow* JournalReportWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-JournalReportWindow* JournalReportWindow::current() { return loaded; }
 
 }  // namespace morivane

@@ -17,8 +17,6 @@ namespace morivane {
 
 namespace {
 
-QPointer<Form6> loaded;
-
 // The rules of the printed ledger on its totals rows: a thin line over the
 // debit and credit, a double line under them and the balance, and under the date.
 class LedgerRulesDelegate : public QStyledItemDelegate {
@@ -46,26 +44,21 @@ public:
 
 }  // namespace
 
-Form6::Form6(QWidget* owner)
-    : ReportWindow(ReportKind::Ledger, QString::fromUtf8("集計結果"), 11190, 8160, ledgerColumns(),
-                   owner) {
-    setObjectName(QStringLiteral("Form6"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    const QRect buttons = Command2->geometry();
-    Label1->setGeometry(Frame1->x(), buttons.y(), buttons.left() - 2 * Frame1->x(), buttons.height());
-    ListView1->setItemDelegate(new LedgerRulesDelegate(ListView1));
+LedgerWindow::LedgerWindow(QWidget* owner)
+    : ReportWindow(ReportKind::Ledger, QString::fromUtf8("集計結果"), 11190, 8160, ledgerColumns(), owner) {
+    setObjectName(QStringLiteral("LedgerWindow"));
+    periodLabel = new QLabel(this);
+    periodLabel->setObjectName(QStringLiteral("periodLabel"));
+    const QRect buttons = printButton->geometry();
+    periodLabel->setGeometry(tableGroup->x(), buttons.y(), buttons.left() - 2 * tableGroup->x(), buttons.height());
+    tableView->setItemDelegate(new LedgerRulesDelegate(tableView));
 }
 
-QString Form6::periodText(const PeriodRange& range) {
+QString LedgerWindow::periodText(const PeriodRange& range) {
     const QString from = range.fromDate ? QString::fromStdString(range.fromDate->slashed()) : QStringLiteral("期首");
     return QStringLiteral("期間：%1～%2").arg(from, QString::fromStdString(range.endDate.slashed()));
 }
 
-void Form6::showPeriod(const QString& text) { Label1->setText(text); }
-
-Form6* Form6::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-Form6* Form6::current() { return loaded; }
+void LedgerWindow::showPeriod(const QString& text) { periodLabel->setText(text); }
 
 }  // namespace morivane

@@ -1,4 +1,4 @@
-// Form6, "集計結果": the ledger of one account, its name on the frame.
+// "集計結果": the ledger of one account, its name on the frame.
 #pragma once
 
 #include "reports/report_period.h"
@@ -8,14 +8,10 @@ class QLabel;
 
 namespace morivane {
 
-class Form6 : public ReportWindow {
+class LedgerWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit Form6(QWidget* owner = nullptr);
-    // The ledger window left open or hidden by an earlier run, else a new one.
-    static Form6* reuse(QWidget* owner);
-    // The open or hidden ledger window; nullptr when there is none.
-    static Form6* current();
+    explicit LedgerWindow(QWidget* owner = nullptr);
 
     // "期間：2004/04/01～2004/04/30": the from-date of 任意の期間 (期首 for the
     // other periods) and the last day taken.
@@ -23,7 +19,7 @@ public:
     // Shows the period beside the buttons; empty hides it.
     void showPeriod(const QString& text);
 
-    QLabel* Label1;  // the period
+    QLabel* periodLabel;
 };
 
 }  // namespace morivane

@@ -17,8 +17,6 @@ namespace morivane {
 
 namespace {
 
-QPointer<MonthlyTrendWindow> loaded;
-
 // The trend's last three rows: 収益合計, 費用合計, 利益.
 constexpr std::size_t kTotalRows = 3;
 
@@ -35,18 +33,14 @@ MonthlyTrendWindow::MonthlyTrendWindow(QWidget* owner)
                    {{"勘定科目", 2400, Alignment::Left}, {"合計", 1500, Alignment::Right}}, owner) {
     setObjectName(QStringLiteral("MonthlyTrendWindow"));
     const int margin = twips(120), top = twips(300);
-    const int chartHeight = (Frame1->height() - top) * 9 / 20;
-    chartView = new QChartView(Frame1);
+    const int chartHeight = (tableGroup->height() - top) * 9 / 20;
+    chartView = new QChartView(tableGroup);
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setRenderHint(QPainter::Antialiasing);
-    chartView->setGeometry(margin, top, Frame1->width() - 2 * margin, chartHeight);
-    ListView1->setGeometry(margin, top + chartHeight + margin, Frame1->width() - 2 * margin,
-                           Frame1->height() - top - chartHeight - 2 * margin);
+    chartView->setGeometry(margin, top, tableGroup->width() - 2 * margin, chartHeight);
+    tableView->setGeometry(margin, top + chartHeight + margin, tableGroup->width() - 2 * margin,
+                           tableGroup->height() - top - chartHeight - 2 * margin);
 }
-
-MonthlyTrendWindow* MonthlyTrendWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-MonthlyTrendWindow* MonthlyTrendWindow::current() { return loaded; }
 
 void MonthlyTrendWindow::tableShown(const ReportTable& table) {
     auto* chart = new QChart;

@@ -12,8 +12,6 @@ class MonthlyTrendWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit MonthlyTrendWindow(QWidget* owner = nullptr);
-    static MonthlyTrendWindow* reuse(QWidget* owner);
-    static MonthlyTrendWindow* current();
 
     QChartView* chartView;
 

@@ -13,14 +13,14 @@ class QWidget;
 namespace morivane {
 
 struct PeriodFrame {
-    QGroupBox* Frame5 = nullptr;
-    QRadioButton* Option8 = nullptr;  // すべて, selected at start
-    QRadioButton* Option7 = nullptr;  // 任意の期間
-    QRadioButton* Option9 = nullptr;  // 期首から任意の日まで
-    QLineEdit* Text2 = nullptr;       // from
-    QLabel* Label2 = nullptr;         // から
-    QLineEdit* Text1 = nullptr;       // to
-    QLabel* Label1 = nullptr;         // まで
+    QGroupBox* group = nullptr;
+    QRadioButton* allOption = nullptr;  // selected at start
+    QRadioButton* anyPeriodOption = nullptr;
+    QRadioButton* fromStartOption = nullptr;
+    QLineEdit* fromDateEdit = nullptr;
+    QLabel* fromLabel = nullptr;
+    QLineEdit* toDateEdit = nullptr;
+    QLabel* toLabel = nullptr;
 
     // Builds the frame in the dialog with its top left corner at (left, top)
     // twips; choosing an option enables the boxes that option uses.

@@ -29,12 +29,11 @@
 #include "ui/widgets/messenger.h"
 #include "ui/output/report_export_hook.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
 namespace {
-
-QPointer<Form12> openDialog;
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -48,9 +47,9 @@ const char* const kBookCheck = "帳簿の点検";
 
 }  // namespace
 
-Form12::Form12(BookSession& session, QWidget* owner)
-    : QDialog(owner), session_(session) {
-    setObjectName(QStringLiteral("Form12"));
+ReportSettingsDialog::ReportSettingsDialog(BookSession& session, WindowRegistry& windows, QWidget* owner)
+    : QDialog(owner), session_(session), windows_(windows) {
+    setObjectName(QStringLiteral("ReportSettingsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(u8("表示・印刷設定"));
@@ -74,21 +73,9 @@ Form12::Form12(BookSession& session, QWidget* owner)
 
 // The controls lose the focus while they are destroyed, after this part of
 // the dialog is gone.
-Form12::~Form12() { disconnect(focusWatch_); }
+ReportSettingsDialog::~ReportSettingsDialog() { disconnect(focusWatch_); }
 
-Form12* Form12::openOrRaise(BookSession& session, QWidget* owner) {
-    if (openDialog) {
-        openDialog->bringToFront();
-        return openDialog;
-    }
-    openDialog = new Form12(session, owner);
-    openDialog->show();
-    return openDialog;
-}
-
-Form12* Form12::current() { return openDialog; }
-
-void Form12::buildControls() {
+void ReportSettingsDialog::buildControls() {
     auto place = [](QWidget* w, int left, int top, int width, int height) {
         w->setGeometry(twips(left), twips(top), twips(width), twips(height));
     };
@@ -97,97 +84,98 @@ void Form12::buildControls() {
         return w;
     };
 
-    Frame3 = named(new QGroupBox(u8("表示・印刷対象"), this), "Frame3");
-    place(Frame3, 120, 120, 3255, 1695);
-    Option1 = named(new QRadioButton(u8("勘定科目(&K)"), Frame3), "Option1");
-    place(Option1, 240, 330, 1440, 300);
-    Option2 = named(new QRadioButton(u8("財務諸表(&Z)"), Frame3), "Option2");
-    place(Option2, 1740, 330, 1440, 300);
-    Option1->setChecked(true);
-    Label9 = named(new QLabel(u8("項目選択"), Frame3), "Label9");
-    place(Label9, 240, 780, 1200, 240);
-    Combo4 = named(new QComboBox(Frame3), "Combo4");
-    Combo4->setEditable(true);
-    Combo4->setCompleter(nullptr);
-    Combo4->setInsertPolicy(QComboBox::NoInsert);
-    Combo4->setMaxVisibleItems(20);
-    place(Combo4, 480, 1080, 2295, 360);
+    targetGroup = named(new QGroupBox(u8("表示・印刷対象"), this), "targetGroup");
+    place(targetGroup, 120, 120, 3255, 1695);
+    accountOption = named(new QRadioButton(u8("勘定科目(&K)"), targetGroup), "accountOption");
+    place(accountOption, 240, 330, 1440, 300);
+    statementOption = named(new QRadioButton(u8("財務諸表(&Z)"), targetGroup), "statementOption");
+    place(statementOption, 1740, 330, 1440, 300);
+    accountOption->setChecked(true);
+    itemLabel = named(new QLabel(u8("項目選択"), targetGroup), "itemLabel");
+    place(itemLabel, 240, 780, 1200, 240);
+    itemBox = named(new QComboBox(targetGroup), "itemBox");
+    itemBox->setEditable(true);
+    itemBox->setCompleter(nullptr);
+    itemBox->setInsertPolicy(QComboBox::NoInsert);
+    itemBox->setMaxVisibleItems(20);
+    place(itemBox, 480, 1080, 2295, 360);
 
-    Frame1 = named(new QGroupBox(u8("表示・印刷設定"), this), "Frame1");
-    place(Frame1, 120, 1920, 3255, 855);
-    Option3 = named(new QRadioButton(u8("表示(&H)"), Frame1), "Option3");
-    place(Option3, 240, 390, 960, 300);
-    Option4 = named(new QRadioButton(u8("印刷(&P)"), Frame1), "Option4");
-    place(Option4, 1230, 390, 960, 300);
-    Option5 = named(new QRadioButton(u8("保存(&S)"), Frame1), "Option5");
-    place(Option5, 2220, 390, 960, 300);
-    Option3->setChecked(true);
+    outputGroup = named(new QGroupBox(u8("表示・印刷設定"), this), "outputGroup");
+    place(outputGroup, 120, 1920, 3255, 855);
+    showOption = named(new QRadioButton(u8("表示(&H)"), outputGroup), "showOption");
+    place(showOption, 240, 390, 960, 300);
+    printOption = named(new QRadioButton(u8("印刷(&P)"), outputGroup), "printOption");
+    place(printOption, 1230, 390, 960, 300);
+    saveOption = named(new QRadioButton(u8("保存(&S)"), outputGroup), "saveOption");
+    place(saveOption, 2220, 390, 960, 300);
+    showOption->setChecked(true);
 
     periodFrame_ = PeriodFrame::build(this, 3480, 120);
-    Frame5 = periodFrame_.Frame5;
-    Option8 = periodFrame_.Option8;
-    Option7 = periodFrame_.Option7;
-    Option9 = periodFrame_.Option9;
-    Text2 = periodFrame_.Text2;
-    Text1 = periodFrame_.Text1;
+    periodGroup = periodFrame_.group;
+    allOption = periodFrame_.allOption;
+    anyPeriodOption = periodFrame_.anyPeriodOption;
+    fromStartOption = periodFrame_.fromStartOption;
+    fromDateEdit = periodFrame_.fromDateEdit;
+    toDateEdit = periodFrame_.toDateEdit;
 
-    Label3 = named(new QLabel(u8("注意：この財務諸表では経過勘定の計算は一切行いません！"), this), "Label3");
-    place(Label3, 120, 2880, 6000, 240);
-    Label4 = named(new QLabel(u8("厳密に計算を行いたい場合は仕訳を起こしてください。"), this), "Label4");
-    place(Label4, 120, 3150, 6000, 240);
+    noAccrualsLabel =
+        named(new QLabel(u8("注意：この財務諸表では経過勘定の計算は一切行いません！"), this), "noAccrualsLabel");
+    place(noAccrualsLabel, 120, 2880, 6000, 240);
+    adviceLabel = named(new QLabel(u8("厳密に計算を行いたい場合は仕訳を起こしてください。"), this), "adviceLabel");
+    place(adviceLabel, 120, 3150, 6000, 240);
 
-    Command2 = named(new QPushButton(u8("表示・印刷・Eｘｃｅｌ保存(&E)"), this), "Command2");
-    place(Command2, 120, 3510, 3255, 450);
-    Command2->setDefault(true);
-    Command1 = named(new QPushButton(u8("キャンセル(&C)"), this), "Command1");
-    place(Command1, 3480, 3510, 2655, 450);
+    runButton = named(new QPushButton(u8("表示・印刷・Eｘｃｅｌ保存(&E)"), this), "runButton");
+    place(runButton, 120, 3510, 3255, 450);
+    runButton->setDefault(true);
+    cancelButton = named(new QPushButton(u8("キャンセル(&C)"), this), "cancelButton");
+    place(cancelButton, 3480, 3510, 2655, 450);
 
-    connect(Command2, &QPushButton::clicked, this, &Form12::run);
+    connect(runButton, &QPushButton::clicked, this, &ReportSettingsDialog::run);
     // Esc rejects the dialog, which closes and unloads it like the button.
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Form12::load() {
+void ReportSettingsDialog::load() {
     fillAccounts();
-    if (Combo4->count() == 0) return;
+    if (itemBox->count() == 0) return;
     const QString today = qs(todayText());
-    Text1->setText(today);
-    Text2->setText(today);
-    Text1->setEnabled(false);
-    Text2->setEnabled(false);
+    toDateEdit->setText(today);
+    fromDateEdit->setText(today);
+    toDateEdit->setEnabled(false);
+    fromDateEdit->setEnabled(false);
 }
 
-void Form12::fillAccounts() {
+void ReportSettingsDialog::fillAccounts() {
     QStringList names;
     const AccountList& accounts = session_.book().accounts;
     names.reserve(static_cast<qsizetype>(accounts.size()));
     for (const Account& a : accounts) names.push_back(qs(a.name));
-    Combo4->clear();
-    Combo4->addItems(names);
-    Combo4->setCurrentIndex(names.isEmpty() ? -1 : 0);
-    if (names.isEmpty()) Combo4->setEditText(QString());
+    itemBox->clear();
+    itemBox->addItems(names);
+    itemBox->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    if (names.isEmpty()) itemBox->setEditText(QString());
 }
 
-void Form12::fillStatements() {
-    Combo4->clear();
-    Combo4->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName(), u8(kTrialBalance),
-                      u8(kMonthlyTrend), u8(kBookCheck)});
-    Combo4->setCurrentIndex(0);
+void ReportSettingsDialog::fillStatements() {
+    itemBox->clear();
+    itemBox->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName(), u8(kTrialBalance),
+                       u8(kMonthlyTrend), u8(kBookCheck)});
+    itemBox->setCurrentIndex(0);
 }
 
-void Form12::applyPeriodOption() { periodFrame_.applyOption(); }
+void ReportSettingsDialog::applyPeriodOption() { periodFrame_.applyOption(); }
 
-void Form12::applyItemRule() {
+void ReportSettingsDialog::applyItemRule() {
     // The balance sheet has an as-at date only; it takes no from-date.
-    if (Combo4->currentText() == u8(kBalanceSheet) || Combo4->currentText() == u8(kTrialBalance)) {
-        Option7->setEnabled(false);
-        if (Option7->isChecked()) Option8->setChecked(true);
+    if (itemBox->currentText() == u8(kBalanceSheet) || itemBox->currentText() == u8(kTrialBalance)) {
+        anyPeriodOption->setEnabled(false);
+        if (anyPeriodOption->isChecked()) allOption->setChecked(true);
     } else {
-        Option7->setEnabled(true);
+        anyPeriodOption->setEnabled(true);
     }
 }
 
-bool Form12::checkDateBox(QLineEdit* box) {
+bool ReportSettingsDialog::checkDateBox(QLineEdit* box) {
     if (Date::parse(box->text().toStdString())) return true;
     messenger().tell(this, qs(std::string(kInvalidDateMessage)), MessageIcon::None);
     // The box is the current control again, also while the dialog waits to
@@ -199,10 +187,10 @@ bool Form12::checkDateBox(QLineEdit* box) {
     return false;
 }
 
-QWidget* Form12::controlOf(QWidget* widget) const {
-    const std::initializer_list<QWidget*> controls = {Option1, Option2, Combo4, Option3, Option4, Option5,
-                                                      Option8, Option7, Option9, Text2, Text1,
-                                                      Command2, Command1};
+QWidget* ReportSettingsDialog::controlOf(QWidget* widget) const {
+    const std::initializer_list<QWidget*> controls = {
+        accountOption,   statementOption, itemBox,      showOption, printOption, saveOption,  allOption,
+        anyPeriodOption, fromStartOption, fromDateEdit, toDateEdit, runButton,   cancelButton};
     for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
         for (QWidget* c : controls)
             if (w == c) return c;
@@ -213,16 +201,16 @@ QWidget* Form12::controlOf(QWidget* widget) const {
     return nullptr;
 }
 
-void Form12::focusMoved(QWidget* from, QWidget* /*to*/) {
+void ReportSettingsDialog::focusMoved(QWidget* from, QWidget* /*to*/) {
     // Neither target option looks at whether it is selected: passing the
     // focus through one refills the list.
-    if (from == Option1) {
+    if (from == accountOption) {
         fillAccounts();
-    } else if (from == Option2) {
+    } else if (from == statementOption) {
         fillStatements();
-    } else if (from == Combo4) {
+    } else if (from == itemBox) {
         applyItemRule();
-    } else if (from == Text2 || from == Text1) {
+    } else if (from == fromDateEdit || from == toDateEdit) {
         // A box greyed out by a period option that does not use it loses the
         // focus without a word.
         auto* box = static_cast<QLineEdit*>(from);
@@ -230,115 +218,119 @@ void Form12::focusMoved(QWidget* from, QWidget* /*to*/) {
     }
 }
 
-void Form12::run() {
-    const QString item = Combo4->currentText();
+void ReportSettingsDialog::run() {
+    const QString item = itemBox->currentText();
     int found = -1;
-    for (int i = 0; i < Combo4->count() && found < 0; ++i)
-        if (Combo4->itemText(i) == item) found = i;
+    for (int i = 0; i < itemBox->count() && found < 0; ++i)
+        if (itemBox->itemText(i) == item) found = i;
     if (found < 0) {
-        Combo4->setEditText(QString());
+        itemBox->setEditText(QString());
         messenger().tell(this, item + u8("はリストにありません。"), MessageIcon::Error);
         return;
     }
-    Combo4->setCurrentIndex(found);
-    Combo4->setEditText(item);
+    itemBox->setCurrentIndex(found);
+    itemBox->setEditText(item);
 
     // A report never runs with a period date that is not a date.
-    if (Option7->isChecked() && (!checkDateBox(Text2) || !checkDateBox(Text1))) return;
-    if (Option9->isChecked() && !checkDateBox(Text1)) return;
+    if (anyPeriodOption->isChecked() && (!checkDateBox(fromDateEdit) || !checkDateBox(toDateEdit))) return;
+    if (fromStartOption->isChecked() && !checkDateBox(toDateEdit)) return;
 
     // The text alone decides; the target options play no part.
     if (item == u8(kIncomeStatement))
-        PL(item);
+        showIncomeStatement(item);
     else if (item == u8(kBalanceSheet))
-        BS(item);
+        showBalanceSheet(item);
     else if (item == journalReportName())
-        shiwakechou(item);
+        showJournalReport(item);
     else if (item == u8(kTrialBalance))
-        trialBalanceReport();
+        showTrialBalance();
     else if (item == u8(kMonthlyTrend))
-        monthlyTrendReport();
+        showMonthlyTrend();
     else if (item == u8(kBookCheck))
-        bookCheckReport();
+        showBookCheck();
     else
-        soukanjou(item);
+        showLedger(item);
 }
 
-ReportPeriod Form12::period() const { return periodFrame_.period(); }
+ReportPeriod ReportSettingsDialog::period() const { return periodFrame_.period(); }
 
-ReportOutput Form12::output() const {
-    if (Option4->isChecked()) return ReportOutput::Print;
-    if (Option5->isChecked()) return ReportOutput::Save;
-    return ReportOutput::Show;
+OutputChoice ReportSettingsDialog::outputChoice() const {
+    if (printOption->isChecked()) return OutputChoice::Print;
+    if (saveOption->isChecked()) return OutputChoice::Save;
+    return OutputChoice::Show;
 }
 
-void Form12::bringToFront() {
+void ReportSettingsDialog::bringToFront() {
     show();
     raise();
     activateWindow();
 }
 
-QWidget* Form12::resultOwner() const { return parentWidget(); }
+QWidget* ReportSettingsDialog::resultOwner() const { return parentWidget(); }
 
-void Form12::soukanjou(const QString& accountName) {
+template <class W>
+W* ReportSettingsDialog::resultWindow() {
+    return windows_.findOrMake<W>([this] { return new W(resultOwner()); });
+}
+
+void ReportSettingsDialog::showLedger(const QString& accountName) {
     const std::string name = accountName.toStdString();
     const Book& book = session_.book();
     QString shownPeriod;  // empty while nothing is listed
-    produce(period(),
-            {[&] {
-                 Form6* window = Form6::reuse(resultOwner());
-                 window->showPeriod(shownPeriod);
-                 return static_cast<ReportWindow*>(window);
-             },
-             Form6::current(),
-             [&](const PeriodRange& range) {
-                 shownPeriod = Form6::periodText(range);
-                 return ledger(book, name, range);
-             },
-             accountName});
+    produce(period(), {[&] {
+                           LedgerWindow* window = resultWindow<LedgerWindow>();
+                           window->showPeriod(shownPeriod);
+                           return static_cast<ReportWindow*>(window);
+                       },
+                       windows_.find<LedgerWindow>(),
+                       [&](const PeriodRange& range) {
+                           shownPeriod = LedgerWindow::periodText(range);
+                           return ledger(book, name, range);
+                       },
+                       accountName});
 }
 
-void Form12::PL(const QString& /*item*/) {
+void ReportSettingsDialog::showIncomeStatement(const QString& /*item*/) {
     const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(Form9::reuse(resultOwner())); },
-                       Form9::current(),
+    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<IncomeStatementWindow>()); },
+                       windows_.find<IncomeStatementWindow>(),
                        [&](const PeriodRange& range) { return incomeStatement(book, range); }, std::nullopt});
 }
 
-void Form12::BS(const QString& /*item*/) {
+void ReportSettingsDialog::showBalanceSheet(const QString& /*item*/) {
     // The balance sheet has an as-at date only: should 任意の期間 still be
     // selected (the list's text typed and run without leaving it), the sheet
     // stands at the to-date and the from-date plays no part.
     ReportPeriod asAt = period();
     if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
     const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(Form10::reuse(resultOwner())); },
-                   Form10::current(),
-                   [&](const PeriodRange& range) { return balanceSheet(book, range); }, std::nullopt});
+    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<BalanceSheetWindow>()); },
+                   windows_.find<BalanceSheetWindow>(), [&](const PeriodRange& range) { return balanceSheet(book, range); },
+                   std::nullopt});
 }
 
-void Form12::shiwakechou(const QString& /*item*/) {
+void ReportSettingsDialog::showJournalReport(const QString& /*item*/) {
     const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(JournalReportWindow::reuse(resultOwner())); },
-                       JournalReportWindow::current(),
+    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<JournalReportWindow>()); },
+                       windows_.find<JournalReportWindow>(),
                        [&](const PeriodRange& range) { return journalReport(book, range); }, std::nullopt});
 }
 
-void Form12::trialBalanceReport() {
+void ReportSettingsDialog::showTrialBalance() {
     // As at a date, as the balance sheet: 任意の期間 stands at its to-date.
     ReportPeriod asAt = period();
     if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
     const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(TrialBalanceWindow::reuse(resultOwner())); },
-                   TrialBalanceWindow::current(),
+    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<TrialBalanceWindow>()); },
+                   windows_.find<TrialBalanceWindow>(),
                    [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt});
 }
 
-void Form12::monthlyTrendReport() {
+void ReportSettingsDialog::showMonthlyTrend() {
     // Every month of the journal, whatever the period options say.
     const Book& book = session_.book();
-    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(MonthlyTrendWindow::reuse(resultOwner())); },
-                             MonthlyTrendWindow::current(),
+    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(resultWindow<MonthlyTrendWindow>()); },
+                             windows_.find<MonthlyTrendWindow>(),
                              [&](const PeriodRange&) -> ReportResult<ReportTable> {
                                  auto trend = monthlyTrend(book);
                                  if (auto* e = std::get_if<ReportError>(&trend)) return *e;
@@ -347,22 +339,22 @@ void Form12::monthlyTrendReport() {
                              std::nullopt});
 }
 
-void Form12::bookCheckReport() {
+void ReportSettingsDialog::showBookCheck() {
     // A book without entries is checked too: no period is looked at.
     const auto findings = checkBook(session_.book(), CheckOrder::Listed);
     ReportTable table = checkTable(findings);
     table.frameCaption = findings.empty() ? std::string(kNoProblemsMessage)
                                           : "問題が " + std::to_string(findings.size()) + " 件見つかりました。";
-    ReportWindow* window = BookCheckWindow::reuse(resultOwner());
+    ReportWindow* window = resultWindow<BookCheckWindow>();
     window->showTable(std::move(table));
-    switch (output()) {
-    case ReportOutput::Show: break;
-    case ReportOutput::Print: reportExporter().print(window->kind(), window->table(), window); break;
-    case ReportOutput::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
+    switch (outputChoice()) {
+    case OutputChoice::Show: break;
+    case OutputChoice::Print: reportExporter().print(window->kind(), window->table(), window); break;
+    case OutputChoice::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
     }
 }
 
-void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
+void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& run) {
     Messenger& m = messenger();
     const PeriodResult resolved = resolvePeriod(session_.book().journal, chosen);
     if (const auto* failure = std::get_if<PeriodFailure>(&resolved)) {
@@ -371,7 +363,7 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         case PeriodFailure::Kind::InvalidFromDate:
         case PeriodFailure::Kind::InvalidToDate:
             m.tell(this, text, MessageIcon::None);
-            (failure->kind == PeriodFailure::Kind::InvalidFromDate ? Text2 : Text1)
+            (failure->kind == PeriodFailure::Kind::InvalidFromDate ? fromDateEdit : toDateEdit)
                 ->setFocus(Qt::OtherFocusReason);
             return;
         case PeriodFailure::Kind::NoJournal:
@@ -390,11 +382,11 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         ReportWindow* window = run.reuseWindow();
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
-        window->placeBeside(this);
+        window->placeBeside(this, windows_);
         if (failure->kind == PeriodFailure::Kind::FromAfterTo) {
             m.tell(window, text, MessageIcon::None);
             bringToFront();
-            Text2->setFocus(Qt::OtherFocusReason);
+            fromDateEdit->setFocus(Qt::OtherFocusReason);
         } else {
             m.tell(window, text, MessageIcon::Error);
         }
@@ -408,16 +400,16 @@ void Form12::produce(const ReportPeriod& chosen, const ReportRun& run) {
         // partial rows.
         if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
         window->showEmpty();
-        window->placeBeside(this);
+        window->placeBeside(this, windows_);
         m.tell(window, qs(error->message), MessageIcon::Error);
         return;
     }
     window->showTable(std::move(std::get<ReportTable>(result)));
-    window->placeBeside(this);
-    switch (output()) {
-    case ReportOutput::Show: break;
-    case ReportOutput::Print: reportExporter().print(window->kind(), window->table(), window); break;
-    case ReportOutput::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
+    window->placeBeside(this, windows_);
+    switch (outputChoice()) {
+    case OutputChoice::Show: break;
+    case OutputChoice::Print: reportExporter().print(window->kind(), window->table(), window); break;
+    case OutputChoice::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
     }
 }
 

@@ -1,4 +1,4 @@
-// Form12, "表示・印刷設定": the one entry to the reports; it picks the
+// "表示・印刷設定": the one entry to the reports; it picks the
 // target, the period and the output, and runs the chosen report.
 #pragma once
 
@@ -24,55 +24,52 @@ namespace morivane {
 
 class BookSession;
 class ReportWindow;
+class WindowRegistry;
 
-enum class ReportOutput { Show, Print, Save };
+enum class OutputChoice { Show, Print, Save };
 
-class Form12 : public QDialog {
+class ReportSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Form12(BookSession& session, QWidget* owner = nullptr);
-    ~Form12() override;
-
-    // The menu command: opens the dialog, or brings the open one to the front.
-    static Form12* openOrRaise(BookSession& session, QWidget* owner);
-    // The open dialog; nullptr when there is none.
-    static Form12* current();
+    // The result windows are kept in the registry, one of each report.
+    ReportSettingsDialog(BookSession& session, WindowRegistry& windows, QWidget* owner = nullptr);
+    ~ReportSettingsDialog() override;
 
     // The report procedures the run button calls; each reads the period and
     // output options as they stand when it runs.
-    void soukanjou(const QString& accountName);
-    void PL(const QString& item);
-    void BS(const QString& item);
-    void shiwakechou(const QString& item);
+    void showLedger(const QString& accountName);
+    void showIncomeStatement(const QString& item);
+    void showBalanceSheet(const QString& item);
+    void showJournalReport(const QString& item);
     // The closing reports: the trial balance as at the period's end, the
     // monthly trend over the whole journal, the check of the book as listed.
-    void trialBalanceReport();
-    void monthlyTrendReport();
-    void bookCheckReport();
+    void showTrialBalance();
+    void showMonthlyTrend();
+    void showBookCheck();
 
     ReportPeriod period() const;
-    ReportOutput output() const;
+    OutputChoice outputChoice() const;
     void bringToFront();
 
-    QGroupBox* Frame3;
-    QRadioButton* Option1;  // 勘定科目
-    QRadioButton* Option2;  // 財務諸表
-    QLabel* Label9;
-    QComboBox* Combo4;
-    QGroupBox* Frame1;
-    QRadioButton* Option3;  // 表示
-    QRadioButton* Option4;  // 印刷
-    QRadioButton* Option5;  // 保存
-    QGroupBox* Frame5;
-    QRadioButton* Option8;  // すべて
-    QRadioButton* Option7;  // 任意の期間
-    QRadioButton* Option9;  // 期首から任意の日まで
-    QLineEdit* Text2;       // from
-    QLineEdit* Text1;       // to
-    QLabel* Label3;
-    QLabel* Label4;
-    QPushButton* Command2;  // run
-    QPushButton* Command1;  // cancel
+    QGroupBox* targetGroup;
+    QRadioButton* accountOption;
+    QRadioButton* statementOption;
+    QLabel* itemLabel;
+    QComboBox* itemBox;
+    QGroupBox* outputGroup;
+    QRadioButton* showOption;
+    QRadioButton* printOption;
+    QRadioButton* saveOption;
+    QGroupBox* periodGroup;
+    QRadioButton* allOption;
+    QRadioButton* anyPeriodOption;
+    QRadioButton* fromStartOption;
+    QLineEdit* fromDateEdit;
+    QLineEdit* toDateEdit;
+    QLabel* noAccrualsLabel;
+    QLabel* adviceLabel;
+    QPushButton* runButton;
+    QPushButton* cancelButton;
 
 private:
     void buildControls();
@@ -105,8 +102,12 @@ private:
     // Where the result windows live: beside the dialog, not inside it, so
     // they outlast it.
     QWidget* resultOwner() const;
+    // The report's window left open or hidden by an earlier run, else a new one.
+    template <class W>
+    W* resultWindow();
 
     BookSession& session_;
+    WindowRegistry& windows_;
     QMetaObject::Connection focusWatch_;
     QPointer<QWidget> currentControl_;  // the control of the dialog that has, or last had, the focus
     bool refocusing_ = false;

@@ -13,6 +13,7 @@
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/reports/report_table_model.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/window_registry.h"
 
 namespace morivane {
 
@@ -27,25 +28,25 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
 
     const int margin = twips(120), buttonWidth = twips(1800), buttonHeight = twips(450);
     const int buttonsTop = height - margin - buttonHeight;
-    Frame1 = new QGroupBox(this);
-    Frame1->setGeometry(margin, margin, width - 2 * margin, buttonsTop - 2 * margin);
+    tableGroup = new QGroupBox(this);
+    tableGroup->setGeometry(margin, margin, width - 2 * margin, buttonsTop - 2 * margin);
 
-    ListView1 = new QTableView(Frame1);
-    ListView1->setGeometry(margin, twips(300), Frame1->width() - 2 * margin,
-                           Frame1->height() - twips(300) - margin);
-    ListView1->setModel(model_);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setShowGrid(false);
-    ListView1->setWordWrap(false);
-    ListView1->setCornerButtonEnabled(false);
+    tableView = new QTableView(tableGroup);
+    tableView->setGeometry(margin, twips(300), tableGroup->width() - 2 * margin,
+                           tableGroup->height() - twips(300) - margin);
+    tableView->setModel(model_);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->setShowGrid(false);
+    tableView->setWordWrap(false);
+    tableView->setCornerButtonEnabled(false);
     // Fixed row heights: the view never measures its rows, however many there are.
-    QHeaderView* rows = ListView1->verticalHeader();
+    QHeaderView* rows = tableView->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(ListView1->fontMetrics().height() + 4);
-    QHeaderView* header = ListView1->horizontalHeader();
+    rows->setDefaultSectionSize(tableView->fontMetrics().height() + 4);
+    QHeaderView* header = tableView->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
     header->setHighlightSections(false);
@@ -59,18 +60,17 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
         b->setGeometry(left, buttonsTop, buttonWidth, buttonHeight);
         return b;
     };
-    Command2 = button("Excelで印刷(&P)", "Command2", 2);
-    Command3 = button("Excelで保存(&S)", "Command3", 1);
-    Command1 = button("閉じる(&C)", "Command1", 0);
-    Command1->setDefault(true);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    printButton = button("Excelで印刷(&P)", "printButton", 2);
+    saveButton = button("Excelで保存(&S)", "saveButton", 1);
+    closeButton = button("閉じる(&C)", "closeButton", 0);
+    closeButton->setDefault(true);
+    tableGroup->setObjectName(QStringLiteral("tableGroup"));
+    tableView->setObjectName(QStringLiteral("tableView"));
 
     // Esc rejects the window, which closes and unloads it like 閉じる.
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Command2, &QPushButton::clicked, this,
-            [this] { reportExporter().print(kind_, model_->table(), this); });
-    connect(Command3, &QPushButton::clicked, this,
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton, &QPushButton::clicked, this, [this] { reportExporter().print(kind_, model_->table(), this); });
+    connect(saveButton, &QPushButton::clicked, this,
             [this] { reportExporter().chooseFile(kind_, model_->table(), this); });
 
     model_->clearRows(columns_);
@@ -79,7 +79,7 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
 }
 
 void ReportWindow::showTable(ReportTable table) {
-    Frame1->setTitle(QString::fromStdString(table.frameCaption));
+    tableGroup->setTitle(QString::fromStdString(table.frameCaption));
     model_->setTable(std::move(table));
     applyColumnWidths();
     tableShown(model_->table());
@@ -92,7 +92,7 @@ void ReportWindow::showEmpty() {
     bringToFront();
 }
 
-void ReportWindow::setFrameCaption(const QString& caption) { Frame1->setTitle(caption); }
+void ReportWindow::setFrameCaption(const QString& caption) { tableGroup->setTitle(caption); }
 
 QPoint resultWindowPosition(const QRect& anchor, const QSize& size, const QRect& available,
                             std::optional<QPoint> cascadeFrom) {
@@ -114,20 +114,16 @@ QPoint resultWindowPosition(const QRect& anchor, const QSize& size, const QRect&
     return p;
 }
 
-namespace {
-QPointer<ReportWindow> lastPlaced;
-}
-
-void ReportWindow::placeBeside(const QWidget* anchor) {
+void ReportWindow::placeBeside(const QWidget* anchor, WindowRegistry& windows) {
     if (placed_ || !anchor) return;
     placed_ = true;
     const QScreen* screen = anchor->screen();
     if (!screen) return;
     std::optional<QPoint> cascadeFrom;
-    if (lastPlaced && lastPlaced != this && lastPlaced->isVisible()) cascadeFrom = lastPlaced->pos();
+    if (const QWidget* last = windows.lastPlaced(); last && last != this) cascadeFrom = last->pos();
     move(resultWindowPosition(anchor->frameGeometry(), frameGeometry().size(), screen->availableGeometry(),
                               cascadeFrom));
-    lastPlaced = this;
+    windows.setLastPlaced(this);
 }
 
 const ReportTable& ReportWindow::table() const { return model_->table(); }
@@ -156,10 +152,10 @@ int widthUnits(const std::string& utf8) {
 }  // namespace
 
 void ReportWindow::applyColumnWidths() {
-    QHeaderView* header = ListView1->horizontalHeader();
+    QHeaderView* header = tableView->horizontalHeader();
     const ReportTable& table = model_->table();
-    const QFontMetrics metrics = ListView1->fontMetrics();
-    const int padding = 2 * ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 8;
+    const QFontMetrics metrics = tableView->fontMetrics();
+    const int padding = 2 * tableView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tableView) + 8;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         // The report's own width, or wider where a text would be cut.
         int units = 0;

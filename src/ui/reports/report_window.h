@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QDialog>
-#include <QPointer>
 
 #include "reports/report_table.h"
 #include "ui/output/report_export_hook.h"
@@ -18,6 +17,7 @@ class QTableView;
 namespace morivane {
 
 class ReportTableModel;
+class WindowRegistry;
 
 // Where a result window of the frame size goes the first time it is shown:
 // beside the anchor (the report settings dialog), on its right or else its
@@ -37,30 +37,23 @@ public:
     void showEmpty();
     void setFrameCaption(const QString& caption);
     // The first time it is shown only: places the window beside the anchor, or
-    // cascading from a result window placed earlier that is still shown.
-    void placeBeside(const QWidget* anchor);
+    // cascading from the result window placed last, while that is shown.
+    void placeBeside(const QWidget* anchor, WindowRegistry& windows);
     // The rows as listed, for the spreadsheet output.
     const ReportTable& table() const;
     ReportKind kind() const { return kind_; }
 
-    QGroupBox* Frame1;
-    QTableView* ListView1;
-    QPushButton* Command2;  // Excelで印刷
-    QPushButton* Command3;  // Excelで保存
-    QPushButton* Command1;  // 閉じる
+    QGroupBox* tableGroup;
+    QTableView* tableView;
+    QPushButton* printButton;
+    QPushButton* saveButton;
+    QPushButton* closeButton;
 
 protected:
     // The window's size in twips; the frame fills it above a row of buttons
     // at the bottom right.
     ReportWindow(ReportKind kind, const QString& caption, int widthTwips, int heightTwips,
                  std::vector<ReportColumn> columns, QWidget* owner);
-
-    // The window left open or hidden by an earlier run, else a new one.
-    template <class W>
-    static W* reuse(QPointer<W>& slot, QWidget* owner) {
-        if (!slot) slot = new W(owner);
-        return slot;
-    }
 
     // After a table is listed: what a report's own window adds to it.
     virtual void tableShown(const ReportTable&) {}

@@ -8,10 +8,6 @@
 
 namespace morivane {
 
-namespace {
-QPointer<TrialBalanceWindow> loaded;
-}
-
 TrialBalanceWindow::TrialBalanceWindow(QWidget* owner)
     : ReportWindow(ReportKind::TrialBalance, QString::fromUtf8("合計残高試算表"), 9780, 8580,
                    trialBalanceColumns(), owner) {
@@ -24,14 +20,10 @@ TrialBalanceWindow::TrialBalanceWindow(QWidget* owner)
     differenceNote->setWordWrap(true);
     differenceNote->setStyleSheet(QStringLiteral("color: red;"));
     const int margin = twips(120);
-    differenceNote->setGeometry(margin, Command1->y() - twips(60), Command2->x() - 2 * margin,
-                                Command1->height() + twips(120));
+    differenceNote->setGeometry(margin, closeButton->y() - twips(60), printButton->x() - 2 * margin,
+                                closeButton->height() + twips(120));
     differenceNote->hide();
 }
-
-TrialBalanceWindow* TrialBalanceWindow::reuse(QWidget* owner) { return ReportWindow::reuse(loaded, owner); }
-
-TrialBalanceWindow* TrialBalanceWindow::current() { return loaded; }
 
 void TrialBalanceWindow::tableShown(const ReportTable& table) {
     const bool differs = !table.rows.empty() && isTrialBalanceDifference(table.rows.back());

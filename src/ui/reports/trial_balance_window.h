@@ -12,8 +12,6 @@ class TrialBalanceWindow : public ReportWindow {
     Q_OBJECT
 public:
     explicit TrialBalanceWindow(QWidget* owner = nullptr);
-    static TrialBalanceWindow* reuse(QWidget* owner);
-    static TrialBalanceWindow* current();
 
     QLabel* differenceNote;  // shown only with a 貸借差額 line
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "export/kept_engine.h"
@@ -24,6 +26,16 @@ struct KeptEngine : ::testing::Test {
 
     void save(const EngineFactory& engine, const std::string& name) {
         saveReport(ReportKind::IncomeStatement, {pl, info}, folder.path / name, engine);
+    }
+    // True once the child has ended, all its threads (it stays ours to reap).
+    static bool awaitDeath(pid_t pid) {
+        for (int i = 0; i < 100; ++i) {
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
     }
     // The engine's process once the keeper has one (the start runs in the background).
     static pid_t awaitEngine(const EngineKeeper& keeper) {
@@ -49,23 +61,19 @@ TEST_F(KeptEngine, WarmedUpEngineServesTheOutputsWhileKept) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"一.xls", "二.xls"}));
 }
 
-TEST_F(KeptEngine, DeadEngineIsReplacedAndAnIdleOneEndsAfterItsTime) {
+TEST_F(KeptEngine, EngineThatDiedWhileIdleIsReplacedAndAnIdleOneEndsAfterItsTime) {
     EngineKeeper keeper(2s);
     save(keeper.factory(), "一.xls");  // no warm-up: the output starts it
     const pid_t first = keeper.processId();
     ASSERT_NE(first, 0);
     ::kill(first, SIGKILL);
-    const std::string lost = "表計算エンジンが途中で終了したため、出力を完了できませんでした。";
-    std::string message;
-    try {
-        save(keeper.factory(), "失敗.xls");
-    } catch (const SpreadsheetError& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, lost);
-    EXPECT_EQ(keeper.processId(), 0) << "a dead engine is not kept";
+    ASSERT_TRUE(awaitDeath(first));
+    // The next output does not fail: it gets a fresh engine.
     save(keeper.factory(), "二.xls");
-    EXPECT_NE(keeper.processId(), first);
+    const pid_t second = keeper.processId();
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(officesOfThisProcess(), 1);
     for (int i = 0; i < 200 && officesOfThisProcess() != 0; ++i) std::this_thread::sleep_for(100ms);
     EXPECT_EQ(keeper.processId(), 0);
     EXPECT_EQ(officesOfThisProcess(), 0) << "ended once idle for its time";
