@@ -2,7 +2,9 @@
 // file (target at most 1 s), adding one entry from pressing 追加 to the
 // journal list repainted (target at most 5 ms, also with a search on, and
 // while the recovery copy of the book is taken and written), and a
-// search from a typed condition to the list repainted (target at most 50 ms).
+// search from a typed condition to the list repainted (target at most 50 ms),
+// and an account given a new name and code with the 4,000 entries naming it
+// following, to the list repainted (target at most 200 ms).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -203,5 +206,32 @@ void BM_RecoverySnapshotOf100kBook(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecoverySnapshotOf100kBook)->Unit(benchmark::kMillisecond);
+
+// The chart handed back with one account renamed and re-coded: the entries
+// that name it take the name and the entries it debits new keys and places,
+// as one step, to the list repainted; the step is undone between iterations.
+void BM_RenameAccountUsedBy100kJournal(benchmark::State& state) {
+    QTemporaryDir working;
+    BookSession session;
+    MainWindow window(session, working.path());
+    session.replaceBook(longBook(100000));
+    window.show();
+    AccountList renamed = session.book().accounts;
+    Account changed = renamed.at(3);
+    changed.name = "改名した勘定科目";
+    changed.code = "9900";
+    renamed.replace(renamed.idAt(3), changed);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        session.setAccounts(renamed);
+        window.journalView->viewport()->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (session.book().journal.at(session.book().journal.size() - 1).debitAccount != changed.name)
+            state.SkipWithError("the entries did not follow the account");
+        session.undoStack()->undo();
+    }
+}
+BENCHMARK(BM_RenameAccountUsedBy100kJournal)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace

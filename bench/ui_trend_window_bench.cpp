@@ -66,7 +66,7 @@ void BM_TrendWindowWithChartPainted(benchmark::State& state) {
     int months = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        dialog.showMonthlyTrend();
+        dialog.showReport(ReportKind::MonthlyTrend, QString());
         MonthlyTrendWindow* window = windows.find<MonthlyTrendWindow>();
         if (!window) {
             state.SkipWithError("no trend window");

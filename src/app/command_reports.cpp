@@ -9,10 +9,8 @@
 #include "app/command_options.h"
 #include "app/command_report_text.h"
 #include "reports/balance_query.h"
-#include "reports/balance_sheet.h"
-#include "reports/income_statement.h"
 #include "reports/journal_report.h"
-#include "reports/ledger.h"
+#include "reports/report_catalogue.h"
 #include "reports/report_period.h"
 
 namespace morivane::cli {
@@ -30,7 +28,7 @@ int runBalance(Args args, Streams io) {
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = *std::get<HeldBook>(read);
     const std::string& name = o->operands[1];
-    if (!inChart(book, name)) return fail(io, name + "は勘定科目のリストにありません。");
+    if (!inChart(book, name)) return fail(io, notListedMessage(name));
     const auto day = Date::parse(o->operands[2]);
     if (!day) return fail(io, kInvalidDateMessage);
     const auto balance = balanceAt(book, name, *day);
@@ -38,59 +36,48 @@ int runBalance(Args args, Streams io) {
     return writeOutput(io, std::get<Amount>(balance).format() + "\n");
 }
 
-int runLedger(Args args, Streams io) {
-    const auto o = parseCommandOptions(args, {.operands = 2});
-    if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
-    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = *std::get<HeldBook>(read);
-    const std::string& name = o->operands[1];
-    if (!inChart(book, name)) return fail(io, name + "はリストにありません。");
-    const auto range = resolvePeriod(book.journal, o->period());
-    if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliverReport(ReportKind::Ledger, ledger(book, name, std::get<PeriodRange>(range)), book, *o, io);
-}
-
 namespace {
 
-// pl and bs: the book, its period, then the statement over it.
-int runStatement(Args args, Streams io, bool acceptsFrom, ReportKind kind,
-                 ReportResult<ReportTable> (*statement)(const Book&, const PeriodRange&)) {
-    const auto o = parseCommandOptions(args, {.operands = 1, .from = acceptsFrom});
-    if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
-    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = *std::get<HeldBook>(read);
-    const auto range = resolvePeriod(book.journal, o->period());
-    if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
-    return deliverReport(kind, statement(book, std::get<PeriodRange>(range)), book, *o, io);
-}
-
-}  // namespace
-
-int runPl(Args args, Streams io) { return runStatement(args, io, true, ReportKind::IncomeStatement, incomeStatement); }
-
-int runBs(Args args, Streams io) { return runStatement(args, io, false, ReportKind::BalanceSheet, balanceSheet); }
-
-int runJournal(Args args, Streams io) {
-    const auto o = parseCommandOptions(args, {.operands = 1});
-    if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
-    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = *std::get<HeldBook>(read);
-    const auto resolved = resolvePeriod(book.journal, o->period());
-    if (const auto* f = std::get_if<PeriodFailure>(&resolved)) return fail(io, f->message);
-    const PeriodRange& range = std::get<PeriodRange>(resolved);
-    if (o->saveTo || o->print) return deliverReport(ReportKind::Journal, journalReport(book, range), book, *o, io);
-    // The text goes out row by row as it is made, after every amount is known
-    // to add up: a failure prints nothing but its message.
+// The journal's text goes out row by row as it is made, once every amount is
+// known to add up: a failure prints nothing but its message.
+int writeJournalText(const Book& book, const PeriodRange& range, bool csv, Streams io) {
     const auto sums = journalSums(book, range);
     if (const auto* e = std::get_if<ReportError>(&sums)) return fail(io, e->message);
-    ReportTextWriter writer(io, o->csv);
+    ReportTextWriter writer(io, csv);
     writer.caption(journalReportCaption(book, range));
     forEachJournalReportRow(book, range, std::get<JournalSums>(sums),
                             [&](const JournalRowTexts& texts) { writer.row(texts, texts.size()); });
     return writer.finish();
 }
+
+// A report of the catalogue: the book, the account for an account's report,
+// the period as the report reads it (a report at a date takes no --from),
+// then the report where the options say.
+int runCatalogueReport(Args args, Streams io, ReportKind kind) {
+    const ReportEntry& entry = reportEntry(kind);
+    const auto o = parseCommandOptions(
+        args, {.operands = entry.ofAccount ? 2u : 1u, .from = takesFromDate(entry), .to = takesToDate(entry)});
+    if (!o) return usage(io);
+    auto read = readBook(o->operands[0]);
+    if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
+    const Book& book = *std::get<HeldBook>(read);
+    const std::string account = entry.ofAccount ? o->operands[1] : std::string();
+    if (entry.ofAccount && !inChart(book, account)) return fail(io, notListedMessage(account));
+    const auto range = resolvePeriod(book.journal, periodFor(entry, o->period()));
+    if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
+    if (kind == ReportKind::Journal && !o->saveTo && !o->print)
+        return writeJournalText(book, std::get<PeriodRange>(range), o->csv, io);
+    return deliverReport(kind, entry.compute({book, &std::get<PeriodRange>(range), account}), book, *o, io);
+}
+
+}  // namespace
+
+int runLedger(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::Ledger); }
+
+int runPl(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::IncomeStatement); }
+
+int runBs(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::BalanceSheet); }
+
+int runJournal(Args args, Streams io) { return runCatalogueReport(args, io, ReportKind::Journal); }
 
 }  // namespace morivane::cli

@@ -138,6 +138,26 @@ public:
         slots_ = std::move(fresh);
     }
 
+    // Replaces the rows change() gives a new content for (nullopt keeps a
+    // row), keeping every identity; rows whose key changed take their places
+    // by key again, all at once in n log n. Returns how many rows changed.
+    template <class Change>
+    std::size_t rewrite(Change&& change) {
+        std::size_t changed = 0;
+        bool keysChanged = false;
+        for (Slot& s : slots_) {
+            std::optional<Row> row = change(*s.row);
+            if (!row) continue;
+            ++changed;
+            keysChanged = keysChanged || (*row).*Key != (*s.row).*Key;
+            s.row = std::make_shared<const Row>(std::move(*row));
+        }
+        if (keysChanged)
+            std::stable_sort(slots_.begin(), slots_.end(),
+                             [](const Slot& a, const Slot& b) { return (*a.row).*Key < (*b.row).*Key; });
+        return changed;
+    }
+
     std::vector<Row> rows() const {
         std::vector<Row> out;
         out.reserve(slots_.size());

@@ -201,7 +201,7 @@ TEST_P(ReportCliMessages, GoToStandardErrorAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportCliMessages,
     ::testing::Values(
-        MessageCase{"balance: the name first", {"balance", "BOOK", "現金 ", "x"}, "現金 は勘定科目のリストにありません。"},
+        MessageCase{"balance: the name first", {"balance", "BOOK", "現金 ", "x"}, "現金 はリストにありません。"},
         MessageCase{"balance: then the date", {"balance", "BOOK", "現金", "2004/02/30"}, "正しい日付を入力してください。"},
         MessageCase{"balance: half-width digits only", {"balance", "BOOK", "現金", "２００４/4/15"}, "正しい日付を入力してください。"},
         MessageCase{"balance: an era date outside its era", {"balance", "BOOK", "現金", "H31/5/1"}, "正しい日付を入力してください。"},

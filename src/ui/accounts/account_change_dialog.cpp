@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "model/account_change.h"
 #include "model/account_checks.h"
 #include "model/classification.h"
 #include "ui/accounts/account_editor.h"
+#include "ui/books/book_session.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/accounts/classification_fields.h"
 #include "ui/widgets/fixed_dialog.h"
@@ -116,10 +118,24 @@ void AccountChangeDialog::changeClicked() {
                          MessageIcon::None);
         return;
     }
+    if (!entriesMayFollow(checked.account)) return;
     if (!editor_.replaceAccount(row_, checked.account))
         messenger().tell(this, QStringLiteral("この勘定科目は一覧から削除されているため変更できません。"),
                          MessageIcon::Error);
     close();
+}
+
+bool AccountChangeDialog::entriesMayFollow(const Account& changed) {
+    // The entries name the account as the book knows it; they take the new
+    // name when the editor hands its chart back.
+    const Book& book = editor_.session().book();
+    const Account* known = book.accounts.find(row_);
+    if (!known || known->name == changed.name) return true;
+    const std::size_t entries = entriesUsing(book.journal, book.accounts, row_);
+    if (entries == 0) return true;
+    return messenger().ask(
+        this, QStringLiteral("この勘定科目を使っている仕訳 %1 件の科目名も変更します。よろしいですか？").arg(entries),
+        MessageIcon::Question, true);
 }
 
 void AccountChangeDialog::closeEvent(QCloseEvent* event) { event->accept(); }

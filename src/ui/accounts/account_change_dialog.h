@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "model/book_rows.h"
 #include "model/keyed_list.h"
 
 class QComboBox;
@@ -47,6 +48,9 @@ protected:
 
 private:
     void changeClicked();
+    // With a new name for an account entries use: asks whether they take it
+    // too; false on No, and nothing changes.
+    bool entriesMayFollow(const Account& changed);
 
     AccountEditor& editor_;
     RowId row_;

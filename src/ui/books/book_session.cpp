@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 
+#include "model/account_change.h"
 #include "ui/journal/journal_table_model.h"
 
 namespace morivane {
@@ -83,6 +84,27 @@ struct BookSteps {
     };
     using SetInfo = SetPart<BookInfo, &Book::info, &BookSession::infoChanged>;
     using SetAccounts = SetPart<AccountList, &Book::accounts, &BookSession::accountsChanged>;
+
+    // The chart with the journal that follows it, both ways at once. The
+    // journals are snapshots that share their rows.
+    class SetChartAndJournal : public QUndoCommand {
+    public:
+        SetChartAndJournal(BookSession& s, AccountList accounts, JournalList journal, const QString& name)
+            : QUndoCommand(name), s_(s), accountsBefore_(s.book_.accounts), accountsAfter_(std::move(accounts)),
+              journalBefore_(s.book_.journal), journalAfter_(std::move(journal)) {}
+        void redo() override { set(accountsAfter_, journalAfter_); }
+        void undo() override { set(accountsBefore_, journalBefore_); }
+
+    private:
+        void set(const AccountList& accounts, const JournalList& journal) {
+            s_.book_.accounts = accounts;
+            s_.journalModel_->resetWith([&] { s_.book_.journal = journal; });
+            emit s_.accountsChanged();
+        }
+        BookSession& s_;
+        AccountList accountsBefore_, accountsAfter_;
+        JournalList journalBefore_, journalAfter_;
+    };
 };
 
 BookSession::BookSession(QObject* parent)
@@ -127,7 +149,13 @@ void BookSession::setAccounts(AccountList accounts) {
         book_.accounts = std::move(accounts);
         return;
     }
-    undo_->push(new BookSteps::SetAccounts(*this, std::move(accounts), QStringLiteral("勘定科目の変更")));
+    const QString step = QStringLiteral("勘定科目の変更");
+    // Renamed accounts carry their entries, new codes give them new keys.
+    if (auto followed = journalFollowingChart(book_.journal, book_.accounts, accounts)) {
+        undo_->push(new BookSteps::SetChartAndJournal(*this, std::move(accounts), std::move(followed->journal), step));
+        return;
+    }
+    undo_->push(new BookSteps::SetAccounts(*this, std::move(accounts), step));
 }
 
 void BookSession::setPath(std::string path) {

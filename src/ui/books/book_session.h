@@ -34,6 +34,8 @@ public:
     // to undo, nothing unsaved.
     void replaceBook(Book book);
     void setInfo(BookInfo info);
+    // The entries follow the accounts changed (matched by identity): a new
+    // name is carried into them, a new code into their sort keys; one step.
     void setAccounts(AccountList accounts);
     void setPath(std::string path);
 

@@ -59,6 +59,8 @@ QString LedgerWindow::periodText(const PeriodRange& range) {
     return QStringLiteral("期間：%1～%2").arg(from, QString::fromStdString(range.endDate.slashed()));
 }
 
-void LedgerWindow::showPeriod(const QString& text) { periodLabel->setText(text); }
+void LedgerWindow::periodTaken(const PeriodRange* range) {
+    periodLabel->setText(range ? periodText(*range) : QString());
+}
 
 }  // namespace morivane

@@ -16,8 +16,8 @@ public:
     // "期間：2004/04/01～2004/04/30": the from-date of 任意の期間 (期首 for the
     // other periods) and the last day taken.
     static QString periodText(const PeriodRange& range);
-    // Shows the period beside the buttons; empty hides it.
-    void showPeriod(const QString& text);
+    // Shows the period beside the buttons; none hides it.
+    void periodTaken(const PeriodRange* range) override;
 
     QLabel* periodLabel;
 };

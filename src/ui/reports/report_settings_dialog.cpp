@@ -10,24 +10,13 @@
 #include <QRadioButton>
 
 #include "model/date.h"
-#include "reports/balance_sheet.h"
-#include "reports/book_check.h"
-#include "reports/income_statement.h"
-#include "reports/journal_report.h"
-#include "reports/ledger.h"
-#include "reports/monthly_trend.h"
-#include "reports/trial_balance.h"
-#include "ui/reports/balance_sheet_window.h"
-#include "ui/reports/book_check_window.h"
-#include "ui/reports/monthly_trend_window.h"
-#include "ui/reports/trial_balance_window.h"
+#include "reports/report_catalogue.h"
 #include "ui/books/book_session.h"
-#include "ui/widgets/fixed_dialog.h"
-#include "ui/reports/income_statement_window.h"
-#include "ui/reports/journal_report_window.h"
-#include "ui/reports/ledger_window.h"
-#include "ui/widgets/messenger.h"
 #include "ui/output/report_export_hook.h"
+#include "ui/reports/report_window.h"
+#include "ui/reports/result_windows.h"
+#include "ui/widgets/fixed_dialog.h"
+#include "ui/widgets/messenger.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/window_registry.h"
 
@@ -36,14 +25,13 @@ namespace morivane {
 namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const char* const kIncomeStatement = "損益計算書";
-const char* const kBalanceSheet = "貸借対照表";
-QString journalReportName() { return qs(std::string(kJournalReportName)); }
-const char* const kTrialBalance = "合計残高試算表";
-const char* const kMonthlyTrend = "月次推移";
-const char* const kBookCheck = "帳簿の点検";
+const ReportEntry& accountReport() {
+    for (const ReportEntry& e : reportCatalogue())
+        if (e.ofAccount) return e;
+    return reportEntry(ReportKind::Ledger);
+}
 
 }  // namespace
 
@@ -145,29 +133,38 @@ void ReportSettingsDialog::load() {
     fromDateEdit->setEnabled(false);
 }
 
+// Each item carries the kind of its report: an account's name stands for its
+// ledger whatever the name, a statement's caption for the statement.
 void ReportSettingsDialog::fillAccounts() {
-    QStringList names;
-    const AccountList& accounts = session_.book().accounts;
-    names.reserve(static_cast<qsizetype>(accounts.size()));
-    for (const Account& a : accounts) names.push_back(qs(a.name));
+    const QVariant kind = static_cast<int>(accountReport().kind);
     itemBox->clear();
-    itemBox->addItems(names);
-    itemBox->setCurrentIndex(names.isEmpty() ? -1 : 0);
-    if (names.isEmpty()) itemBox->setEditText(QString());
+    for (const Account& a : session_.book().accounts) itemBox->addItem(qs(a.name), kind);
+    itemBox->setCurrentIndex(itemBox->count() == 0 ? -1 : 0);
+    if (itemBox->count() == 0) itemBox->setEditText(QString());
 }
 
 void ReportSettingsDialog::fillStatements() {
     itemBox->clear();
-    itemBox->addItems({u8(kIncomeStatement), u8(kBalanceSheet), journalReportName(), u8(kTrialBalance),
-                       u8(kMonthlyTrend), u8(kBookCheck)});
+    for (const ReportEntry& e : reportCatalogue())
+        if (!e.ofAccount) itemBox->addItem(qs(e.caption), static_cast<int>(e.kind));
     itemBox->setCurrentIndex(0);
+}
+
+const ReportEntry* ReportSettingsDialog::reportOf(const QString& text, int* row) const {
+    for (int i = 0; i < itemBox->count(); ++i) {
+        if (itemBox->itemText(i) != text) continue;
+        if (row) *row = i;
+        return &reportEntry(static_cast<ReportKind>(itemBox->itemData(i).toInt()));
+    }
+    return nullptr;
 }
 
 void ReportSettingsDialog::applyPeriodOption() { periodFrame_.applyOption(); }
 
 void ReportSettingsDialog::applyItemRule() {
-    // The balance sheet has an as-at date only; it takes no from-date.
-    if (itemBox->currentText() == u8(kBalanceSheet) || itemBox->currentText() == u8(kTrialBalance)) {
+    // A report at a date takes no from-date.
+    const ReportEntry* entry = reportOf(itemBox->currentText());
+    if (entry && !takesFromDate(*entry) && takesToDate(*entry)) {
         anyPeriodOption->setEnabled(false);
         if (anyPeriodOption->isChecked()) allOption->setChecked(true);
     } else {
@@ -177,7 +174,7 @@ void ReportSettingsDialog::applyItemRule() {
 
 bool ReportSettingsDialog::checkDateBox(QLineEdit* box) {
     if (Date::parse(box->text().toStdString())) return true;
-    messenger().tell(this, qs(std::string(kInvalidDateMessage)), MessageIcon::None);
+    messenger().tell(this, qs(kInvalidDateMessage), MessageIcon::None);
     // The box is the current control again, also while the dialog waits to
     // be active after the message.
     currentControl_ = box;
@@ -220,36 +217,23 @@ void ReportSettingsDialog::focusMoved(QWidget* from, QWidget* /*to*/) {
 
 void ReportSettingsDialog::run() {
     const QString item = itemBox->currentText();
-    int found = -1;
-    for (int i = 0; i < itemBox->count() && found < 0; ++i)
-        if (itemBox->itemText(i) == item) found = i;
-    if (found < 0) {
+    int row = -1;
+    const ReportEntry* entry = reportOf(item, &row);
+    if (!entry) {
         itemBox->setEditText(QString());
-        messenger().tell(this, item + u8("はリストにありません。"), MessageIcon::Error);
+        messenger().tell(this, QString::fromStdString(notListedMessage(item.toStdString())), MessageIcon::Error);
         return;
     }
-    itemBox->setCurrentIndex(found);
+    itemBox->setCurrentIndex(row);
     itemBox->setEditText(item);
 
     // A report never runs with a period date that is not a date.
     if (anyPeriodOption->isChecked() && (!checkDateBox(fromDateEdit) || !checkDateBox(toDateEdit))) return;
     if (fromStartOption->isChecked() && !checkDateBox(toDateEdit)) return;
 
-    // The text alone decides; the target options play no part.
-    if (item == u8(kIncomeStatement))
-        showIncomeStatement(item);
-    else if (item == u8(kBalanceSheet))
-        showBalanceSheet(item);
-    else if (item == journalReportName())
-        showJournalReport(item);
-    else if (item == u8(kTrialBalance))
-        showTrialBalance();
-    else if (item == u8(kMonthlyTrend))
-        showMonthlyTrend();
-    else if (item == u8(kBookCheck))
-        showBookCheck();
-    else
-        showLedger(item);
+    // The item's kind decides, not its text: an account named like a
+    // statement still gets its ledger.
+    showReport(entry->kind, item);
 }
 
 ReportPeriod ReportSettingsDialog::period() const { return periodFrame_.period(); }
@@ -268,144 +252,71 @@ void ReportSettingsDialog::bringToFront() {
 
 QWidget* ReportSettingsDialog::resultOwner() const { return parentWidget(); }
 
-template <class W>
-W* ReportSettingsDialog::resultWindow() {
-    return windows_.findOrMake<W>([this] { return new W(resultOwner()); });
-}
-
-void ReportSettingsDialog::showLedger(const QString& accountName) {
-    const std::string name = accountName.toStdString();
+void ReportSettingsDialog::showReport(ReportKind kind, const QString& item) {
+    const ReportEntry& entry = reportEntry(kind);
     const Book& book = session_.book();
-    QString shownPeriod;  // empty while nothing is listed
-    produce(period(), {[&] {
-                           LedgerWindow* window = resultWindow<LedgerWindow>();
-                           window->showPeriod(shownPeriod);
-                           return static_cast<ReportWindow*>(window);
-                       },
-                       windows_.find<LedgerWindow>(),
-                       [&](const PeriodRange& range) {
-                           shownPeriod = LedgerWindow::periodText(range);
-                           return ledger(book, name, range);
-                       },
-                       accountName});
-}
-
-void ReportSettingsDialog::showIncomeStatement(const QString& /*item*/) {
-    const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<IncomeStatementWindow>()); },
-                       windows_.find<IncomeStatementWindow>(),
-                       [&](const PeriodRange& range) { return incomeStatement(book, range); }, std::nullopt});
-}
-
-void ReportSettingsDialog::showBalanceSheet(const QString& /*item*/) {
-    // The balance sheet has an as-at date only: should 任意の期間 still be
-    // selected (the list's text typed and run without leaving it), the sheet
-    // stands at the to-date and the from-date plays no part.
-    ReportPeriod asAt = period();
-    if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
-    const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<BalanceSheetWindow>()); },
-                   windows_.find<BalanceSheetWindow>(), [&](const PeriodRange& range) { return balanceSheet(book, range); },
-                   std::nullopt});
-}
-
-void ReportSettingsDialog::showJournalReport(const QString& /*item*/) {
-    const Book& book = session_.book();
-    produce(period(), {[this] { return static_cast<ReportWindow*>(resultWindow<JournalReportWindow>()); },
-                       windows_.find<JournalReportWindow>(),
-                       [&](const PeriodRange& range) { return journalReport(book, range); }, std::nullopt});
-}
-
-void ReportSettingsDialog::showTrialBalance() {
-    // As at a date, as the balance sheet: 任意の期間 stands at its to-date.
-    ReportPeriod asAt = period();
-    if (asAt.kind == ReportPeriod::Kind::AnyPeriod) asAt.kind = ReportPeriod::Kind::FromStart;
-    const Book& book = session_.book();
-    produce(asAt, {[this] { return static_cast<ReportWindow*>(resultWindow<TrialBalanceWindow>()); },
-                   windows_.find<TrialBalanceWindow>(),
-                   [&](const PeriodRange& range) { return trialBalance(book, range); }, std::nullopt});
-}
-
-void ReportSettingsDialog::showMonthlyTrend() {
-    // Every month of the journal, whatever the period options say.
-    const Book& book = session_.book();
-    produce(ReportPeriod{}, {[this] { return static_cast<ReportWindow*>(resultWindow<MonthlyTrendWindow>()); },
-                             windows_.find<MonthlyTrendWindow>(),
-                             [&](const PeriodRange&) -> ReportResult<ReportTable> {
-                                 auto trend = monthlyTrend(book);
-                                 if (auto* e = std::get_if<ReportError>(&trend)) return *e;
-                                 return std::move(std::get<MonthlyTrend>(trend).table);
-                             },
-                             std::nullopt});
-}
-
-void ReportSettingsDialog::showBookCheck() {
-    // A book without entries is checked too: no period is looked at.
-    const auto findings = checkBook(session_.book(), CheckOrder::Listed);
-    ReportTable table = checkTable(findings);
-    table.frameCaption = findings.empty() ? std::string(kNoProblemsMessage)
-                                          : "問題が " + std::to_string(findings.size()) + " 件見つかりました。";
-    ReportWindow* window = resultWindow<BookCheckWindow>();
-    window->showTable(std::move(table));
-    switch (outputChoice()) {
-    case OutputChoice::Show: break;
-    case OutputChoice::Print: reportExporter().print(window->kind(), window->table(), window); break;
-    case OutputChoice::Save: reportExporter().chooseFile(window->kind(), window->table(), window); break;
-    }
-}
-
-void ReportSettingsDialog::produce(const ReportPeriod& chosen, const ReportRun& run) {
-    Messenger& m = messenger();
-    const PeriodResult resolved = resolvePeriod(session_.book().journal, chosen);
-    if (const auto* failure = std::get_if<PeriodFailure>(&resolved)) {
-        const QString text = qs(failure->message);
-        switch (failure->kind) {
-        case PeriodFailure::Kind::InvalidFromDate:
-        case PeriodFailure::Kind::InvalidToDate:
-            m.tell(this, text, MessageIcon::None);
-            (failure->kind == PeriodFailure::Kind::InvalidFromDate ? fromDateEdit : toDateEdit)
-                ->setFocus(Qt::OtherFocusReason);
+    const std::string account = entry.ofAccount ? item.toStdString() : std::string();
+    std::optional<PeriodRange> range;
+    if (entry.period != PeriodUse::None) {
+        const PeriodResult resolved = resolvePeriod(book.journal, periodFor(entry, period()));
+        if (const auto* failure = std::get_if<PeriodFailure>(&resolved)) {
+            tellPeriodFailure(entry, *failure, item);
             return;
-        case PeriodFailure::Kind::NoJournal:
-            m.tell(this, text, MessageIcon::Error);
-            return;
-        case PeriodFailure::Kind::NothingToReport:
-            if (run.openWindow) run.openWindow->hide();
-            m.tell(this, text, MessageIcon::None);
-            bringToFront();
-            return;
-        case PeriodFailure::Kind::FromAfterTo:
-        case PeriodFailure::Kind::BadEntry:
-            break;
         }
-        // The window was opened before the period was looked at: it stays, empty.
-        ReportWindow* window = run.reuseWindow();
-        if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
-        window->showEmpty();
-        window->placeBeside(this, windows_);
-        if (failure->kind == PeriodFailure::Kind::FromAfterTo) {
-            m.tell(window, text, MessageIcon::None);
-            bringToFront();
-            fromDateEdit->setFocus(Qt::OtherFocusReason);
-        } else {
-            m.tell(window, text, MessageIcon::Error);
-        }
-        return;
+        range = std::get<PeriodRange>(resolved);
     }
 
-    ReportResult<ReportTable> result = run.compute(std::get<PeriodRange>(resolved));
-    ReportWindow* window = run.reuseWindow();
+    ReportResult<ReportTable> result = entry.compute({book, range ? &*range : nullptr, account});
     if (auto* error = std::get_if<ReportError>(&result)) {
         // A book made elsewhere may hold texts no figure can come from: no
         // partial rows.
-        if (run.emptyCaption) window->setFrameCaption(*run.emptyCaption);
-        window->showEmpty();
-        window->placeBeside(this, windows_);
-        m.tell(window, qs(error->message), MessageIcon::Error);
+        messenger().tell(showEmptyWindow(entry, item), qs(error->message), MessageIcon::Error);
         return;
     }
+    ReportWindow* window = resultWindowFor(windows_, kind, resultOwner());
+    window->periodTaken(range ? &*range : nullptr);
     window->showTable(std::move(std::get<ReportTable>(result)));
     window->placeBeside(this, windows_);
+    applyOutputChoice(window);
+}
+
+void ReportSettingsDialog::tellPeriodFailure(const ReportEntry& entry, const PeriodFailure& failure,
+                                             const QString& account) {
+    Messenger& m = messenger();
+    const QString text = qs(failure.message);
+    switch (failure.kind) {
+    case PeriodFailure::Kind::InvalidFromDate:
+    case PeriodFailure::Kind::InvalidToDate:
+        m.tell(this, text, MessageIcon::None);
+        (failure.kind == PeriodFailure::Kind::InvalidFromDate ? fromDateEdit : toDateEdit)
+            ->setFocus(Qt::OtherFocusReason);
+        return;
+    case PeriodFailure::Kind::NoJournal: m.tell(this, text, MessageIcon::Error); return;
+    case PeriodFailure::Kind::NothingToReport:
+        if (ReportWindow* open = keptResultWindow(windows_, entry.kind)) open->hide();
+        m.tell(this, text, MessageIcon::None);
+        bringToFront();
+        return;
+    case PeriodFailure::Kind::FromAfterTo:
+        // The window was opened before the period was looked at: it stays, empty.
+        m.tell(showEmptyWindow(entry, account), text, MessageIcon::None);
+        bringToFront();
+        fromDateEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    case PeriodFailure::Kind::BadEntry: m.tell(showEmptyWindow(entry, account), text, MessageIcon::Error); return;
+    }
+}
+
+ReportWindow* ReportSettingsDialog::showEmptyWindow(const ReportEntry& entry, const QString& account) {
+    ReportWindow* window = resultWindowFor(windows_, entry.kind, resultOwner());
+    window->periodTaken(nullptr);
+    if (entry.ofAccount) window->setFrameCaption(account);
+    window->showEmpty();
+    window->placeBeside(this, windows_);
+    return window;
+}
+
+void ReportSettingsDialog::applyOutputChoice(ReportWindow* window) {
     switch (outputChoice()) {
     case OutputChoice::Show: break;
     case OutputChoice::Print: reportExporter().print(window->kind(), window->table(), window); break;

@@ -2,9 +2,6 @@
 // target, the period and the output, and runs the chosen report.
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -25,6 +22,7 @@ namespace morivane {
 class BookSession;
 class ReportWindow;
 class WindowRegistry;
+struct ReportEntry;
 
 enum class OutputChoice { Show, Print, Save };
 
@@ -35,17 +33,10 @@ public:
     ReportSettingsDialog(BookSession& session, WindowRegistry& windows, QWidget* owner = nullptr);
     ~ReportSettingsDialog() override;
 
-    // The report procedures the run button calls; each reads the period and
-    // output options as they stand when it runs.
-    void showLedger(const QString& accountName);
-    void showIncomeStatement(const QString& item);
-    void showBalanceSheet(const QString& item);
-    void showJournalReport(const QString& item);
-    // The closing reports: the trial balance as at the period's end, the
-    // monthly trend over the whole journal, the check of the book as listed.
-    void showTrialBalance();
-    void showMonthlyTrend();
-    void showBookCheck();
+    // What the run button does once the item is found in the list: the
+    // report of that kind (of the item's account for an account's report)
+    // with the period and output options as they stand.
+    void showReport(ReportKind kind, const QString& item);
 
     ReportPeriod period() const;
     OutputChoice outputChoice() const;
@@ -77,8 +68,9 @@ private:
     void fillAccounts();
     void fillStatements();
     void applyPeriodOption();
-
-    PeriodFrame periodFrame_;
+    // The report of the list's item with exactly this text, and its row;
+    // nullptr when the list holds no such item.
+    const ReportEntry* reportOf(const QString& text, int* row = nullptr) const;
     void applyItemRule();
     // False (after the message, with the focus back in the box) when the box
     // holds no date.
@@ -90,21 +82,18 @@ private:
     QWidget* controlOf(QWidget* widget) const;
     void focusMoved(QWidget* from, QWidget* to);
 
-    // What the three report procedures share: the period rules with their
-    // messages, the result window filled and the output choice applied.
-    struct ReportRun {
-        std::function<ReportWindow*()> reuseWindow;  // the window of the report, created when needed
-        ReportWindow* openWindow;                    // the window left by an earlier run, if any
-        std::function<ReportResult<ReportTable>(const PeriodRange&)> compute;
-        std::optional<QString> emptyCaption;  // the frame caption while nothing is listed
-    };
-    void produce(const ReportPeriod& period, const ReportRun& run);
+    // A failed period rule told as the rules say: the focus on the box at
+    // fault, the result window hidden or left open and empty.
+    void tellPeriodFailure(const ReportEntry& entry, const PeriodFailure& failure, const QString& account);
+    // The window of the report, empty under its caption (the account's
+    // name for an account's report).
+    ReportWindow* showEmptyWindow(const ReportEntry& entry, const QString& account);
+    void applyOutputChoice(ReportWindow* window);
     // Where the result windows live: beside the dialog, not inside it, so
     // they outlast it.
     QWidget* resultOwner() const;
-    // The report's window left open or hidden by an earlier run, else a new one.
-    template <class W>
-    W* resultWindow();
+
+    PeriodFrame periodFrame_;
 
     BookSession& session_;
     WindowRegistry& windows_;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "reports/report_period.h"
 #include "reports/report_table.h"
 #include "ui/output/report_export_hook.h"
 
@@ -57,6 +58,12 @@ protected:
 
     // After a table is listed: what a report's own window adds to it.
     virtual void tableShown(const ReportTable&) {}
+
+public:
+    // The journal rows the report took; nullptr while nothing is listed.
+    virtual void periodTaken(const PeriodRange* /*range*/) {}
+
+protected:
     // These rows in red; cleared by the next table.
     void setHighlightedRows(std::vector<int> rows);
 

@@ -25,19 +25,20 @@ public:
     const QString& workingFolder() const { return workingFolder_; }
 
     // The window of that kind, shown or hidden; nullptr when there is none.
+    // One class may serve several kinds of window, told apart by `which`.
     template <class W>
-    W* find() const {
-        const auto it = windows_.find(std::type_index(typeid(W)));
+    W* find(int which = 0) const {
+        const auto it = windows_.find(Key{std::type_index(typeid(W)), which});
         return it == windows_.end() ? nullptr : static_cast<W*>(it->second.data());
     }
     // The window of that kind, made by make() when there is none; a window
     // made here is deleted once it is closed.
     template <class W, class Make>
-    W* findOrMake(Make&& make) {
-        if (W* kept = find<W>()) return kept;
+    W* findOrMake(Make&& make, int which = 0) {
+        if (W* kept = find<W>(which)) return kept;
         W* made = make();
         made->setAttribute(Qt::WA_DeleteOnClose);
-        windows_[std::type_index(typeid(W))] = made;
+        windows_[Key{std::type_index(typeid(W)), which}] = made;
         return made;
     }
     // The same, shown in front; prepare(window) first sets what it needs
@@ -77,8 +78,16 @@ public:
     void setLastPlaced(QWidget* window) { lastPlaced_ = window; }
 
 private:
+    struct Key {
+        std::type_index type;
+        int which;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return k.type.hash_code() * 31 + static_cast<std::size_t>(k.which); }
+    };
     QString workingFolder_;
-    std::unordered_map<std::type_index, QPointer<QWidget>> windows_;
+    std::unordered_map<Key, QPointer<QWidget>, KeyHash> windows_;
     QPointer<QWidget> lastPlaced_;
 };
 

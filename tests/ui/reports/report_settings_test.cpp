@@ -120,8 +120,18 @@ TEST_F(ReportSettingsTest, LeavingATargetOptionRefillsTheListWhetherSelectedOrNo
 }
 
 TEST_F(ReportSettingsTest, BalanceSheetTakesNoFromDate) {
-    openDialog(smallBook());
+    Book book = smallBook();
+    book.accounts.insert(account("9002", "貸借対照表", "資産"));
+    openDialog(std::move(book));
     dialog->anyPeriodOption->click();
+    // Over the accounts the name is an account's, whose ledger takes a period.
+    focusOn(dialog->itemBox);
+    dialog->itemBox->setEditText(u8("貸借対照表"));
+    focusOn(dialog->cancelButton);
+    EXPECT_TRUE(dialog->anyPeriodOption->isEnabled());
+    EXPECT_TRUE(dialog->anyPeriodOption->isChecked());
+
+    listStatements();
     focusOn(dialog->itemBox);
     dialog->itemBox->setEditText(u8("貸借対照表"));
     focusOn(dialog->cancelButton);
@@ -251,9 +261,10 @@ TEST_F(ReportSettingsTest, EnterInADateBoxRunsTheCheckWithoutLeavingIt) {
     EXPECT_TRUE(kept<LedgerWindow>()->isVisible());
 }
 
-TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
+// The list's item decides what runs: an account named like a statement
+// still gets its ledger, and the statement stays the statement.
+TEST_F(ReportSettingsTest, TheItemsKindChoosesTheReport) {
     Book book = bookWithEntries();
-    // Accounts that bear a statement's name produce that statement.
     book.accounts.insert(account("9001", "損益計算書", "資産"));
     book.accounts.insert(account("9002", "貸借対照表", "資産"));
     book.accounts.insert(account("9003", "仕訳帳", "資産"));
@@ -261,11 +272,11 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
     struct Case { QRadioButton* target; const char* item; const char* window; };
     const Case cases[] = {
         {dialog->accountOption, "買掛金", "LedgerWindow"},
-        {dialog->accountOption, "損益計算書", "IncomeStatementWindow"},
-        {dialog->accountOption, "貸借対照表", "BalanceSheetWindow"},
+        {dialog->accountOption, "損益計算書", "LedgerWindow"},
+        {dialog->accountOption, "貸借対照表", "LedgerWindow"},
         {dialog->statementOption, "損益計算書", "IncomeStatementWindow"},
         {dialog->statementOption, "貸借対照表", "BalanceSheetWindow"},
-        {dialog->accountOption, "仕訳帳", "JournalReportWindow"},
+        {dialog->accountOption, "仕訳帳", "LedgerWindow"},
         {dialog->statementOption, "仕訳帳", "JournalReportWindow"},
     };
     for (const Case& c : cases) {
@@ -286,6 +297,10 @@ TEST_F(ReportSettingsTest, TheTextAloneChoosesTheReport) {
             {"JournalReportWindow", kept<JournalReportWindow>()}};
         for (const auto& [name, w] : windows)
             EXPECT_EQ(w != nullptr && w->isVisible(), std::string(name) == c.window) << c.item << " " << name;
+        if (std::string(c.window) == "LedgerWindow") {
+            ASSERT_NE(kept<LedgerWindow>(), nullptr);
+            EXPECT_EQ(kept<LedgerWindow>()->tableGroup->title(), u8(c.item)) << "the account's own ledger";
+        }
         EXPECT_EQ(dialog->itemBox->currentText(), u8(c.item));
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
     }
