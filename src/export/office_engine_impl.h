@@ -82,7 +82,9 @@ std::string uniquePipeName();
 
 // Gives every sheet a page style of its own, a copy of its style whose page
 // count fields show that sheet's own count and whose numbers start afresh:
-// printed together, each sheet's pages read as the sheet printed alone.
+// printed together, each sheet's pages read as the sheet printed alone. A
+// style that fits the sheet to the page width gets the zoom that fit finds
+// instead, found once, so that each page is not fitted again.
 void numberEverySheetOnItsOwn(const Reference<css::lang::XComponent>& doc,
                               const std::vector<Reference<css::sheet::XSpreadsheet>>& sheets);
 

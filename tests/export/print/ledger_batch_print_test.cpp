@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "support/engine_support.h"
 #include "pdf_printer.h"
 #include "export/ledger_batch.h"
+#include "export/report_export.h"
+#include "reports/ledger.h"
 
 namespace morivane {
 namespace {
@@ -26,6 +30,26 @@ std::vector<std::string> pagesPrintedSince(const PdfFiles& before) {
     for (const auto& [time, pdf] : jobs)
         for (int n = 1, count = pageCount(pdf); n <= count; ++n) pages.push_back(pageText(pdf, n));
     return pages;
+}
+
+// The words of a page with the place of each, in points, as the PDF draws them.
+struct PlacedWord {
+    std::string text;
+    double x = 0, y = 0;
+};
+std::vector<PlacedWord> pageWords(const fs::path& pdf, int page) {
+    std::vector<PlacedWord> words;
+    std::istringstream lines(commandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                           " " + quoted(pdf) + " - 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto x = line.find("xMin=\""), y = line.find("yMin=\""), open = line.find('>'), close = line.rfind("</word>");
+        if (line.find("<word") == std::string::npos || x == std::string::npos || y == std::string::npos ||
+            close == std::string::npos || open > close)
+            continue;
+        words.push_back({line.substr(open + 1, close - open - 1), std::atof(line.c_str() + x + 6),
+                         std::atof(line.c_str() + y + 6)});
+    }
+    return words;
 }
 
 std::string withoutSpaces(std::string text) {
@@ -94,6 +118,28 @@ TEST(PrintAllLedgersOnPdf, OneJobWithEveryAccountsPagesInChartOrder) {
     EXPECT_EQ(pages.back().find("ROW-"), std::string::npos) << pages.back();
     EXPECT_EQ(progress.back(), std::make_pair(3, 3));
     EXPECT_TRUE(cwd.names().empty());
+
+    // The cash ledger's pages are drawn word for word where its own print draws them.
+    const fs::path job = awaitNewPdf(before);
+    const auto whole = std::get<PeriodRange>(wholeJournal(book.journal));
+    const auto table = std::get<ReportTable>(ledger(book, book.accounts.at(0), whole, {.openingRowWheneverNotZero = true}));
+    const PdfFiles beforeSingle = pdfs();
+    printReport(ReportKind::Ledger, {table, book.info});
+    const fs::path single = awaitNewPdf(beforeSingle);
+    ASSERT_FALSE(single.empty());
+    ASSERT_EQ(pageCount(single), pagesOf[0]);
+    for (int n = 1; n <= pagesOf[0]; ++n) {
+        const auto alone = pageWords(single, n);
+        EXPECT_FALSE(alone.empty());
+        const auto inJob = pageWords(job, n);
+        ASSERT_EQ(inJob.size(), alone.size()) << "page " << n;
+        for (std::size_t w = 0; w < alone.size(); ++w) {
+            EXPECT_EQ(inJob[w].text, alone[w].text) << "page " << n;
+            // The page count as a figure sits a few hundredths of a point off the engine's field.
+            EXPECT_NEAR(inJob[w].x, alone[w].x, 0.05) << alone[w].text << " page " << n;
+            EXPECT_NEAR(inJob[w].y, alone[w].y, 0.05) << alone[w].text << " page " << n;
+        }
+    }
     EXPECT_EQ(officesOfThisProcess(), 0);
 }
 
