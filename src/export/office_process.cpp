@@ -102,6 +102,22 @@ std::vector<fs::path> listeningSockets(pid_t pid) {
     return out;
 }
 
+// A fresh profile counts as the first run of a new version, after which the
+// engine spends its first seconds testing its drawing: it holds the
+// engine's main thread while an output waits. The profile is told it has
+// seen this version (any number above it does).
+void seedProfile(const fs::path& profile) {
+    std::error_code ec;
+    fs::create_directories(profile / "user", ec);
+    std::ofstream(profile / "user" / "registrymodifications.xcu")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\">"
+           "<value>99.9</value></prop></item>\n"
+           "</oor:items>\n";
+}
+
 }  // namespace
 
 void OfficeEngine::Impl::startWatchdog() {
@@ -203,6 +219,7 @@ void OfficeEngine::Impl::start() {
     std::string folder = (fs::temp_directory_path() / ("morivane-office-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(folder.data())) throw SpreadsheetError(kCannotStart);
     profile = folder;
+    seedProfile(profile);
     pipe = uniquePipeName();
 
     startWatchdog();
