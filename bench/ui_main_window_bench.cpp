@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QFile>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,7 +148,9 @@ void addEntriesTo100kJournal(benchmark::State& state, const char* search, bool r
         state.SkipWithError("the new entries were not all listed");
     if (recoveryCopy) {
         window.recoveryCopy().waitIdle();
-        if (!RecoveryCopy::existsIn(working.path())) state.SkipWithError("no recovery copy was written");
+        const RecoveryCopyFiles copy = window.recoveryCopy().files();
+        if (copy.bookFile.empty() || !QFile::exists(QString::fromStdString(copy.copyPath())))
+            state.SkipWithError("no recovery copy was written");
     }
 }
 

@@ -30,7 +30,7 @@ public:
         std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
     }
     bool ask(QWidget*, const QString&, MessageIcon, bool) override { return false; }
-    Answer askOrCancel(QWidget*, const QString&, MessageIcon) override { return Answer::Cancel; }
+    Answer askOrCancel(QWidget*, const QString&, MessageIcon, Answer) override { return Answer::Cancel; }
 
 private:
     std::vector<QString> expected_;

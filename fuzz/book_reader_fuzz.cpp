@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto read = morivane::readBookBytes(bytes);
     const auto* book = std::get_if<morivane::Book>(&read);
     if (!book) return 0;
+    // More than the records between the header and the journal hold is never a book.
+    if (book->accounts.size() > morivane::kMaxSavedAccounts) std::abort();
 
     // Texts with U+FFFD (from invalid bytes) or more than 990 accounts are
     // refused by the writer; everything else must come back as it was.

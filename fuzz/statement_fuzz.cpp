@@ -1,13 +1,15 @@
-// Any bytes as a statement and as a rules file: reading never crashes, and
-// every row either names what is wrong with it or becomes an entry a book
-// file can hold.
+// Any bytes as a statement and as a rules file: reading never crashes, the
+// text taken in holds no control character, and every row either names what
+// is wrong with it or becomes an entry a book file can hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <variant>
 
+#include "import/statement_file.h"
 #include "import/statement_import.h"
+#include "model/visible_text.h"
 #include "model/cp932.h"
 #include "model/long_description.h"
 
@@ -34,6 +36,7 @@ void check(const ImportSource& source, const Account& account, const std::vector
         if (!(r.amount > Amount()) || !Date::isValid(r.date.year, r.date.month, r.date.day)) std::abort();
         const JournalEntry e = importEntry(r, account.name, chart());
         if (!Amount::parse(e.debitAmount) || !Date::parse(e.date) || !utf8ToCp932(e.description)) std::abort();
+        if (hasControlCharacter(e.description)) std::abort();
         // What is shown is what a book keeps.
         if (keptDescription(e.description) != e.description) std::abort();
     }
@@ -51,8 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rules = std::move(*own);
     }
     for (const TextEncoding encoding : {TextEncoding::Auto, TextEncoding::Utf8, TextEncoding::ShiftJis}) {
-        const DecodedText text = decodeText(bytes, encoding);
-        if (!isUtf8(text.utf8)) std::abort();
+        const auto taken = statementText(bytes, encoding);
+        if (!std::holds_alternative<StatementText>(taken)) {
+            // Refused only without a choice, or for a line too long.
+            if (encoding != TextEncoding::Auto && std::get<std::string>(taken).find("長すぎます") == std::string::npos)
+                std::abort();
+            continue;
+        }
+        const StatementText& text = std::get<StatementText>(taken);
+        if (!isUtf8(text.utf8) || hasControlCharacter(text.utf8, "\r\n")) std::abort();
+        // Without a choice, what is read in was valid there: no stray byte became U+FFFD.
+        if (encoding == TextEncoding::Auto && text.utf8.find("\xEF\xBF\xBD") != std::string::npos &&
+            std::string_view(bytes).find("\xEF\xBF\xBD") == std::string_view::npos)
+            std::abort();
         for (const std::optional<ColumnMap>& columns :
              {std::optional<ColumnMap>(), std::optional<ColumnMap>(ColumnMap{0, 1, 2, 3, -1}),
               std::optional<ColumnMap>(ColumnMap{2, 0, -1, -1, 1})}) {

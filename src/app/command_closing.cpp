@@ -6,6 +6,7 @@
 
 #include "app/command_options.h"
 #include "model/book_file.h"
+#include "model/visible_text.h"
 #include "reports/book_check.h"
 #include "reports/carry_forward.h"
 #include "reports/monthly_trend.h"
@@ -23,7 +24,7 @@ struct OpenedReport {
 std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
     auto o = parseCommandOptions(args, {.operands = 1, .from = false, .to = to, .save = false, .print = false});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     return OpenedReport{std::move(*o), std::move(std::get<HeldBook>(read))};
 }
@@ -76,7 +77,7 @@ int runCarry(Args args, Streams io) {
                                               .print = false,
                                               .valueOptions = {"--profit-to"}});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = *std::get<HeldBook>(read);
     const std::string& next = o->operands[1];
@@ -95,12 +96,8 @@ int runCarry(Args args, Streams io) {
     if (const auto* e = std::get_if<ReportError>(&carried)) return fail(io, e->message);
     CarriedBook& result = std::get<CarriedBook>(carried);
     result.book.path = next;
-    if (const auto e = writeBookFile(result.book, next)) {
-        io.err << e->message << '\n';
-        if (!e->detail.empty()) io.err << e->detail << '\n';
-        return kFailed;
-    }
-    return writeOutput(io, result.profit.format() + "\t" + receiving->name + "\n");
+    if (const auto e = writeBookFile(result.book, next)) return fail(io, bookFileMessage(*e));
+    return writeOutput(io, result.profit.format() + "\t" + visibleText(receiving->name) + "\n");
 }
 
 }  // namespace morivane::cli

@@ -1,5 +1,6 @@
 // dump: a book as UTF-8 lines; import: the same lines back into a book file.
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -7,10 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/command_options.h"
 #include "app/commands.h"
 #include "model/book_file.h"
 #include "model/cp932.h"
 #include "model/long_description.h"
+#include "model/visible_text.h"
 
 namespace morivane::cli {
 namespace {
@@ -23,10 +26,14 @@ constexpr std::size_t kBookCells = 3;
 constexpr const char* kInfoHeadings[kBookCells] = {"会社名", "決算期", "年度"};
 
 // A cell holds no separator: a tab or line break that a book file may carry
-// inside a text is shown as a blank, so every line keeps its cells.
+// inside a text is shown as a blank, so every line keeps its cells; any
+// other control byte as \xNN, so none reaches the terminal.
 void appendCell(std::string& out, std::string_view text) {
     out += '\t';
-    for (const char ch : text) out += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
+    std::string blanked(text);
+    for (char& ch : blanked)
+        if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    appendVisible(out, blanked);
 }
 
 }  // namespace
@@ -138,25 +145,35 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
                        std::to_string(kMaxDescriptionBytes / 2) + " 文字）までです。";
         }
     }
+    // An empty input (a dump that failed before its first line) is no book:
+    // the book stays as it is.
+    if (bookLine == 0) return std::string("入力に BOOK の行がありません。帳簿には何も書いていません。");
     return rows;
 }
 
 // The fixed message first; what exactly failed, when known, on a line of its own.
-void reportError(const BookFileError& e, std::ostream& err, bool withDetail) {
-    err << e.message << '\n';
-    if (withDetail && !e.detail.empty()) err << e.detail << '\n';
-}
+void reportError(const BookFileError& e, std::ostream& err) { err << bookFileMessage(e) << '\n'; }
 
 }  // namespace
 
+// The one operand of dump and import, "--" allowed before it.
+std::optional<std::string> onlyOperand(Args args) {
+    const auto o = parseCommandOptions(
+        args, {.operands = 1, .from = false, .to = false, .csv = false, .save = false, .print = false});
+    if (!o) return std::nullopt;
+    return o->operands[0];
+}
+
 int runDump(Args args, Streams io) {
-    if (args.size() != 1) {
+    const auto path = onlyOperand(args);
+    if (!path) {
         printUsage(io.err);
         return kUsage;
     }
-    auto read = readBookFile(args[0]);
+    auto read = readBookFile(*path);
+    noteInterruptedSave(*path, io);
     if (const auto* e = std::get_if<BookFileError>(&read)) {
-        reportError(*e, io.err, false);
+        reportError(*e, io.err);
         return kFailed;
     }
     const std::string text = dumpText(std::get<Book>(read));
@@ -170,7 +187,8 @@ int runDump(Args args, Streams io) {
 }
 
 int runImport(Args args, Streams io) {
-    if (args.size() != 1) {
+    const auto path = onlyOperand(args);
+    if (!path) {
         printUsage(io.err);
         return kUsage;
     }
@@ -182,17 +200,14 @@ int runImport(Args args, Streams io) {
     }
     auto parsed = parseImport(input);
     std::string().swap(input);
-    if (const auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << *message << '\n';
-        return kFailed;
-    }
+    if (const auto* message = std::get_if<std::string>(&parsed)) return fail(io, *message);
     ImportedRows& rows = std::get<ImportedRows>(parsed);
     Book book;
     book.info = std::move(rows.info);
     book.accounts.assign(std::move(rows.accounts));
     book.journal.assign(std::move(rows.entries));
-    if (const auto e = writeBookFile(book, args[0])) {
-        reportError(*e, io.err, true);
+    if (const auto e = writeBookFile(book, *path)) {
+        reportError(*e, io.err);
         return kFailed;
     }
     return kOk;

@@ -1,12 +1,11 @@
 // import-csv: the rows of a bank or card statement as journal entries.
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <variant>
 
 #include "app/command_options.h"
+#include "import/statement_file.h"
 #include "import/statement_import.h"
 #include "model/book_file.h"
 #include "model/long_description.h"
@@ -22,6 +21,7 @@ struct ImportCsvOptions {
     std::optional<ColumnMap> columns;
     std::size_t skipLines = 0;
     bool dryRun = false;
+    TextEncoding encoding = TextEncoding::Auto;
 };
 
 // A count of lines: digits only, and few enough to hold.
@@ -39,13 +39,18 @@ std::optional<ImportCsvOptions> parseImportCsvOptions(Args args) {
     OptionRules rules;
     rules.operands = 2;
     rules.from = rules.to = rules.csv = rules.save = rules.print = false;
-    rules.valueOptions = {"--account", "--rules", "--columns", "--skip"};
+    rules.valueOptions = {"--account", "--rules", "--columns", "--skip", "--encoding"};
     rules.flagOptions = {"--dry-run"};
     const auto parsed = parseCommandOptions(args, rules);
     if (!parsed || !parsed->value("--account") || !parsed->value("--rules")) return std::nullopt;
     ImportCsvOptions o{parsed->operands[0], parsed->operands[1], *parsed->value("--account"),
                        *parsed->value("--rules")};
     o.dryRun = parsed->flag("--dry-run");
+    if (const std::string* encoding = parsed->value("--encoding")) {
+        if (*encoding == "utf-8") o.encoding = TextEncoding::Utf8;
+        else if (*encoding == "shift_jis") o.encoding = TextEncoding::ShiftJis;
+        else return std::nullopt;
+    }
     if (const std::string* columns = parsed->value("--columns")) {
         o.columns = parseColumns(*columns);
         if (!o.columns) return std::nullopt;
@@ -58,15 +63,6 @@ std::optional<ImportCsvOptions> parseImportCsvOptions(Args args) {
     return o;
 }
 
-std::optional<std::string> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(all).str();
-}
-
 }  // namespace
 
 int runImportCsv(Args args, Streams io) {
@@ -75,18 +71,25 @@ int runImportCsv(Args args, Streams io) {
         printUsage(io.err);
         return kUsage;
     }
-    auto read = readBookFile(o->book);
-    if (const auto* e = std::get_if<BookFileError>(&read)) return fail(io, e->message);
-    Book& book = std::get<Book>(read);
+    auto read = readBook(o->book, io);
+    if (const auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
+    Book& book = *std::get<HeldBook>(read);
 
-    const auto rulesBytes = fileBytes(o->rules);
-    if (!rulesBytes) return fail(io, "ルールのファイル " + o->rules + " を読めません。");
-    auto rules = parseRules(*rulesBytes);
+    const StatementBytes rulesFile = readStatementFile(o->rules, "ルール");
+    if (!rulesFile.error.empty()) return fail(io, rulesFile.error);
+    auto rules = parseRules(rulesFile.bytes);
     if (const auto* message = std::get_if<std::string>(&rules)) return fail(io, *message);
 
-    const auto statementBytes = fileBytes(o->statement);
-    if (!statementBytes) return fail(io, "明細のファイル " + o->statement + " を読めません。");
-    auto source = statementSource(decodeText(*statementBytes).utf8, o->columns, o->skipLines);
+    const StatementBytes statement = readStatementFile(o->statement);
+    if (!statement.error.empty()) return fail(io, statement.error);
+    auto decoded = statementText(statement.bytes, o->encoding);
+    if (const auto* message = std::get_if<std::string>(&decoded))
+        return fail(io, *message + "文字コードは --encoding utf-8 か --encoding shift_jis で指定できます。");
+    const StatementText& text = std::get<StatementText>(decoded);
+    // Nothing of them reaches the book; the user hears where they were.
+    if (!text.controlCharacterLines.empty())
+        io.err << statementLinesLabel(text.controlCharacterLines) << "から制御文字を取り除きました。\n";
+    auto source = statementSource(text.utf8, o->columns, o->skipLines);
     if (const auto* message = std::get_if<std::string>(&source)) return fail(io, *message + "--columns で列を指定してください。");
 
     const Account* account = book.accounts.findByName(o->account);
@@ -107,11 +110,7 @@ int runImportCsv(Args args, Streams io) {
     // the statement's order, as adding them one by one would put them.
     book.journal.assign(std::move(journal));
     if (!o->dryRun) {
-        if (const auto e = writeBookFile(book, o->book)) {
-            io.err << e->message << '\n';
-            if (!e->detail.empty()) io.err << e->detail << '\n';
-            return kFailed;
-        }
+        if (const auto e = writeBookFile(book, o->book)) return fail(io, bookFileMessage(*e));
     }
     io.out << added;
     const ImportCounts counts = countRows(rows);

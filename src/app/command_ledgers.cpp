@@ -36,7 +36,8 @@ BatchProgress progressOn(Streams io) {
 }
 
 int run(const Book& book, const CommandOptions& o, Streams io) {
-    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    if (o.saveTo)
+        if (auto problem = saveNameProblem(*o.saveTo)) return fail(io, *problem);
     try {
         const auto refused =
             o.print ? printAllLedgers(book, progressOn(io), spreadsheetEngine(),
@@ -60,7 +61,7 @@ int run(const Book&, const CommandOptions&, Streams io) {
 int runLedgers(Args args, Streams io) {
     const auto o = parse(args);
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     return run(*std::get<HeldBook>(read), *o, io);
 }

@@ -1,12 +1,18 @@
 #include "app/command_options.h"
 #include "app/command_report_text.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <atomic>
 #include <ostream>
 #include <sstream>
 #include <utility>
 
 #include "model/book_file.h"
+#include "model/interrupted_save.h"
+#include "model/visible_text.h"
+#include "model/working_folder.h"
 
 #ifdef MORIVANE_WITH_ENGINE
 #include "app/spreadsheet_engine_choice.h"
@@ -17,8 +23,18 @@ namespace morivane::cli {
 
 std::optional<CommandOptions> parseCommandOptions(Args args, const OptionRules& rules) {
     CommandOptions o;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // After "--" everything is an operand: a book may be named "--x".
+        if (optionsEnded) {
+            o.operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         const auto value = [&](std::optional<std::string>& into) {
             if (into || i + 1 >= args.size()) return false;
             into = args[++i];
@@ -76,13 +92,20 @@ const std::string* CommandOptions::value(std::string_view option) const {
 }
 
 int fail(Streams io, std::string_view message) {
-    io.err << message << '\n';
+    // Messages quote books and statements: their control bytes are shown, not sent.
+    std::string shown;
+    appendVisible(shown, message, "\n");
+    io.err << shown << '\n';
     return kFailed;
 }
 
 int usage(Streams io) {
     printUsage(io.err);
     return kUsage;
+}
+
+std::string bookFileMessage(const BookFileError& e) {
+    return e.detail.empty() ? e.message : e.message + "\n" + visibleText(e.detail);
 }
 
 namespace {
@@ -99,8 +122,25 @@ void leaveBooksToTheSystem() { booksLeftToTheSystem = true; }
 
 std::variant<HeldBook, std::string> readBook(const std::string& path) {
     auto read = readBookFile(path);
-    if (auto* e = std::get_if<BookFileError>(&read)) return e->message;
+    if (auto* e = std::get_if<BookFileError>(&read)) return bookFileMessage(*e);
     return HeldBook(new Book(std::move(std::get<Book>(read))));
+}
+
+std::variant<HeldBook, std::string> readBook(const std::string& path, Streams io) {
+    auto read = readBook(path);
+    noteInterruptedSave(path, io);
+    return read;
+}
+
+void noteInterruptedSave(const std::string& path, Streams io) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return;
+    const std::string book = resolved;
+    std::free(resolved);
+    for (const InterruptedSave& save : interruptedSaves(programWorkingFolder()))
+        if (save.bookPath == book)
+            io.err << visibleText(path) << " の上書き保存は前回途中で止まりました。保存する前の帳簿が "
+                   << visibleText(save.copyPath()) << " に残っています。\n";
 }
 
 int writeOutput(Streams io, const std::string& text) {
@@ -127,6 +167,16 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
     return std::move(out).str();
 }
 
+std::optional<std::string> saveNameProblem(const std::string& name) {
+    if (name.empty()) return std::string("ファイル名を入力してください。");
+    const std::string_view last = std::string_view(name).substr(name.rfind('/') + 1);
+    struct stat st {};
+    // "DIR/" would become "DIR/.xls", a hidden file no one asked for.
+    if (last.empty() || last == "." || last == ".." || (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return "「" + visibleText(name) + "」はフォルダです。保存するファイルの名前を指定してください。";
+    return std::nullopt;
+}
+
 namespace {
 
 // The spreadsheet outputs of a finished report (--save OUT.xls, --print),
@@ -136,7 +186,8 @@ namespace {
 int deliverToSpreadsheet(ReportKind kind, const ReportTable& table, const Book& book, const CommandOptions& o,
                          Streams io) {
     const ReportSource source{table, book.info};
-    if (o.saveTo && o.saveTo->empty()) return fail(io, kFileNameMissingMessage);
+    if (o.saveTo)
+        if (auto problem = saveNameProblem(*o.saveTo)) return fail(io, *problem);
     try {
         if (o.saveTo)
             saveReport(kind, source, withOwnExtension(*o.saveTo), spreadsheetEngine());

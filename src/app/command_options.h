@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "model/book.h"
+#include "model/book_file.h"
 #include "reports/report_error.h"
 #include "reports/report_period.h"
 #include "reports/report_table.h"
@@ -52,6 +53,7 @@ struct CommandOptions {
     bool flag(std::string_view option) const { return flags.contains(option); }
 };
 
+// "--" ends the options: everything after it is an operand.
 // nullopt when the command line is wrong: an option the rules do not take,
 // one given twice, a missing value, --from without --to, --save with
 // --print, --printer without --print or with an empty name, or the wrong
@@ -78,8 +80,19 @@ using HeldBook = std::unique_ptr<Book, BookRelease>;
 // after its command without running destructors.
 void leaveBooksToTheSystem();
 
-// The book at the path, or the message its reading failed with.
+// The book at the path, or the message its reading failed with (its fixed
+// text, then what exactly failed on a line of its own).
 std::variant<HeldBook, std::string> readBook(const std::string& path);
+// The same, with a word on standard error when an in-place save of that
+// book was interrupted and its copy still waits in the working folder.
+std::variant<HeldBook, std::string> readBook(const std::string& path, Streams io);
+void noteInterruptedSave(const std::string& path, Streams io);
+
+// A book file's failure as the command line tells it, like readBook's.
+std::string bookFileMessage(const BookFileError& e);
+
+// Why --save cannot take the name (empty, a folder, ending in "/"); nullopt when it can.
+std::optional<std::string> saveNameProblem(const std::string& name);
 
 // What comes before a report's rows as text.
 enum class ReportLead { Caption, CaptionAndHeaders, Nothing };

@@ -2,10 +2,25 @@
 
 #include <ostream>
 
+#include "model/visible_text.h"
+
 namespace morivane::cli {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
+
+// A number as the reports print one: [-+]?[0-9][0-9,]*(\.[0-9]+)?
+bool printedNumber(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == ',')) ++i;
+    if (i == t.size()) return true;
+    if (t[i] != '.' || i + 1 == t.size()) return false;
+    for (++i; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
 
 }  // namespace
 
@@ -13,16 +28,30 @@ ReportTextWriter::ReportTextWriter(Streams io, bool csv) : io_(io), csv_(csv) { 
 
 void ReportTextWriter::field(std::string_view text) {
     if (!csv_) {
-        // A line keeps its cells: a separator inside a book's text becomes a blank.
-        for (const char ch : text) buffer_ += (ch == '\t' || ch == '\n' || ch == '\r') ? ' ' : ch;
+        // A line keeps its cells: a separator inside a book's text becomes a
+        // blank, any other control byte \xNN.
+        if (text.find_first_of("\t\n\r") == std::string_view::npos) {
+            appendVisible(buffer_, text);
+            return;
+        }
+        std::string blanked(text);
+        for (char& ch : blanked)
+            if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+        appendVisible(buffer_, blanked);
         return;
     }
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        buffer_ += text;
+    cell_.clear();
+    // A text a spreadsheet would take for a formula stays text, as the workbooks keep it.
+    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos && !printedNumber(text))
+        cell_ += '\'';
+    // Line breaks are the field's own inside its quotes; other control bytes are shown.
+    appendVisible(cell_, text, "\t\r\n");
+    if (cell_.find_first_of(",\"\r\n") == std::string::npos) {
+        buffer_ += cell_;
         return;
     }
     buffer_ += '"';
-    for (const char ch : text) {
+    for (const char ch : cell_) {
         if (ch == '"') buffer_ += '"';
         buffer_ += ch;
     }

@@ -1,5 +1,6 @@
 // A report as text, written row by row: tab-separated cells (a separator
-// inside a cell becomes a blank) or CSV after a byte order mark. Rows go to
+// inside a cell becomes a blank, other control bytes \xNN) or CSV after a
+// byte order mark (a text that starts like a formula gets a leading '). Rows go to
 // the stream in blocks as they come, so a long report needs no room for its
 // whole text.
 #pragma once
@@ -34,6 +35,7 @@ private:
     bool csv_;
     bool started_ = false;
     std::string buffer_;
+    std::string cell_;  // a CSV field before its quotes
 };
 
 }  // namespace morivane::cli

@@ -24,7 +24,7 @@ int runBalance(Args args, Streams io) {
     const auto o = parseCommandOptions(
         args, {.operands = 3, .from = false, .to = false, .csv = false, .save = false, .print = false});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = *std::get<HeldBook>(read);
     const std::string& name = o->operands[1];
@@ -58,7 +58,7 @@ int runCatalogueReport(Args args, Streams io, ReportKind kind) {
     const auto o = parseCommandOptions(
         args, {.operands = entry.ofAccount ? 2u : 1u, .from = takesFromDate(entry), .to = takesToDate(entry)});
     if (!o) return usage(io);
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
     const Book& book = *std::get<HeldBook>(read);
     const std::string account = entry.ofAccount ? o->operands[1] : std::string();

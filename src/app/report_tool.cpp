@@ -37,10 +37,11 @@ constexpr std::string_view kUsageText =
     "  morivane-report carry BOOK.tmka NEXT.tmka [--profit-to ACCOUNT]\n"
     "  morivane-report import-csv BOOK.tmka STATEMENT.csv --account ACCOUNT --rules RULES.tsv\n"
     "      [--columns date=N,description=N,withdrawal=N,deposit=N | --columns date=N,description=N,amount=N]\n"
-    "      [--skip N] [--dry-run]\n"
+    "      [--skip N] [--encoding utf-8|shift_jis] [--dry-run]\n"
     "  morivane-report --version\n"
     "PERIOD: なし = すべて | --to DATE = 期首から任意の日まで | --from DATE --to DATE = 任意の期間\n"
-    "OUT: .xls, .xlsx, .ods, .pdf の拡張子で形式を選びます（その他は .xls を付けます）\n";
+    "OUT: .xls, .xlsx, .ods, .pdf の拡張子で形式を選びます（その他は .xls を付けます）\n"
+    "-- の後はすべてファイル名として読みます（「-」で始まる名前のとき）\n";
 
 }  // namespace
 

@@ -125,8 +125,13 @@ struct OfficeEngine::Impl {
     void arm(std::chrono::milliseconds limit) { deadline = (Clock::now() + limit).time_since_epoch().count(); }
     bool childRunning();
     void spawn();
-    // Profiles left by a process that was killed before it could remove them.
+    // Profiles left by a process that was killed before it could remove them,
+    // with what its engine left in /tmp and beside a file it was saving.
     static void removeAbandonedProfiles();
+    // Notes in the profile what a kill would leave, for the next start to remove.
+    void recordSockets();
+    void noteSaving(const std::filesystem::path& folder, const std::string& temporaryName);
+    void doneSaving();
     void start();
     // Ends the engine whatever state it is in; never throws.
     void stop() noexcept;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,25 @@ Reference<css::uno::XComponentContext> localContext(const fs::path& programFolde
     return context;
 }
 
+// The Unix sockets the system knows, by inode, with the paths they are bound to.
+std::vector<std::pair<std::string, std::string>> unixSockets() {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);  // the headings
+    while (std::getline(table, line)) {
+        // Num RefCount Protocol Flags Type St Inode Path
+        std::istringstream fields(line);
+        std::string num, refs, protocol, flags, type, state, inode, path;
+        if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
+        out.emplace_back(inode, path);
+    }
+    return out;
+}
+
+// Where the engine puts its sockets: /tmp/OSL_PIPE_<uid>_<name>.
+std::string socketPrefix() { return "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_"; }
+
 // The paths of the Unix sockets the process listens on: its pipe and its
 // single-instance pipe, both named files in /tmp.
 std::vector<fs::path> listeningSockets(pid_t pid) {
@@ -88,15 +108,8 @@ std::vector<fs::path> listeningSockets(pid_t pid) {
         if (target.rfind("socket:[", 0) == 0) inodes.push_back(target.substr(8, target.size() - 9));
     }
     std::vector<fs::path> out;
-    std::ifstream table("/proc/net/unix");
-    std::string line;
-    std::getline(table, line);  // the headings
-    while (std::getline(table, line)) {
-        // Num RefCount Protocol Flags Type St Inode Path
-        std::istringstream fields(line);
-        std::string num, refs, protocol, flags, type, state, inode, path;
-        if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
-        if (path.rfind("/tmp/OSL_PIPE_", 0) != 0) continue;
+    for (const auto& [inode, path] : unixSockets()) {
+        if (path.rfind(socketPrefix(), 0) != 0) continue;
         if (std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) out.emplace_back(path);
     }
     return out;
@@ -116,6 +129,63 @@ void seedProfile(const fs::path& profile) {
            "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\">"
            "<value>99.9</value></prop></item>\n"
            "</oor:items>\n";
+}
+
+// Removes a socket file an engine of this user left: only a socket in
+// /tmp of our own name, of this user, that nothing listens on any more.
+void removeStaleSocket(const std::string& path, const std::vector<std::pair<std::string, std::string>>& live) {
+    if (path.rfind(socketPrefix(), 0) != 0 || path.find('/', socketPrefix().size()) != std::string::npos) return;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) return;
+    for (const auto& socket : live)
+        if (socket.second == path) return;
+    ::unlink(path.c_str());
+}
+
+// Gone, or a zombie no one has reaped yet (an engine that outlived us by a moment).
+bool processEnded(long pid) {
+    if (pid <= 0) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A regular file of this user, never through a link.
+bool ownFile(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// What the engine of an ended process left: its sockets, and beside a file it
+// was saving its lock file, its temporary files and ours.
+void removeLeftoversOf(const fs::path& profile, const std::vector<std::pair<std::string, std::string>>& live) {
+    for (const std::string& socket : linesOf(profile / "sockets")) removeStaleSocket(socket, live);
+    const auto saving = linesOf(profile / "saving");
+    if (saving.size() < 3) return;
+    const fs::path folder = saving[0];
+    const std::string temporary = saving[1];
+    if (temporary.find('/') != std::string::npos || temporary.rfind(".~morivane-", 0) != 0) return;
+    std::error_code ec;
+    for (const fs::path& p : {folder / (".~lock." + temporary + "#"), folder / temporary})
+        if (ownFile(p)) fs::remove(p, ec);
+    char* end = nullptr;
+    const long engine = std::strtol(saving[2].c_str(), &end, 10);
+    if (*end != '\0' || !processEnded(engine)) return;
+    const std::string own = "lu" + saving[2];
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(own, 0) == 0 && e.path().extension() == ".tmp" && ownFile(e.path())) fs::remove(e.path(), ec);
+    }
 }
 
 }  // namespace
@@ -196,6 +266,7 @@ void OfficeEngine::Impl::spawn() {
 void OfficeEngine::Impl::removeAbandonedProfiles() {
     std::error_code ec;
     const std::string prefix = "morivane-office-";
+    const auto live = unixSockets();
     for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
         const std::string name = e.path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
@@ -203,8 +274,46 @@ void OfficeEngine::Impl::removeAbandonedProfiles() {
         char* end = nullptr;
         const long owner = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (owner <= 0 || end == name.c_str() + prefix.size() || *end != '-') continue;
-        if (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        struct stat st {};
+        if (!processEnded(owner) || ::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::getuid())
+            continue;
+        removeLeftoversOf(e.path(), live);
+        fs::remove_all(e.path(), ec);
     }
+    // The pipes of ended processes, named after them by uniquePipeName(),
+    // even where their profile went long ago.
+    const std::string ours = socketPrefix() + "morivane_";
+    for (const auto& e : fs::directory_iterator("/tmp", ec)) {
+        const std::string path = e.path().string();
+        if (path.rfind(ours, 0) != 0) continue;
+        char* end = nullptr;
+        const long owner = std::strtol(path.c_str() + ours.size(), &end, 10);
+        if (end != path.c_str() + ours.size() && *end == '_' && processEnded(owner)) removeStaleSocket(path, live);
+    }
+}
+
+void OfficeEngine::Impl::recordSockets() {
+    bool grew = false;
+    for (const fs::path& s : listeningSockets(child))
+        if (std::find(sockets.begin(), sockets.end(), s) == sockets.end()) {
+            sockets.push_back(s);
+            grew = true;
+        }
+    if (!grew) return;
+    std::ofstream out(profile / "sockets", std::ios::trunc);
+    for (const fs::path& s : sockets) out << s.string() << '\n';
+}
+
+void OfficeEngine::Impl::noteSaving(const fs::path& folder, const std::string& temporaryName) {
+    std::ofstream(profile / "saving", std::ios::trunc) << folder.string() << '\n'
+                                                        << temporaryName << '\n'
+                                                        << child << '\n';
+}
+
+void OfficeEngine::Impl::doneSaving() {
+    std::error_code ec;
+    fs::remove(profile / "saving", ec);
 }
 
 void OfficeEngine::Impl::start() {
@@ -235,13 +344,15 @@ void OfficeEngine::Impl::start() {
             remote.set(resolver->resolve(url), UNO_QUERY_THROW);
             loader.set(css::frame::Desktop::create(remote), UNO_QUERY_THROW);
             connected = true;
-            sockets = listeningSockets(child);
+            recordSockets();
             deadline = 0;
             return;
         } catch (const css::connection::NoConnectException&) {
         } catch (const css::uno::Exception&) {
             remote.clear();
         }
+        // Known as soon as they appear: an engine killed while it starts leaves them too.
+        if (childRunning()) recordSockets();
         if (!childRunning()) {
             // A fresh profile makes the first run end with 81 once it is set up.
             if (WIFEXITED(status) && WEXITSTATUS(status) == 81 && restarts++ < 3) {
@@ -297,10 +408,10 @@ void OfficeEngine::Impl::stop() noexcept {
         std::error_code ec;
         fs::remove_all(profile, ec);
     }
-    for (const auto& s : sockets) {
-        std::error_code ec;
-        fs::remove(s, ec);
-    }
+    // Its pipe may be there before the engine is known to listen on it.
+    const auto live = unixSockets();
+    if (!pipe.empty()) removeStaleSocket(socketPrefix() + pipe, live);
+    for (const auto& s : sockets) removeStaleSocket(s.string(), live);
 }
 
 OfficeEngine::OfficeEngine(const OfficeEngineOptions& options) : impl_(std::make_unique<Impl>()) {

@@ -416,6 +416,8 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
     const FileType type = fileTypeOf(target);
     const fs::path temporary =
         folder / (".~morivane-" + uniquePipeName() + std::string(fileTypeInfo(type).extension));
+    // A kill of this process now leaves files beside the target: the next engine removes them.
+    engine_.noteSaving(folder, temporary.filename().string());
     try {
         guard([&] {
             Reference<css::frame::XStorable> storable(doc_, UNO_QUERY_THROW);
@@ -428,6 +430,7 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
             fs::permissions(temporary, old.permissions(), ec);
         fs::rename(temporary, target, ec);
         if (ec) throw SpreadsheetError(cannot);
+        engine_.doneSaving();
     } catch (...) {
         fs::remove(temporary, ec);
         // An engine that died while writing leaves its lock file of the temporary
@@ -438,6 +441,7 @@ void OfficeWorkbook::saveAs(const fs::path& targetPath) {
             const std::string name = e.path().filename().string();
             if (name.rfind(own, 0) == 0 && e.path().extension() == ".tmp") fs::remove_all(e.path(), ec);
         }
+        engine_.doneSaving();
         throw;
     }
 }

@@ -82,7 +82,11 @@ void readRow(const CsvRow& row, const ColumnMap& m, bool liability, ImportRow& r
         r.kind = RowKind::NoMovement;
         return;
     }
-    const std::string_view statementText = trimBlanks(*cellAt(row, m.description));
+    // A quoted cell may run over lines; a description is one line.
+    std::string oneLine = *cellAt(row, m.description);
+    for (char& ch : oneLine)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    const std::string_view statementText = trimBlanks(oneLine);
     r.description = std::string(statementText);
     if (const std::string bad = firstUnencodableCharacter(r.description); !bad.empty()) {
         r.error = at + ": 摘要「" + r.description + "」に、保存できない文字「" + bad + "」が含まれています。";
@@ -194,13 +198,6 @@ std::vector<ImportRow> readStatementRows(const ImportSource& source, const Accou
             r.matchedEntry = it->second.rows[it->second.taken++];
         }
     }
-    return rows;
-}
-
-std::vector<ImportRow> readImportRows(const ImportSource& source, const Account& statementAccount,
-                                      const std::vector<ImportRule>& rules, const JournalList& journal) {
-    std::vector<ImportRow> rows = readStatementRows(source, statementAccount, rules, journal);
-    std::erase_if(rows, [](const ImportRow& r) { return r.kind != RowKind::Transaction; });
     return rows;
 }
 

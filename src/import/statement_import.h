@@ -68,10 +68,6 @@ std::variant<ImportSource, std::string> statementSource(std::string_view utf8,
 std::vector<ImportRow> readStatementRows(const ImportSource& source, const Account& statementAccount,
                                          const std::vector<ImportRule>& rules, const JournalList& journal);
 
-// The transactions of readStatementRows alone.
-std::vector<ImportRow> readImportRows(const ImportSource& source, const Account& statementAccount,
-                                      const std::vector<ImportRule>& rules, const JournalList& journal);
-
 // The rows left out or changed, for the summary of an import.
 struct ImportCounts {
     std::size_t leading = 0;  // leading lines other than the header and the skipped lines

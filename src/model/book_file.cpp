@@ -8,26 +8,26 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <random>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "model/cp932.h"
+#include "model/file_descriptor.h"
 #include "model/long_description.h"
+#include "model/visible_text.h"
 
 namespace morivane {
 namespace {
 
 constexpr const char* kNotFoundMessage = "ファイルが存在しません。ファイル名を確認してください。";
 constexpr const char* kUnreadableMessage = "ファイルを開けませんでした。";
-constexpr const char* kWriteFailedMessage = "保存に失敗しました。";
 constexpr const char* kTooManyAccountsMessage = "勘定科目数が多いので削除してから保存してください。";
 
 // A field of a record: its offset and width in bytes. The three kinds of
@@ -117,11 +117,16 @@ std::variant<Counts, BookFileError> readCounts(std::string_view header) {
     const auto accounts = countField(header, kAccountCount);
     if (!accounts)
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
-                     "勘定科目数「" + textField(header, kAccountCount) + "」が数字ではありません。");
+                     "勘定科目数「" + visibleText(textField(header, kAccountCount)) + "」が数字ではありません。");
+    // Their records would run into the journal's.
+    if (*accounts > kMaxSavedAccounts)
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                     "勘定科目数 " + std::to_string(*accounts) + " が、ファイルに入る " +
+                         std::to_string(kMaxSavedAccounts) + " を超えています。");
     const auto entries = countField(header, kEntryCount);
     if (!entries)
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
-                     "仕訳数「" + textField(header, kEntryCount) + "」が数字ではありません。");
+                     "仕訳数「" + visibleText(textField(header, kEntryCount)) + "」が数字ではありません。");
     std::uint64_t records = 1;
     if (*accounts > 0) records = std::max(records, kFirstAccountRecord - 1 + *accounts);
     if (*entries > 0) records = std::max(records, kFirstEntryRecord - 1 + *entries);
@@ -160,7 +165,11 @@ using EntryRecords = std::function<bool(std::uint64_t first, std::uint64_t n, st
 
 // Entry records are independent of each other: a large journal is decoded in
 // slices on several threads. Below this many entries a slice is not worth a thread.
-constexpr std::uint64_t kEntriesPerThread = 16384;
+// (A fuzz build lowers it, so that small inputs reach the threads too.)
+#ifndef MORIVANE_ENTRIES_PER_THREAD
+#define MORIVANE_ENTRIES_PER_THREAD 16384
+#endif
+constexpr std::uint64_t kEntriesPerThread = MORIVANE_ENTRIES_PER_THREAD;
 constexpr unsigned kMaxThreads = 8;
 // Records fetched at a time: small enough to stay in the cache while decoded.
 constexpr std::uint64_t kRecordsPerFetch = 512;
@@ -252,42 +261,26 @@ Book bookFrom(BookRows rows) {
     return book;
 }
 
-std::string systemError(const std::string& what, int err) {
-    return what + "（" + std::strerror(err) + "）";
+// Why the file could not be read, in the user's words.
+std::string readFailure(const std::string& path, int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM: return path + " を読む許可がありません。";
+    case ELOOP: return path + " はたどれないシンボリックリンクです。";
+    case ENAMETOOLONG: return path + " は名前が長すぎます。";
+    case EIO: return path + " を読む途中で装置のエラーが起きました。";
+    case EMFILE:
+    case ENFILE: return "開いているファイルが多すぎるため " + path + " を開けません。";
+    case ENOMEM: return "メモリが足りないため " + path + " を読めません。";
+    case 0: return path + " は読んでいる途中で短くなりました。";
+    default: return path + " を読めませんでした（" + std::strerror(err) + "）。";
+    }
 }
 
-// Reads exactly n bytes from the offset; false on an error or a short read.
-bool readAt(int fd, char* buf, std::size_t n, off_t offset) {
-    while (n > 0) {
-        const ssize_t got = pread(fd, buf, n, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        buf += got;
-        n -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
+BookFileError tooLargeForMemory(std::uint64_t entries) {
+    return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
+                 "仕訳 " + std::to_string(entries) + " 件を読み込むにはメモリが足りません。");
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() { close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool open() const { return fd_ >= 0; }
-    // The result of close(2), which reports delayed write errors.
-    int close() {
-        if (fd_ < 0) return 0;
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-private:
-    int fd_;
-};
 
 // ---- Writing ----
 
@@ -327,96 +320,26 @@ std::string accountPlace(std::size_t position, const Account& a, int col) {
     return s + "の" + Account::kHeadings[col];
 }
 
-// The folder that holds the file, for the temporary file beside it.
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// A new file beside the target with a name of its own ("book.tmka.3fA9x2"),
-// created with the permissions the user's umask gives new files.
-FileDescriptor createBeside(const std::string& target, std::string& name) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".";
-        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return FileDescriptor(fd);
-        if (errno != EEXIST) break;
-    }
-    return FileDescriptor();
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// Whether a refusal of the folder (not of the book) stopped the temporary file
-// or the rename: a shared folder with the sticky bit, one the user may not write.
-bool folderRefused(int err) { return err == EACCES || err == EPERM; }
-
-// Writes the book over the file itself, for a folder that lets nothing be
-// made or renamed in it. The bytes are complete before the first is written;
-// the file keeps its owner and links. Read back to be sure it holds them.
-std::optional<BookFileError> writeInPlace(const std::string& target, std::string_view bytes) {
-    const auto failed = [&](const std::string& what) {
-        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage, systemError(what, errno));
-    };
-    FileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.open()) return failed(target + " に書き込めません");
-    off_t at = 0;
-    for (std::string_view rest = bytes; !rest.empty();) {
-        const ssize_t put = ::pwrite(fd.get(), rest.data(), rest.size(), at);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return failed(target + " に書き込めませんでした");
-        rest.remove_prefix(static_cast<std::size_t>(put));
-        at += put;
-    }
-    // An older, longer book leaves nothing behind, as a replaced file would not.
-    if (ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return failed(target + " の長さを合わせられませんでした");
-    if (fsync(fd.get()) != 0) return failed(target + " をディスクに書き出せませんでした");
-    std::string back(bytes.size(), '\0');
-    struct stat st {};
-    if (fstat(fd.get(), &st) != 0 || !readAt(fd.get(), back.data(), back.size(), 0))
-        return failed(target + " を読み戻せませんでした");
-    if (static_cast<std::uint64_t>(st.st_size) != bytes.size() || back != bytes)
-        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage,
-                     target + " を読み戻すと、書いた内容と違っていました。");
-    if (fd.close() != 0) return failed(target + " を閉じられませんでした");
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::variant<Book, BookFileError> readBookBytes(std::string_view bytes) {
+std::variant<Book, BookFileError> readWholeBytes(std::string_view bytes, Counts& c) {
     if (bytes.size() < kRecordLength)
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage,
                      "ファイルが短すぎます（" + std::to_string(bytes.size()) + " バイト）。");
     auto counts = readCounts(record(bytes, 1));
     if (auto* e = std::get_if<BookFileError>(&counts)) return std::move(*e);
-    const Counts& c = std::get<Counts>(counts);
+    c = std::get<Counts>(counts);
     if (auto e = checkLength(bytes.size(), c)) return std::move(*e);
     return bookFrom(readRows(bytes, c));
 }
 
-std::variant<Book, BookFileError> readBookFile(const std::string& path) {
+std::variant<Book, BookFileError> readWholeFile(const std::string& path, Counts& c) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.open()) {
         if (errno == ENOENT || errno == ENOTDIR) return error(BookFileError::Kind::NotFound, kNotFoundMessage);
-        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, errno));
     }
     struct stat st {};
     if (fstat(fd.get(), &st) != 0)
-        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, errno));
     if (!S_ISREG(st.st_mode))
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage, path + " は通常のファイルではありません。");
     const auto length = static_cast<std::uint64_t>(st.st_size);
@@ -429,7 +352,7 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path) {
                      "ファイルが短すぎます（" + std::to_string(length) + " バイト）。");
     auto counts = readCounts(header);
     if (auto* e = std::get_if<BookFileError>(&counts)) return std::move(*e);
-    const Counts& c = std::get<Counts>(counts);
+    c = std::get<Counts>(counts);
     if (auto e = checkLength(length, c)) return std::move(*e);
 
     // The header, the accounts and the gap before the journal in one read;
@@ -438,29 +361,51 @@ std::variant<Book, BookFileError> readBookFile(const std::string& path) {
     const std::uint64_t head = std::min(c.records, kFirstEntryRecord - 1);
     std::string headBytes(static_cast<std::size_t>(head * kRecordLength), '\0');
     if (!readAt(fd.get(), headBytes.data(), headBytes.size(), 0))
-        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, errno));
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, errno));
     BookRows rows;
     readHeadRows(headBytes, Counts{c.accounts, 0, head}, rows);
     const int file = fd.get();
-    std::atomic<int> readError{0};  // errno belongs to the thread that failed
+    std::atomic<int> readError{0};  // errno belongs to the thread that failed; 0 for a file cut short
     const EntryRecords fromFile = [file, &readError](std::uint64_t first, std::uint64_t n, std::string& scratch,
                                                      std::string_view& records) {
         scratch.resize(static_cast<std::size_t>(n * kRecordLength));
         const auto offset = static_cast<off_t>((kFirstEntryRecord - 1 + first) * kRecordLength);
-        errno = 0;
         if (!readAt(file, scratch.data(), scratch.size(), offset)) {
-            readError = errno != 0 ? errno : EIO;  // a file cut short while it was read
+            readError = errno;
             return false;
         }
         records = scratch;
         return true;
     };
     if (!readEntries(fromFile, c.entries, rows.entries))
-        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, systemError(path, readError));
+        return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, readError));
     fd.close();
     Book book = bookFrom(std::move(rows));
     book.path = path;
     return book;
+}
+
+// A file may be as long as its counts say and still hold more rows than
+// memory can: a refusal, not an end of the program.
+template <class Read>
+std::variant<Book, BookFileError> withinMemory(Read&& read) {
+    Counts c{0, 0, 0};
+    try {
+        return read(c);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return tooLargeForMemory(c.entries);
+}
+
+}  // namespace
+
+std::variant<Book, BookFileError> readBookBytes(std::string_view bytes) {
+    return withinMemory([&](Counts& c) { return readWholeBytes(bytes, c); });
+}
+
+std::variant<Book, BookFileError> readBookFile(const std::string& path) {
+    return withinMemory([&](Counts& c) { return readWholeFile(path, c); });
 }
 
 std::optional<TruncatedBook> readTruncatedBookFile(const std::string& path) {
@@ -529,65 +474,6 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
         ++position;
     }
     return out;
-}
-
-std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path) {
-    auto encoded = bookFileBytes(book);
-    if (auto* e = std::get_if<BookFileError>(&encoded)) return std::move(*e);
-    const std::string& bytes = std::get<std::string>(encoded);
-
-    const auto failed = [](std::string detail) {
-        return error(BookFileError::Kind::WriteFailed, kWriteFailedMessage, std::move(detail));
-    };
-    if (path.empty()) return failed("ファイル名がありません。");
-
-    // A link to a book stays a link: the new file replaces the book it points to.
-    std::string target = path;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return failed(target + " は通常のファイルではありません。");
-    // A book the user may not write stays as it is, as with writing in place.
-    if (exists && access(target.c_str(), W_OK) != 0) return failed(systemError(target + " に書き込めません", errno));
-
-    const std::string folder = folderOf(target);
-    std::string temp;
-    FileDescriptor fd = createBeside(target, temp);
-    if (!fd.open()) {
-        if (exists && folderRefused(errno)) return writeInPlace(target, bytes);
-        return failed(systemError(folder + " に一時ファイルを作れませんでした", errno));
-    }
-
-    // From here on every failure removes the temporary file.
-    const auto abandon = [&](const std::string& what) {
-        const int err = errno;
-        fd.close();
-        ::unlink(temp.c_str());
-        return failed(systemError(what, err));
-    };
-    // The new file was created with the permissions a new file gets; a
-    // replaced book keeps its own.
-    if (exists && fchmod(fd.get(), st.st_mode & 07777) != 0) return abandon(temp + " の属性を設定できませんでした");
-    if (!writeAll(fd.get(), bytes)) return abandon(temp + " に書き込めませんでした");
-    if (fsync(fd.get()) != 0) return abandon(temp + " をディスクに書き出せませんでした");
-    if (fd.close() != 0) return abandon(temp + " を閉じられませんでした");
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        if (exists && folderRefused(errno)) {
-            ::unlink(temp.c_str());
-            return writeInPlace(target, bytes);
-        }
-        return abandon(target + " を置き換えられませんでした");
-    }
-
-    // Make the rename itself durable; the new book is in place whatever this says.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.open()) fsync(dir.get());
-    return std::nullopt;
 }
 
 }  // namespace morivane

@@ -17,7 +17,8 @@ inline constexpr std::size_t kMaxSavedAccounts = 990;
 struct BookFileError {
     enum class Kind {
         NotFound,         // no file at the path
-        Unreadable,       // cannot be opened or read, or its contents do not hold a book
+        Unreadable,       // cannot be opened or read, or its contents do not hold a book (also
+                          // more than 990 accounts, or more rows than memory holds)
         TooManyAccounts,  // more than 990 accounts: refused before anything is written
         Unencodable,      // a text that code page 932 cannot hold: nothing written
         WriteFailed,      // the target could not be written; the old file is untouched
@@ -51,10 +52,16 @@ std::optional<TruncatedBook> readTruncatedBookFile(const std::string& path);
 // or a text that code page 932 cannot hold.
 std::variant<std::string, BookFileError> bookFileBytes(const Book& book);
 
-// Writes the whole book beside the target and renames it into place, so a
-// failure leaves the earlier file as it was. Where the folder refuses the
-// file beside it or the rename but the book itself may be written, the book
-// is written over in place and read back to check.
+// Writes the whole book to a new file beside the target and renames it into
+// place, so a failure leaves the earlier file as it was; the temporary file
+// has a short name of its own (see folder_files.h). Where the folder refuses
+// the file beside it or the rename but the book itself may be written, the
+// book is written over in place: its new length reserved first, the old
+// book kept in the working folder until the new one is read back whole (see
+// interrupted_save.h). Failures say what the system reported.
+std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path,
+                                           const std::string& workingFolder);
+// The same with the program's working folder (programWorkingFolder()).
 std::optional<BookFileError> writeBookFile(const Book& book, const std::string& path);
 
 }  // namespace morivane

@@ -1,9 +1,11 @@
 #include "reports/monthly_trend.h"
 
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "model/classification.h"
 #include "reports/exact_sum.h"
@@ -23,9 +25,14 @@ std::string monthText(int number) {
     return text;
 }
 
-std::string monthLabel(int number, bool withYear) {
-    const std::string month = std::to_string(number % 12 + 1) + "月";
-    return withYear ? std::to_string(number / 12) + "年" + month : month;
+// "yyyy/mm" as its year and month, or nullopt.
+std::optional<std::pair<int, int>> yearAndMonth(std::string_view text) {
+    int year = 0, month = 0;
+    if (text.size() != 7 || text[4] != '/') return std::nullopt;
+    const auto y = std::from_chars(text.data(), text.data() + 4, year);
+    const auto m = std::from_chars(text.data() + 5, text.data() + 7, month);
+    if (y.ptr != text.data() + 4 || m.ptr != text.data() + 7 || month < 1 || month > 12) return std::nullopt;
+    return std::pair{year, month};
 }
 
 // Debits minus credits per month on one account name.
@@ -104,10 +111,10 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
     t.columns.push_back({"勘定科目", 2400, Alignment::Left});
     for (int m = first; m <= last; ++m) {
         trend.totals.months.push_back(monthText(m));
-        trend.totals.monthLabels.push_back(monthLabel(m, m == first || m % 12 == 0));
         t.columns.push_back({trend.totals.months.back(), 1300, Alignment::Right});
     }
     t.columns.push_back({"合計", 1500, Alignment::Right});
+    trend.totals.monthLabels = monthLabels(trend.totals.months);
 
     std::vector<ExactSum> revenue(monthCount), expense(monthCount);
     // Revenue grows with credits, expenses with debits.
@@ -141,6 +148,23 @@ ReportResult<MonthlyTrend> monthlyTrend(const Book& book) {
         t.rows.push_back(std::move(*r));
     }
     return trend;
+}
+
+std::vector<std::string> monthLabels(const std::vector<std::string>& months) {
+    std::vector<std::string> labels;
+    labels.reserve(months.size());
+    std::optional<int> lastYear;
+    for (const std::string& text : months) {
+        const auto ym = yearAndMonth(text);
+        if (!ym) {
+            labels.push_back(text);
+            continue;
+        }
+        const std::string month = std::to_string(ym->second) + "月";
+        labels.push_back(ym->first == lastYear ? month : std::to_string(ym->first) + "年" + month);
+        lastYear = ym->first;
+    }
+    return labels;
 }
 
 }  // namespace morivane

@@ -30,6 +30,11 @@ struct MonthlyTrend {
     TrendTotals totals;
 };
 
+// Months given as "yyyy/mm", as TrendTotals::months and the trend's columns
+// hold them, as a chart labels them: "4月", with the year on the first and
+// where it changes. A text of another form stays as it is.
+std::vector<std::string> monthLabels(const std::vector<std::string>& months);
+
 // The whole journal, from the month of its earliest entry to that of its
 // latest, whatever the rows' order;
 // an empty journal gives kNoJournalMessage.

@@ -30,6 +30,18 @@ TEST(CommandOptions, OwnOptionsBesideTheSharedOnes) {
     EXPECT_EQ(plain->period().kind, ReportPeriod{}.kind);
 }
 
+TEST(CommandOptions, EverythingAfterTheEndOfOptionsIsAnOperand) {
+    const auto named = parse({"--csv", "--", "--detail"});
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->operands, std::vector<std::string>{"--detail"});
+    EXPECT_TRUE(named->csv);
+    EXPECT_FALSE(named->flag("--detail"));
+    const auto dashes = parse({"--", "--"});
+    ASSERT_TRUE(dashes);
+    EXPECT_EQ(dashes->operands, std::vector<std::string>{"--"});
+    EXPECT_FALSE(parse({"BOOK", "--", "--csv"})) << "two operands";
+}
+
 TEST(CommandOptions, WrongCommandLines) {
     const std::vector<std::vector<std::string>> wrong{
         {"BOOK", "--months"},                    // no value

@@ -233,6 +233,81 @@ TEST_F(ImportCsvTest, RefusalsWriteNothing) {
     EXPECT_EQ(readBytes(book_), before);
 }
 
+// A statement not valid in the encoding it looks like is refused, naming
+// the line, unless the encoding is chosen; nothing is written either way
+// until it reads.
+TEST_F(ImportCsvTest, AStatementNotValidInItsEncodingIsRefusedUnlessChosen) {
+    const std::string header = "日付,摘要,お引出し,お預入れ,メモ\n";
+    const std::string row = "2024/4/2,ﾃﾞﾝｷﾀﾞｲ,1,,";
+    const std::string sjisHeader = *utf8ToCp932(header);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string err;          // refused as it looks
+        const char* chosen;       // the encoding that reads it
+    } cases[] = {
+        {"UTF-8 with one stray byte", header + row + "\x82\n", "明細の 2 行目に、UTF-8 として読めないバイトがあります。",
+         "shift_jis"},
+        {"UTF-8 after a byte-order mark", "\xEF\xBB\xBF" + header + row + "\xFF\n",
+         "明細の 2 行目に、UTF-8 として読めないバイトがあります。", "shift_jis"},
+        {"Shift_JIS with a byte no character has", sjisHeader + *utf8ToCp932(row) + "\x85\x40\n",
+         "明細の 2 行目に、Shift_JIS として読めないバイトがあります。", "utf-8"},
+    };
+    const std::string before = readBytes(book_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string statement = write("s.csv", c.bytes);
+        const ToolRun refused = importCsv(statement);
+        EXPECT_EQ(refused.status, cli::kFailed);
+        EXPECT_EQ(refused.err, c.err + "文字コードは --encoding utf-8 か --encoding shift_jis で指定できます。\n");
+        EXPECT_EQ(readBytes(book_), before);
+        // Chosen, the stray bytes are in a column no entry takes.
+        const ToolRun chosen = importCsv(statement, {"--encoding", c.chosen, "--dry-run"});
+        EXPECT_EQ(chosen.status, cli::kFailed) << "read the other way, the headings are not found";
+        const ToolRun own = importCsv(statement, {"--encoding", std::string(c.chosen) == "utf-8" ? "shift_jis" : "utf-8",
+                                                  "--dry-run"});
+        EXPECT_EQ(own.status, cli::kOk) << own.err;
+        EXPECT_EQ(own.out, "ENTRY\t2024/04/02\t水道光熱費\t1\t普通預金\t1\tﾃﾞﾝｷﾀﾞｲ\t20240402711\n");
+    }
+}
+
+// Control characters of a statement never reach the book; standard error
+// says on which lines they were removed.
+TEST_F(ImportCsvTest, ControlCharactersAreRemovedAndToldOf) {
+    const std::string statement =
+        write("s.csv", std::string("日付,摘要,お引出し,お預入れ\n2024/4/2,ﾃﾞﾝｷ") + '\0' +
+                           "ﾀﾞｲ\x1B[2J,1,\n2024/4/3,ﾃﾞﾝｷ\x7F\xC2\x9Bx,2,\n2024/4/4,ﾃﾞﾝｷ\tｶﾞｽ,3,\n");
+    const ToolRun r = importCsv(statement);
+    EXPECT_EQ(r.status, cli::kOk) << r.err;
+    EXPECT_EQ(r.err, "明細の 2、3 行目から制御文字を取り除きました。\n");
+    const std::string dump = tool({"dump", book_}).out;
+    EXPECT_NE(dump.find("\tﾃﾞﾝｷﾀﾞｲ[2J\t"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\tﾃﾞﾝｷx\t"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\tﾃﾞﾝｷ ｶﾞｽ\t"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\\x"), std::string::npos) << "nothing to show by its code: the book holds none";
+}
+
+// What a statement may hold is bounded before anything that size is kept.
+TEST_F(ImportCsvTest, EndlessOrHugeStatementsAreRefused) {
+    const std::string before = readBytes(book_);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {"a device without end", "/dev/zero", "明細のファイル /dev/zero は大きすぎます（64 MB まで）。\n"},
+        {"a line longer than any statement's", write("long.csv", "日付,摘要\n" + std::string(20000, 'x') + "\n"),
+         "明細の 2 行目が長すぎます（1 行 16384 バイトまで）。文字コードは --encoding utf-8 か --encoding shift_jis で指定できます。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = importCsv(c.path);
+        EXPECT_EQ(r.status, cli::kFailed);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(readBytes(book_), before);
+    }
+}
+
 TEST_F(ImportCsvTest, WrongCommandLines) {
     const std::string s = write("s.csv", kStatement);
     const std::string rules = (dir_ / "rules.tsv").string();
@@ -250,7 +325,7 @@ TEST_F(ImportCsvTest, WrongCommandLines) {
     }
     const ToolRun missing = importCsv((dir_ / "none.csv").string());
     EXPECT_EQ(missing.status, cli::kFailed);
-    EXPECT_EQ(missing.err, "明細のファイル " + (dir_ / "none.csv").string() + " を読めません。\n");
+    EXPECT_EQ(missing.err, "明細のファイル " + (dir_ / "none.csv").string() + " を読めません（No such file or directory）。\n");
 }
 
 // The guide's samples, tried on the sample book as a new user would: every

@@ -175,6 +175,55 @@ TEST_F(ReportCliTest, CsvQuotesWhatNeedsItAfterAByteOrderMark) {
               "2004/04/15,仕入,\"仕入\"\"A\"\"\",,\"1,000\",\"12,000\"\r\n");
 }
 
+// A text cell that a spreadsheet would read as a formula stays text; a
+// number as the reports print it stays a number.
+TEST_F(ReportCliTest, CsvTextThatLooksLikeAFormulaStaysText) {
+    const struct {
+        std::string description;
+        std::string cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"-", "'-"},
+        {"+.5", "'+.5"},
+        {"-1,000", "\"-1,000\""},
+        {"+363", "+363"},
+        {"-12.50", "-12.50"},
+        {"1=1", "1=1"},
+        {"＝全角", "＝全角"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        Book book;
+        book.accounts.assign({{"100", "現金", "資産", "流動資産", "", "0"}, {"400", "売上", "収益", "売上高", "", "0"}});
+        book.journal.assign({entry("2004/04/01", "現金", "売上", "1", c.description, "20040401100")});
+        const std::string path = write("formula.tmka", book);
+        const ToolRun r = tool({"journal", path, "--csv"});
+        EXPECT_EQ(r.status, cli::kOk) << r.err;
+        EXPECT_NE(r.out.find("\r\n2004/04/01,現金,1,売上,1," + c.cell + "\r\n"), std::string::npos) << r.out;
+    }
+}
+
+// "--save DIR/" would write a hidden "DIR/.xls": a folder is no file name.
+TEST_F(ReportCliTest, SaveRefusesAFolderForAFileName) {
+    fs::create_directory(dir_ / "out");
+    for (const std::string& name : {(dir_ / "out").string() + "/", (dir_ / "out").string(),
+                                    (dir_ / "out").string() + "/.", (dir_ / "out" / "..").string()}) {
+        SCOPED_TRACE(name);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"pl", book_, "--save", name}, {"ledgers", book_, "--save", name}}) {
+            const ToolRun r = tool(args);
+            EXPECT_EQ(r.status, cli::kFailed);
+#ifdef MORIVANE_WITH_ENGINE
+            EXPECT_EQ(r.err, "「" + name + "」はフォルダです。保存するファイルの名前を指定してください。\n");
+#endif
+        }
+        EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    }
+}
+
 struct MessageCase {
     const char* what;
     std::vector<std::string> args;  // "BOOK" and "EMPTY" stand for the two books
@@ -192,10 +241,12 @@ TEST_P(ReportCliMessages, GoToStandardErrorAlone) {
         if (a == "MISSING") a = (dir_ / "none.tmka").string();
         if (a == "DIR") a = dir_.string();
     }
+    std::string message = c.message;
+    if (const auto at = message.find("DIR "); at != std::string::npos) message.replace(at, 3, dir_.string());
     const ToolRun r = tool(args);
     EXPECT_EQ(r.status, cli::kFailed) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
-    EXPECT_EQ(r.err, c.message + "\n") << c.what;
+    EXPECT_EQ(r.err, message + "\n") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
         MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
         MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
-        MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。"}),
+        MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。\nDIR は通常のファイルではありません。"}),
     test::ByWhat{});
 
 TEST_F(ReportCliTest, MistakesOfTheCommandLineShowTheUsage) {

@@ -26,7 +26,10 @@ std::vector<ImportRow> rowsOf(const std::string& csv, const std::string& account
     const AccountList accounts = chart();
     auto source = statementSource(csv, columns);
     EXPECT_TRUE(std::holds_alternative<ImportSource>(source));
-    return readImportRows(std::get<ImportSource>(source), *accounts.findByName(account), kRules, journal);
+    // The transactions alone.
+    auto rows = readStatementRows(std::get<ImportSource>(source), *accounts.findByName(account), kRules, journal);
+    std::erase_if(rows, [](const ImportRow& r) { return r.kind != RowKind::Transaction; });
+    return rows;
 }
 
 }  // namespace
@@ -261,4 +264,13 @@ TEST(StatementImport, WhatEachRowIsToTheImport) {
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(importProblem(rows, "普通預金", kRules, accounts), c.problem);
     }
+}
+
+// A quoted description over two lines is one line in the journal: no line
+// break reaches the book.
+TEST(StatementImport, ADescriptionOverLinesBecomesOneLine) {
+    const auto rows = rowsOf("日付,摘要,金額\n2024/4/1,\"ﾃﾞﾝｷ\r\n代\n\",1\n2024/4/2,ﾃﾞﾝｷ,2\n", "普通預金");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].description, "ﾃﾞﾝｷ  代");
+    EXPECT_EQ(rows[1].line, 5u) << "the file's own line";
 }

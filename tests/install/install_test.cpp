@@ -115,6 +115,8 @@ TEST_F(Installed, LauncherStartsTheProgramInTheWorkingFolder) {
         {"MORIVANE_HOME", "MORIVANE_HOME='" + (scratch / "own").string() + "' XDG_DATA_HOME=/nowhere", scratch / "own"},
         {"XDG_DATA_HOME", "XDG_DATA_HOME='" + (scratch / "data").string() + "'", scratch / "data/morivane"},
         {"HOME", "HOME='" + (scratch / "home").string() + "'", scratch / "home/.local/share/morivane"},
+        {"a relative XDG_DATA_HOME", "HOME='" + (scratch / "home2").string() + "' XDG_DATA_HOME=data",
+         scratch / "home2/.local/share/morivane"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +125,16 @@ TEST_F(Installed, LauncherStartsTheProgramInTheWorkingFolder) {
                                     "' " + c.environment + " '" + launcher.string() + "' book.tmka -platform offscreen");
         // A book named relative to the caller's folder still names that book.
         EXPECT_EQ(out, c.folder.string() + "\n" + (caller / "book.tmka").string() + "\n-platform\noffscreen\n");
+        // It holds copies of books.
+        EXPECT_EQ(fs::status(c.folder).permissions() & fs::perms::all, fs::perms::owner_all);
     }
+    // A folder that is there already is left as the user made it.
+    const fs::path shared = scratch / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    run("MORIVANE_PROGRAM='" + fake.string() + "' MORIVANE_HOME='" + shared.string() + "' '" + launcher.string() + "'");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 }  // namespace

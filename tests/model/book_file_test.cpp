@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,9 +336,10 @@ namespace {
 // Runs a save as an ordinary user (root writes anywhere) and tells whether it
 // failed as a write failure (or, with expectFailure false, succeeded);
 // nullopt when privileges cannot be dropped here.
-std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path, bool expectFailure = true) {
+std::optional<bool> saveFailsAsUser(const Book& book, const std::string& path, const std::string& workingFolder,
+                                    bool expectFailure = true) {
     const int status = test::runAsUser([&] {
-        const auto failure = writeBookFile(book, path);
+        const auto failure = writeBookFile(book, path, workingFolder);
         if (!expectFailure) return failure ? 1 : 0;
         return failure && failure->kind == BookFileError::Kind::WriteFailed &&
                        failure->message == "保存に失敗しました。" && !failure->detail.empty()
@@ -383,7 +385,7 @@ TEST_F(BookFileTest, FailedSavesLeaveTheOldFileAndNoTemporaryFile) {
         }
         fs::permissions(dir_, c.folder);
         fs::permissions(path(), c.book);
-        const auto failed = saveFailsAsUser(sampleBook(1, 1), path());
+        const auto failed = saveFailsAsUser(sampleBook(1, 1), path(), path("work"));
         if (!failed) GTEST_SKIP() << "cannot save as an ordinary user here";
         EXPECT_TRUE(*failed);
         EXPECT_EQ(contents(path()), old);
@@ -417,7 +419,11 @@ TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
         }
         fs::permissions(dir_, fs::perms::owner_all);
         fs::remove_all(path("link"));
+        fs::remove_all(path("work"));
         ASSERT_FALSE(writeBookFile(sampleBook(2, 9), path()));
+        // Where the copy of the old book is kept while the book is written.
+        fs::create_directory(path("work"));
+        fs::permissions(path("work"), fs::perms::all);
         fs::create_directory(path("link"));
         fs::create_hard_link(path(), path("link/same.tmka"));
         fs::permissions(path(), fs::perms::all);
@@ -426,7 +432,7 @@ TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
         fs::permissions(dir_, c.folder);
 
         const Book book = sampleBook(1, 2);
-        const auto saved = saveFailsAsUser(book, path(), false);
+        const auto saved = saveFailsAsUser(book, path(), path("work"), false);
         if (!saved) GTEST_SKIP() << "cannot save as an ordinary user here";
         EXPECT_TRUE(*saved);
         const std::string expected = std::get<std::string>(bookFileBytes(book));
@@ -437,7 +443,8 @@ TEST_F(BookFileTest, WhereTheFolderRefusesTheBookIsWrittenInPlace) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_nlink, 2u);
-        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.tmka", "link"}));
+        EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"book.tmka", "link", "work"}));
+        EXPECT_TRUE(fs::is_empty(path("work"))) << "the copy of the old book is gone once the new one is verified";
     }
     if (!needRoot.empty()) GTEST_SKIP() << "only root can run: " << joined(needRoot);
 }
@@ -456,38 +463,84 @@ TEST_F(BookFileTest, SavingOverSomethingElseThanAFileFails) {
     EXPECT_EQ(noFolder->kind, BookFileError::Kind::WriteFailed);
 }
 
-TEST_F(BookFileTest, BadFilesFailTheRead) {
+TEST_F(BookFileTest, BadFilesFailTheReadSayingWhy) {
     std::mt19937 random(20040110);
     std::string noise(5000, '\0');
     for (char& ch : noise) ch = static_cast<char>(random());
+    // Every record there: the count alone is wrong.
+    const auto withAccountRecords = [](const std::string& count, std::size_t records) {
+        RawFile f(records);
+        f.counts(count, "0");
+        for (std::size_t r = 11; r <= records; ++r) f.put(r, 141, std::to_string(r));
+        return f.bytes();
+    };
     const struct {
         const char* what;
         std::string bytes;
+        const char* reason;  // part of the detail
     } cases[] = {
-        {"letters for a count", RawFile(1).counts("abc", "0").bytes()},
-        {"a sign", RawFile(1).counts("0", "+1").bytes()},
-        {"a negative count", RawFile(1).counts("-1", "0").bytes()},
-        {"digits with a blank inside", RawFile(1002).counts("0", "1 2").bytes()},
-        {"a decimal point", RawFile(11).counts("1.0", "0").bytes()},
-        {"blank counts", RawFile(1).bytes()},
-        {"fewer account records than counted", RawFile(12).counts("3", "0").bytes()},
-        {"fewer journal records than counted", RawFile(1001).counts("0", "2").bytes()},
-        {"a huge count in one record", RawFile(1).counts("0", "999999999").bytes()},
-        {"twenty nines", RawFile(1).counts("99999999999999999999", "0").bytes()},
-        {"a file cut inside a record", RawFile(13).counts("3", "0").bytes().substr(0, 13 * 252 - 1)},
-        {"a file shorter than a record", std::string(100, ' ')},
-        {"an empty file", ""},
-        {"random bytes", noise},
+        {"letters for a count", RawFile(1).counts("abc", "0").bytes(), "勘定科目数「abc」が数字ではありません"},
+        {"a sign", RawFile(1).counts("0", "+1").bytes(), "仕訳数「+1」が数字ではありません"},
+        {"a negative count", RawFile(1).counts("-1", "0").bytes(), "数字ではありません"},
+        {"digits with a blank inside", RawFile(1002).counts("0", "1 2").bytes(), "数字ではありません"},
+        {"a decimal point", RawFile(11).counts("1.0", "0").bytes(), "数字ではありません"},
+        {"a control byte in a count", RawFile(1).counts("1\x1B[2J", "0").bytes(), "「1\\x1B[2J」"},
+        {"blank counts", RawFile(1).bytes(), "数字ではありません"},
+        {"fewer account records than counted", RawFile(12).counts("3", "0").bytes(), "短すぎます"},
+        {"fewer journal records than counted", RawFile(1001).counts("0", "2").bytes(), "短すぎます"},
+        {"a huge count in one record", RawFile(1).counts("0", "999999999").bytes(), "短すぎます"},
+        {"10^8 entries claimed", RawFile(1002).counts("0", "100000000").bytes(), "短すぎます"},
+        {"twenty nines", RawFile(1).counts("99999999999999999999", "0").bytes(), "990"},
+        // Their records would run into the journal's, wherever the file ends.
+        {"991 accounts with their records", withAccountRecords("991", 1001), "勘定科目数 991"},
+        {"995 accounts and entries", withAccountRecords("995", 1005), "990 を超えています"},
+        {"a file cut inside a record", RawFile(13).counts("3", "0").bytes().substr(0, 13 * 252 - 1), "短すぎます"},
+        {"a file shorter than a record", std::string(100, ' '), "短すぎます（100 バイト）"},
+        {"an empty file", "", "短すぎます（0 バイト）"},
+        {"random bytes", noise, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         store(path(), c.bytes);
-        auto read = readBookFile(path());
-        ASSERT_TRUE(std::holds_alternative<BookFileError>(read));
-        EXPECT_EQ(std::get<BookFileError>(read).kind, BookFileError::Kind::Unreadable);
-        EXPECT_EQ(std::get<BookFileError>(read).message, "ファイルを開けませんでした。");
-        EXPECT_TRUE(std::holds_alternative<BookFileError>(readBookBytes(c.bytes)));
+        for (auto read : {readBookFile(path()), readBookBytes(c.bytes)}) {
+            ASSERT_TRUE(std::holds_alternative<BookFileError>(read));
+            const auto& e = std::get<BookFileError>(read);
+            EXPECT_EQ(e.kind, BookFileError::Kind::Unreadable);
+            EXPECT_EQ(e.message, "ファイルを開けませんでした。");
+            EXPECT_FALSE(e.detail.empty());
+            EXPECT_NE(e.detail.find(c.reason), std::string::npos) << e.detail;
+        }
     }
+}
+
+// A file as long as its counts say, with more rows than memory holds: a
+// refusal, not the end of the program.
+TEST_F(BookFileTest, ABookLargerThanMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit this test sets";
+#else
+    constexpr std::uint64_t kEntries = 20'000'000;  // 5 GB of records, all holes
+    {
+        std::ofstream out(path(), std::ios::binary);
+        out << RawFile(1).counts("0", std::to_string(kEntries)).bytes();
+    }
+    fs::resize_file(path(), (1000 + kEntries) * kRecordLength);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{std::uint64_t{1} << 29, std::uint64_t{1} << 29};
+        setrlimit(RLIMIT_AS, &limit);
+        auto read = readBookFile(path());
+        const auto* e = std::get_if<BookFileError>(&read);
+        _exit(e && e->kind == BookFileError::Kind::Unreadable && e->detail.find("メモリが足りません") != std::string::npos
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader ended the program (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(BookFileTest, MissingAndUnopenablePaths) {

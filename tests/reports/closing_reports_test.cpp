@@ -213,6 +213,20 @@ TEST(MonthlyTrend, ListsEveryMonthOverThirteenIncludingEmptyOnes) {
     EXPECT_EQ(trend.totals.revenue[12], Amount::fromYen(2000));
 }
 
+// The windows label their chart from the trend's columns.
+TEST(MonthlyTrend, MonthLabelsFromTheColumnsMonths) {
+    const struct {
+        const char* what;
+        std::vector<std::string> months, labels;
+    } cases[] = {
+        {"the year on the first only", {"2025/04", "2025/05"}, {"2025年4月", "5月"}},
+        {"and where it changes", {"2025/12", "2026/01", "2026/02"}, {"2025年12月", "2026年1月", "2月"}},
+        {"a text of another form as it is", {"2025/11", "合計", "2025/13", "2025/12"}, {"2025年11月", "合計", "2025/13", "12月"}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(monthLabels(c.months), c.labels) << c.what;
+}
+
 TEST(MonthlyTrend, MonthsRunFromTheLeastDateToTheGreatestWhateverTheRowOrder) {
     // A sort key that disagrees with its date puts the latest entry first.
     Book book = makeBook(chart(), {{"2004/05/10", "現金", "売上", "100"}, {"2004/07/01", "現金", "売上", "300"}});

@@ -7,7 +7,10 @@
 #include "ui/widgets/window_font.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One screen of 1600 x 900, as a user's, rather than the platform's small square.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" MORIVANE_SOURCE_DIR "/tests/ui/wide_screen.json");
     QApplication app(argc, argv);
     morivane::installFontSubstitutes();
     // No test reaches Qt's modal print dialog.

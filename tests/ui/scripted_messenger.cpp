@@ -9,7 +9,7 @@ void ScriptedMessenger::tell(QWidget*, const QString& text, MessageIcon icon) {
 }
 
 bool ScriptedMessenger::ask(QWidget*, const QString& text, MessageIcon icon, bool yesIsDefault) {
-    shown_.push_back({text, icon, true, yesIsDefault});
+    shown_.push_back({text, icon, true, yesIsDefault, false, yesIsDefault ? Answer::Yes : Answer::No});
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return false;
@@ -20,8 +20,8 @@ bool ScriptedMessenger::ask(QWidget*, const QString& text, MessageIcon icon, boo
     return a == Answer::Yes;
 }
 
-Answer ScriptedMessenger::askOrCancel(QWidget*, const QString& text, MessageIcon icon) {
-    shown_.push_back({text, icon, true, true, true});
+Answer ScriptedMessenger::askOrCancel(QWidget*, const QString& text, MessageIcon icon, Answer defaultAnswer) {
+    shown_.push_back({text, icon, true, defaultAnswer == Answer::Yes, true, defaultAnswer});
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return Answer::Cancel;

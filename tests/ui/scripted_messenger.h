@@ -17,6 +17,7 @@ struct ShownMessage {
     bool question;
     bool yesIsDefault;
     bool cancellable = false;
+    Answer defaultAnswer = Answer::No;  // what Enter gives: as the window asked
 };
 
 class ScriptedMessenger : public Messenger {
@@ -30,7 +31,7 @@ public:
     void tell(QWidget*, const QString& text, MessageIcon icon) override;
     // A question with no answer queued fails the test and answers No.
     bool ask(QWidget*, const QString& text, MessageIcon icon, bool yesIsDefault) override;
-    Answer askOrCancel(QWidget*, const QString& text, MessageIcon icon) override;
+    Answer askOrCancel(QWidget*, const QString& text, MessageIcon icon, Answer defaultAnswer) override;
 
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The texts shown, in order; clears the record.

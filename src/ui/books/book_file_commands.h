@@ -15,16 +15,23 @@ class WindowRegistry;
 
 // Opens the book at the path (asks first when a book is in use). Returns true
 // when the book was replaced; on any failure the book stays as it was. The
-// windows editing copies of the old book close.
+// windows editing copies of the old book close. When an interrupted save in
+// place left a copy of this book, the copy is offered first.
 bool openBookAt(BookSession& session, WindowRegistry& windows, const std::string& path, QWidget* parent);
+// At start: each copy an interrupted save in place left in the working
+// folder, offered in turn; true when one was taken as the book (not saved yet,
+// under its own path; the copy goes once it is saved there). Those not taken
+// are set aside with the time.
+bool offerInterruptedSave(BookSession& session, WindowRegistry& windows, QWidget* parent);
 // Saves the book to the path and makes it the current book path on success.
-bool saveBookAs(BookSession& session, const std::string& path, QWidget* parent);
+// A failure says why, as the system said it.
+bool saveBookAs(BookSession& session, WindowRegistry& windows, const std::string& path, QWidget* parent);
 // Overwrite-save to the current path; with no path, shows the book file
 // dialog in its save-from-overwrite-save mode.
 void overwriteSave(BookSession& session, WindowRegistry& windows, QWidget* parent);
 // Writes the book to its path without a question or a success message; a
 // failure is told as any save's.
-bool saveQuietly(BookSession& session, QWidget* parent);
+bool saveQuietly(BookSession& session, WindowRegistry& windows, QWidget* parent);
 
 // Before the book is dropped (quit, new book, another book opened): with
 // unsaved changes, asks the question with Yes, No and Cancel. Yes saves to the

@@ -129,7 +129,7 @@ void BookFileDialog::saveClicked() {
         }
         break;
     }
-    saveBookAs(session_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
+    saveBookAs(session_, windows_, joinPath(folder().toStdString(), fileNameEdit->text().toStdString()), this);
     close();
 }
 

@@ -1,45 +1,27 @@
 #include "ui/books/recovery_copy.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QPointer>
 
-#include "ui/books/auto_load.h"
 #include "ui/books/book_session.h"
 
 namespace morivane {
 
-namespace {
-
-QString inFolder(const QString& folder, const char* name) { return QDir(folder).filePath(QString::fromLatin1(name)); }
-
-// The path first: a copy found without its path file opens as a book never saved.
-void writeCopy(const QString& folder, const Book& book) {
-    QSaveFile pathFile(inFolder(folder, kRecoveryPathName));
-    if (!pathFile.open(QIODevice::WriteOnly)) return;
-    pathFile.write(quotedPathLine(book.path));
-    if (!pathFile.commit()) return;
-    writeBookFile(book, inFolder(folder, kRecoveryBookName).toStdString());
-}
-
-void removeCopy(const QString& folder) {
-    QFile::remove(inFolder(folder, kRecoveryBookName));
-    QFile::remove(inFolder(folder, kRecoveryPathName));
-}
-
-}  // namespace
-
-// One thread that does the latest job asked for: writing a copy or removing it.
+// One thread that does the latest job asked for: writing a copy or removing
+// it. The files are this run's, touched on this thread only.
 class RecoveryCopy::Writer {
 public:
-    explicit Writer(QString folder) : folder_(std::move(folder)), thread_([this] { run(); }) {}
+    // `told` hears each job's outcome on the window's thread: a failure's
+    // reason, or empty when the job was done.
+    Writer(QString folder, QObject* context, std::function<void(const QString&)> told)
+        : files_(folder.toStdString()), context_(context), told_(std::move(told)), thread_([this] { run(); }) {}
     ~Writer() {
         {
             std::lock_guard lock(mutex_);
@@ -62,6 +44,17 @@ public:
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !pending_ && !busy_; });
     }
+    // Done between jobs, under the lock the thread does them under.
+    bool adopt(const RecoveryCopyFiles& orphan) {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+        return files_.adopt(orphan);
+    }
+    RecoveryCopyFiles files() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+        return files_.files();
+    }
 
 private:
     struct Job {
@@ -79,18 +72,23 @@ private:
             busy_ = true;
             lock.unlock();
             dropped.clear();
-            if (job.book)
-                writeCopy(folder_, *job.book);
-            else
-                removeCopy(folder_);
+            QString failure;
+            if (job.book) {
+                if (auto why = files_.write(*job.book)) failure = QString::fromStdString(*why);
+            } else {
+                files_.remove();
+            }
             job.book.reset();  // the rows are let go here, not on the window's thread
+            QMetaObject::invokeMethod(context_, [told = told_, failure] { told(failure); }, Qt::QueuedConnection);
             lock.lock();
             busy_ = false;
             idle_.notify_all();
         }
     }
 
-    const QString folder_;
+    RecoveryFiles files_;
+    QObject* const context_;
+    const std::function<void(const QString&)> told_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<Job> pending_;
@@ -101,7 +99,10 @@ private:
 };
 
 RecoveryCopy::RecoveryCopy(BookSession& session, QString folder, QObject* parent)
-    : QObject(parent), session_(session), folder_(std::move(folder)), writer_(std::make_unique<Writer>(folder_)) {
+    : QObject(parent),
+      session_(session),
+      folder_(std::move(folder)),
+      writer_(std::make_unique<Writer>(folder_, this, [this](const QString& failure) { heard(failure); })) {
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &RecoveryCopy::takeCopy);
@@ -114,30 +115,16 @@ RecoveryCopy::RecoveryCopy(BookSession& session, QString folder, QObject* parent
 
 RecoveryCopy::~RecoveryCopy() = default;
 
-bool RecoveryCopy::existsIn(const QString& folder) { return QFile::exists(inFolder(folder, kRecoveryBookName)); }
-
-std::variant<Book, BookFileError> RecoveryCopy::readFrom(const QString& folder) {
-    auto read = readBookFile(inFolder(folder, kRecoveryBookName).toStdString());
-    if (Book* book = std::get_if<Book>(&read)) book->path = readQuotedPathFile(inFolder(folder, kRecoveryPathName));
-    return read;
+std::vector<RecoveryCopyFiles> RecoveryCopy::orphansIn(const QString& folder) {
+    return orphanedRecoveryCopies(folder.toStdString());
 }
 
-bool RecoveryCopy::setAsideIn(const QString& folder, const QDateTime& when) {
-    const QString stamp = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    bool moved = true;
-    for (const char* name : {kRecoveryBookName, kRecoveryPathName}) {
-        const QString from = inFolder(folder, name);
-        if (!QFile::exists(from)) continue;
-        const QFileInfo info(from);
-        QString to = QDir(folder).filePath(info.completeBaseName() + QLatin1Char('-') + stamp + QLatin1Char('.') +
-                                           info.suffix());
-        // Two in the same second: the later gets a number, nothing is replaced.
-        for (int n = 2; QFile::exists(to); ++n)
-            to = QDir(folder).filePath(info.completeBaseName() + QLatin1Char('-') + stamp + QLatin1Char('-') +
-                                       QString::number(n) + QLatin1Char('.') + info.suffix());
-        moved = QFile::rename(from, to) && moved;
-    }
-    return moved;
+std::variant<Book, BookFileError> RecoveryCopy::readFrom(const RecoveryCopyFiles& copy) {
+    return readRecoveryCopy(copy);
+}
+
+bool RecoveryCopy::setAside(const RecoveryCopyFiles& copy, const QDateTime& when) {
+    return setRecoveryCopyAside(copy, when.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
 }
 
 void RecoveryCopy::start() {
@@ -145,7 +132,11 @@ void RecoveryCopy::start() {
     bookChanged();
 }
 
-void RecoveryCopy::adopt() { owned_ = true; }
+bool RecoveryCopy::adopt(const RecoveryCopyFiles& orphan) {
+    if (!writer_->adopt(orphan)) return false;
+    owned_ = true;
+    return true;
+}
 
 void RecoveryCopy::bookChanged() {
     if (!started_ || discarded_) return;
@@ -184,6 +175,19 @@ void RecoveryCopy::discard() {
     writer_->waitIdle();
 }
 
-void RecoveryCopy::waitIdle() { writer_->waitIdle(); }
+void RecoveryCopy::waitIdle() {
+    writer_->waitIdle();
+    // What the jobs said reaches this thread's queue; heard before this returns.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+RecoveryCopyFiles RecoveryCopy::files() const { return writer_->files(); }
+
+void RecoveryCopy::heard(const QString& failure) {
+    if (failure == failure_) return;
+    failure_ = failure;
+    if (failure.isEmpty()) emit recovered();
+    else emit failed(failure);
+}
 
 }  // namespace morivane

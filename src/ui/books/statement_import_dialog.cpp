@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "import/statement_file.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
 
@@ -97,6 +99,8 @@ QLayout* StatementImportDialog::buildSourceFields() {
     browseButton = new QPushButton(u8("参照..."), this);
     encodingBox = new QComboBox(this);
     encodingBox->addItems({u8("自動判定"), u8("Shift_JIS"), u8("UTF-8")});
+    skipLinesBox = new QSpinBox(this);
+    skipLinesBox->setRange(0, 999999999);
     accountBox = new QComboBox(this);
     for (const Account& a : session_.book().accounts) accountBox->addItem(qs(a.name));
     if (const int i = accountBox->findText(u8("普通預金")); i >= 0) accountBox->setCurrentIndex(i);
@@ -114,6 +118,13 @@ QLayout* StatementImportDialog::buildSourceFields() {
     grid->addWidget(new QLabel(u8("プロファイル"), this), 2, 0);
     grid->addWidget(profileBox, 2, 1, 1, 3);
     grid->addWidget(saveProfileButton, 2, 4);
+    // Reads as one sentence: 先頭から N 行を読み飛ばす.
+    auto* skip = new QHBoxLayout;
+    skip->addWidget(new QLabel(u8("先頭から"), this));
+    skip->addWidget(skipLinesBox);
+    skip->addWidget(new QLabel(u8("行を読み飛ばす"), this));
+    skip->addStretch(1);
+    grid->addLayout(skip, 3, 1, 1, 3);
     return grid;
 }
 
@@ -130,7 +141,8 @@ QLayout* StatementImportDialog::buildColumnBoxes() {
 QWidget* StatementImportDialog::buildPreview() {
     preview = new QTableWidget(0, PreviewColumns, this);
     preview->setHorizontalHeaderLabels(
-        {u8("取込"), u8("行"), u8("日付"), u8("摘要"), u8("出金"), u8("入金"), u8("相手科目"), u8("状態")});
+        {u8("取込"), u8("行"), u8("日付"), u8("摘要"), u8("出金"), u8("入金"), u8("相手科目"), u8("状態"),
+         u8("仕訳帳の仕訳")});
     preview->verticalHeader()->hide();
     preview->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     preview->setItemDelegateForColumn(Counter, new AccountCellDelegate(session_, preview));
@@ -168,11 +180,13 @@ QLayout* StatementImportDialog::buildButtons() {
 
 void StatementImportDialog::connectControls() {
     connect(browseButton, &QPushButton::clicked, this, &StatementImportDialog::browse);
-    connect(encodingBox, &QComboBox::currentIndexChanged, this, [this] {
-        // Other bytes give other columns: the mapping is found again.
+    // Other bytes, or other lines skipped, give other headings: the mapping is found again.
+    const auto findColumnsAgain = [this] {
         clearColumns();
         refresh();
-    });
+    };
+    connect(encodingBox, &QComboBox::currentIndexChanged, this, findColumnsAgain);
+    connect(skipLinesBox, &QSpinBox::valueChanged, this, findColumnsAgain);
     connect(accountBox, &QComboBox::currentIndexChanged, this, &StatementImportDialog::refresh);
     for (QComboBox* box : columnBoxes)
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
@@ -222,12 +236,13 @@ void StatementImportDialog::browse() {
 }
 
 bool StatementImportDialog::openStatement(const QString& path) {
-    auto bytes = fileBytes(path);
-    if (!bytes) {
-        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + path, MessageIcon::Error);
+    // Bounded: a device without end or a huge file is refused, not read into memory.
+    StatementBytes read = readStatementFile(path.toStdString());
+    if (!read.error.empty()) {
+        messenger().tell(this, u8("明細のファイルを開けませんでした。") + "\n" + qs(read.error), MessageIcon::Error);
         return false;
     }
-    bytes_ = std::move(*bytes);
+    bytes_ = std::move(read.bytes);
     fileField->setText(path);
     counterByLine_.clear();
     takenByLine_.clear();
@@ -236,10 +251,11 @@ bool StatementImportDialog::openStatement(const QString& path) {
     return true;
 }
 
-void StatementImportDialog::fillColumnBoxes(const std::vector<CsvRow>& rows, const std::optional<HeaderRow>& header) {
+void StatementImportDialog::fillColumnBoxes(const std::vector<CsvRow>& rows, std::optional<std::size_t> namesRow,
+                                            ColumnMap columns) {
     std::size_t width = 0;
     for (const CsvRow& r : rows) width = std::max(width, r.cells.size());
-    const CsvRow* names = header ? &rows[header->index] : (rows.empty() ? nullptr : &rows.front());
+    const CsvRow* names = namesRow && *namesRow < rows.size() ? &rows[*namesRow] : nullptr;
     filling_ = true;
     for (int role = 0; role < kRoles; ++role) {
         QComboBox* box = columnBoxes[role];
@@ -251,8 +267,7 @@ void StatementImportDialog::fillColumnBoxes(const std::vector<CsvRow>& rows, con
                 caption += u8("：") + qs(names->cells[c]).left(12);
             box->addItem(caption);
         }
-        ColumnMap m = header ? header->columns : ColumnMap{};
-        box->setCurrentIndex(roleColumn(m, role) + 1);
+        box->setCurrentIndex(roleColumn(columns, role) + 1);
     }
     filling_ = false;
 }
@@ -265,93 +280,88 @@ std::optional<ColumnMap> StatementImportDialog::chosenColumns() const {
 }
 
 void StatementImportDialog::refresh() {
-    const DecodedText decoded = decodeText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    // Not valid in the encoding it looks like: refused, naming the line, until one is chosen.
+    auto intake = statementText(bytes_, kEncodings[std::max(0, encodingBox->currentIndex())]);
+    const std::string* refused = std::get_if<std::string>(&intake);
+    refusal_ = refused ? qs(*refused) : QString();
+    const StatementText decoded = refused ? StatementText{} : std::get<StatementText>(std::move(intake));
+    controlLines_ = decoded.controlCharacterLines;
+    const auto skip = static_cast<std::size_t>(skipLinesBox->value());
     rows_.clear();
+    source_ = ImportSource{};
     if (columnBoxes[0]->count() == 0) {
-        const auto rows = parseCsv(decoded.utf8);
-        fillColumnBoxes(rows, findHeader(rows));
+        // The headings after the lines skipped name the columns, or else the first row does.
+        const auto found = statementSource(decoded.utf8, std::nullopt, skip);
+        if (const auto* s = std::get_if<ImportSource>(&found)) {
+            fillColumnBoxes(s->rows, s->headerRow, s->columns);
+        } else {
+            const auto rows = parseCsv(decoded.utf8);
+            std::size_t first = 0;
+            while (first < rows.size() && rows[first].line <= skip) ++first;
+            fillColumnBoxes(rows, first, ColumnMap{});
+        }
     }
     const Account* account = session_.book().accounts.findByName(text(accountBox->currentText()));
     const auto columns = chosenColumns();
-    if (!bytes_.empty() && account && columns) {
-        auto source = statementSource(decoded.utf8, columns);
-        rows_ = readImportRows(std::get<ImportSource>(source), *account, rules_, session_.book().journal);
+    if (!bytes_.empty() && !refused && account && columns) {
+        source_ = std::get<ImportSource>(statementSource(decoded.utf8, columns, skip));
+        rows_ = readStatementRows(source_, *account, rules_, session_.book().journal);
         for (ImportRow& r : rows_) {
+            if (r.kind != RowKind::Transaction) continue;
             if (const auto it = counterByLine_.find(r.line); it != counterByLine_.end()) r.counterAccount = it->second;
         }
     }
     fillPreview();
+    showSummary();
+}
 
-    int taken = 0, duplicates = 0, unmatched = 0, unreadable = 0;
-    for (const ImportRow& r : rowsToImport()) {
+void StatementImportDialog::showSummary() {
+    int taken = 0, unmatched = 0, unreadable = 0;
+    const std::vector<ImportRow> rows = rowsToImport();
+    for (const ImportRow& r : rows) {
         if (!r.error.empty()) ++unreadable;
         else if (!r.duplicate) {
             ++taken;
             if (r.counterAccount.empty()) ++unmatched;
         }
     }
-    for (const ImportRow& r : rows_) duplicates += r.duplicate ? 1 : 0;
-    QString summary;
-    if (bytes_.empty()) summary = u8("明細ファイルを選んでください。");
-    else if (!columns) summary = u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。");
-    else
-        summary = u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4")
-                      .arg(taken)
-                      .arg(duplicates)
-                      .arg(unmatched)
-                      .arg(unreadable);
-    summaryLabel->setText(summary);
     importButton->setEnabled(taken > 0 && unmatched == 0 && unreadable == 0);
+    if (bytes_.empty() || !refusal_.isEmpty() || !chosenColumns()) {
+        summaryLabel->setText(bytes_.empty()          ? u8("明細ファイルを選んでください。")
+                              : !refusal_.isEmpty() ? refusal_ + u8("文字コードを選んでください。")
+                                                    : u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"));
+        return;
+    }
+    const ImportCounts found = countRows(rows_);
+    QString summary =
+        u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4").arg(taken).arg(found.duplicates).arg(unmatched).arg(unreadable);
+    // What is left out or changed, as import-csv tells it.
+    QStringList notes;
+    const auto note = [&](std::size_t count, const char* what) {
+        if (count > 0) notes << u8(what).arg(count);
+    };
+    note(found.leading, "先頭の取引でない行 %1");
+    note(found.trailing, "末尾の取引でない行 %1");
+    note(found.noMovement, "金額が 0 か空の行 %1");
+    note(countRows(rows).cut, "摘要を切った行 %1");
+    if (!notes.isEmpty()) summary += QLatin1Char('\n') + notes.join(u8("　"));
+    summaryLabel->setText(summary);
+}
+
+bool StatementImportDialog::taken(const ImportRow& r) const {
+    if (r.kind != RowKind::Transaction || !r.error.empty()) return false;
+    const auto it = takenByLine_.find(r.line);
+    return it != takenByLine_.end() ? it->second : !r.duplicate;
 }
 
 std::vector<ImportRow> StatementImportDialog::rowsToImport() const {
-    std::vector<ImportRow> rows = rows_;
-    for (ImportRow& r : rows) {
-        const auto it = takenByLine_.find(r.line);
-        if (it != takenByLine_.end()) r.duplicate = !it->second;  // ticked by hand: taken, or left out
+    std::vector<ImportRow> rows;
+    for (const ImportRow& r : rows_) {
+        if (r.kind != RowKind::Transaction) continue;
+        rows.push_back(r);
+        if (r.error.empty()) rows.back().duplicate = !taken(r);  // ticked by hand: taken, or left out
     }
     return rows;
-}
-
-void StatementImportDialog::fillPreview() {
-    filling_ = true;
-    preview->setRowCount(0);
-    preview->setRowCount(static_cast<int>(rows_.size()));
-    const QColor attention(255, 228, 225);
-    const QColor skipped(235, 235, 235);
-    const std::vector<ImportRow> rows = rowsToImport();
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const ImportRow& r = rows[static_cast<std::size_t>(i)];
-        const auto cell = [&](int column, const QString& value, bool editable = false) {
-            auto* item = new QTableWidgetItem(value);
-            if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            preview->setItem(i, column, item);
-            return item;
-        };
-        auto* take = cell(Take, QString());
-        cell(Line, QString::number(r.line));
-        QString state;
-        if (!r.error.empty()) {
-            take->setFlags(take->flags() & ~Qt::ItemIsUserCheckable);
-            state = qs(r.error);
-        } else {
-            take->setFlags(take->flags() | Qt::ItemIsUserCheckable);
-            take->setCheckState(r.duplicate ? Qt::Unchecked : Qt::Checked);
-            cell(Day, qs(r.date.slashed()));
-            cell(Description, qs(r.description));
-            cell(r.deposit ? Deposit : Withdrawal, qs(r.amount.format()));
-            cell(Counter, qs(r.counterAccount), true);
-            if (rows_[static_cast<std::size_t>(i)].duplicate) state = u8("重複（仕訳帳にあります）");
-            else if (r.counterAccount.empty()) state = u8("ルールなし：相手科目を入れてください");
-        }
-        cell(State, state);
-        const bool needsHand = !r.error.empty() || (!r.duplicate && r.counterAccount.empty());
-        if (needsHand || r.duplicate)
-            for (int c = 0; c < PreviewColumns; ++c)
-                if (auto* item = preview->item(i, c)) item->setBackground(needsHand ? attention : skipped);
-    }
-    preview->resizeColumnToContents(Day);
-    filling_ = false;
 }
 
 void StatementImportDialog::previewEdited(int row, int column) {
@@ -417,6 +427,10 @@ void StatementImportDialog::applyProfile(int index) {
         for (int e = 0; e < static_cast<int>(std::size(kEncodings)); ++e)
             if (kEncodings[e] == p.encoding) encodingBox->setCurrentIndex(e);
     }
+    {
+        const QSignalBlocker block(skipLinesBox);
+        skipLinesBox->setValue(static_cast<int>(std::min<std::size_t>(p.skipLines, skipLinesBox->maximum())));
+    }
     if (const int a = accountBox->findText(qs(p.account)); a >= 0) {
         const QSignalBlocker block(accountBox);
         accountBox->setCurrentIndex(a);
@@ -448,7 +462,7 @@ void StatementImportDialog::saveProfile() {
         return;
     }
     ImportProfile p{text(name), kEncodings[std::max(0, encodingBox->currentIndex())], *columns,
-                    text(accountBox->currentText())};
+                    text(accountBox->currentText()), static_cast<std::size_t>(skipLinesBox->value())};
     bool replaced = false;
     for (ImportProfile& old : profiles_)
         if (old.name == p.name) {

@@ -1,7 +1,9 @@
 // 明細の取り込み: a bank or card statement (CSV) previewed, its columns mapped,
 // each row given its counter account by the rules or by hand, and the rows
-// added to the journal as one step of undo. The rules and the named mappings
-// are kept in the working folder.
+// added to the journal as one step of undo. Every row of the statement is
+// listed: those that are no transaction greyed and left out, each duplicate
+// beside the entry it matches. The rules and the named mappings are kept in
+// the working folder.
 #pragma once
 
 #include <map>
@@ -20,6 +22,7 @@ class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace morivane {
@@ -30,7 +33,8 @@ class StatementImportDialog : public QDialog {
     Q_OBJECT
 public:
     // The preview's columns.
-    enum PreviewColumn { Take, Line, Day, Description, Withdrawal, Deposit, Counter, State, PreviewColumns };
+    // Match: the journal's entry a duplicate stands for.
+    enum PreviewColumn { Take, Line, Day, Description, Withdrawal, Deposit, Counter, State, Match, PreviewColumns };
     // The column boxes, in the order of ColumnRole.
     static constexpr int kRoles = 5;
 
@@ -45,6 +49,7 @@ public:
     QLineEdit* fileField;
     QPushButton* browseButton;
     QComboBox* encodingBox;  // 自動判定, Shift_JIS, UTF-8
+    QSpinBox* skipLinesBox;  // 先頭から N 行を読み飛ばす
     QComboBox* accountBox;
     QComboBox* profileBox;
     QPushButton* saveProfileButton;
@@ -69,9 +74,12 @@ private:
     void browse();
     void refresh();
     void clearColumns();
-    void fillColumnBoxes(const std::vector<CsvRow>& rows, const std::optional<HeaderRow>& header);
+    void fillColumnBoxes(const std::vector<CsvRow>& rows, std::optional<std::size_t> namesRow, ColumnMap columns);
     std::optional<ColumnMap> chosenColumns() const;
     void fillPreview();
+    void fillTransaction(int row);
+    void fillLeftOut(int row);
+    void showSummary();
     void previewEdited(int row, int column);
     void rulesEdited();
     void loadRules();
@@ -79,15 +87,22 @@ private:
     void loadProfiles();
     void applyProfile(int index);
     void saveProfile();
+    // Whether the row goes into the journal: a transaction, not a duplicate
+    // unless ticked by hand.
+    bool taken(const ImportRow& r) const;
+    // The transactions, a duplicate ticked by hand no longer marked one.
     std::vector<ImportRow> rowsToImport() const;
     QString folderFile(std::string_view name) const;
 
     BookSession& session_;
     QString folder_;
     std::string bytes_;  // the statement file as read
+    std::vector<std::size_t> controlLines_;  // its lines that held control characters, taken out
+    QString refusal_;  // why the statement cannot be read in the encoding chosen; empty when it can
     std::vector<ImportRule> rules_;
     std::vector<ImportProfile> profiles_;
-    std::vector<ImportRow> rows_;
+    ImportSource source_;        // the statement's rows and columns as last read
+    std::vector<ImportRow> rows_;  // one for each of source_.rows
     // What the user set by hand, by statement line: a counter account, a row taken or left.
     std::map<std::size_t, std::string> counterByLine_;
     std::map<std::size_t, bool> takenByLine_;

@@ -138,6 +138,10 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     connect(&session_, &BookSession::pathChanged, this, &MainWindow::showPath);
     connect(&session_, &BookSession::pathChanged, this, &MainWindow::showTitle);
     connect(&session_, &BookSession::unsavedChanged, this, &QWidget::setWindowModified);
+    // A crash now would lose the work: said until a copy is written again.
+    connect(recovery_, &RecoveryCopy::failed, this,
+            [this](const QString& why) { statusBar()->showMessage(u8("復元用のコピーを書けません：") + why); });
+    connect(recovery_, &RecoveryCopy::recovered, statusBar(), &QStatusBar::clearMessage);
     // A balance shown for a book no longer there would read as this one's.
     connect(&session_, &BookSession::bookReplaced, balanceAccountLabel, &QLabel::clear);
     connect(&session_, &BookSession::bookReplaced, balanceLabel, &QLabel::clear);
@@ -431,9 +435,12 @@ void MainWindow::addEntry() {
     journalProxy->keepNextInsertionShown();
     selectEntryAt(session_.addEntry(std::move(checked.entry)));
 
-    debitAmountEdit->clear();
-    creditAmountEdit->clear();
-    descriptionEdit->clear();
+    // Set rather than cleared: the next entry starts with no typing of this
+    // one to undo, so Ctrl+Z in a field takes the entry back.
+    dateEdit->setText(dateEdit->text());
+    debitAmountEdit->setText(QString());
+    creditAmountEdit->setText(QString());
+    descriptionEdit->setText(QString());
     // The date stays, selected: the next entry's date replaces it as typed.
     form.focus(EntryField::Date);
 }

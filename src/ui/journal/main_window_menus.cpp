@@ -113,8 +113,13 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::newBook() {
+    // Once saved through the save dialog there is nothing left to discard: no second question.
+    const auto startNewBook = [this] {
+        session_.replaceBook(Book{});
+        showNewBookWizard(windows_, session_, this);
+    };
     switch (askToSaveFirst(session_, windows_, QString::fromUtf8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"), this, this,
-                           [this] { newBook(); })) {
+                           startNewBook)) {
     case SaveFirst::Stop: return;
     case SaveFirst::Go: break;
     case SaveFirst::NotAsked:
@@ -122,8 +127,7 @@ void MainWindow::newBook() {
             return;
         break;
     }
-    session_.replaceBook(Book{});
-    showNewBookWizard(windows_, session_, this);
+    startNewBook();
 }
 
 void MainWindow::openBookDialog() { showBookFileDialog(windows_, session_, BookFileDialogMode::Open, this); }

@@ -22,7 +22,7 @@ void MainWindow::startUp(const std::string& bookPath) {
     const QString today = QString::fromStdString(todayText());
     dateEdit->setText(today);
     balanceDateEdit->setText(today);
-    if (!offerRecovery()) {
+    if (!offerRecovery() && !offerInterruptedSave(session_, windows_, this)) {
         const std::string path =
             bookPath.empty() ? readAutoLoadPath(windows_.workingFolder().toStdString()) : bookPath;
         if (!path.empty()) openBookAt(session_, windows_, path, this);
@@ -31,20 +31,21 @@ void MainWindow::startUp(const std::string& bookPath) {
 }
 
 bool MainWindow::offerRecovery() {
-    const QString& here = windows_.workingFolder();
-    if (!RecoveryCopy::existsIn(here)) return false;
-    if (messenger().ask(this, QString::fromUtf8("前回保存されなかった変更があります。復元しますか？"), MessageIcon::Question, true)) {
-        auto read = RecoveryCopy::readFrom(here);
-        if (Book* book = std::get_if<Book>(&read)) {
-            session_.replaceBook(std::move(*book));
-            session_.markUnsaved();
-            recovery_->adopt();
-            return true;
+    // Every copy whose run ended, oldest first, until one is restored; the
+    // rest wait for the next start (this window holds one book).
+    for (const RecoveryCopyFiles& copy : RecoveryCopy::orphansIn(windows_.workingFolder())) {
+        if (messenger().ask(this, QString::fromUtf8("前回保存されなかった変更があります。復元しますか？"), MessageIcon::Question, true)) {
+            auto read = RecoveryCopy::readFrom(copy);
+            if (Book* book = std::get_if<Book>(&read); book && recovery_->adopt(copy)) {
+                session_.replaceBook(std::move(*book));
+                session_.markUnsaved();
+                return true;
+            }
+            messenger().tell(this, QString::fromUtf8("ファイルを開けませんでした。"), MessageIcon::Error);
         }
-        messenger().tell(this, QString::fromUtf8("ファイルを開けませんでした。"), MessageIcon::Error);
+        // Kept under another name: nothing is lost without the user saving it.
+        RecoveryCopy::setAside(copy, QDateTime::currentDateTime());
     }
-    // Kept under another name: nothing is lost without the user saving it.
-    RecoveryCopy::setAsideIn(here, QDateTime::currentDateTime());
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <QValueAxis>
 
 #include "model/amount.h"
+#include "reports/monthly_trend.h"
 #include "ui/widgets/twips.h"
 
 namespace morivane {
@@ -32,11 +33,18 @@ MonthlyTrendWindow::MonthlyTrendWindow(QWidget* owner)
     : ReportWindow(ReportKind::MonthlyTrend, QString::fromUtf8("月次推移"), 13500, 10500,
                    {{"勘定科目", 2400, Alignment::Left}, {"合計", 1500, Alignment::Right}}, owner) {
     setObjectName(QStringLiteral("MonthlyTrendWindow"));
-    const int margin = twips(120), top = twips(300);
-    const int chartHeight = (tableGroup->height() - top) * 9 / 20;
     chartView = new QChartView(tableGroup);
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setRenderHint(QPainter::Antialiasing);
+    arrange();
+    // Its thirteen months and more scroll anyway; the chart takes the width it gets.
+    allowNarrowing();
+}
+
+void MonthlyTrendWindow::arrange() {
+    ReportWindow::arrange();
+    const int margin = twips(120), top = twips(300);
+    const int chartHeight = (tableGroup->height() - top) * 9 / 20;
     chartView->setGeometry(margin, top, tableGroup->width() - 2 * margin, chartHeight);
     tableView->setGeometry(margin, top + chartHeight + margin, tableGroup->width() - 2 * margin,
                            tableGroup->height() - top - chartHeight - 2 * margin);
@@ -56,10 +64,13 @@ void MonthlyTrendWindow::tableShown(const ReportTable& table) {
         auto* expense = new QBarSet(QString::fromUtf8("費用"));
         auto* profit = new QLineSeries;
         profit->setName(QString::fromUtf8("利益"));
+        std::vector<std::string> columnMonths;
+        for (std::size_t m = 0; m < months; ++m) columnMonths.push_back(table.columns[m + 1].header);
+        // "4月", the year only where it changes: short enough to read under a bar.
         QStringList labels;
+        for (const std::string& label : monthLabels(columnMonths)) labels << QString::fromStdString(label);
         double low = 0, high = 0;
         for (std::size_t m = 0; m < months; ++m) {
-            labels << QString::fromStdString(table.columns[m + 1].header);
             const double r = yen(revenueRow[m + 1]), e = yen(expenseRow[m + 1]), p = yen(profitRow[m + 1]);
             *revenue << r;
             *expense << e;

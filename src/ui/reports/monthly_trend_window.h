@@ -17,6 +17,7 @@ public:
 
 protected:
     void tableShown(const ReportTable& table) override;
+    void arrange() override;
 };
 
 }  // namespace morivane

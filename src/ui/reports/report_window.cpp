@@ -17,6 +17,15 @@
 
 namespace morivane {
 
+namespace {
+
+constexpr int kMargin = twips(120), kButtonWidth = twips(1800), kButtonHeight = twips(450);
+constexpr int kListTop = twips(300);
+// The print, save and close buttons in a row, right to left.
+constexpr int kButtons = 3;
+
+}  // namespace
+
 ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwips, int heightTwips,
                            std::vector<ReportColumn> columns, QWidget* owner)
     : QDialog(owner), kind_(kind), columns_(std::move(columns)), model_(new ReportTableModel(this)) {
@@ -24,16 +33,10 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
     setModal(false);
     setWindowTitle(caption);
     setFixedDialogFrame(this, widthTwips, heightTwips);
-    const int width = this->width(), height = this->height();
+    narrowest_ = width();
 
-    const int margin = twips(120), buttonWidth = twips(1800), buttonHeight = twips(450);
-    const int buttonsTop = height - margin - buttonHeight;
     tableGroup = new QGroupBox(this);
-    tableGroup->setGeometry(margin, margin, width - 2 * margin, buttonsTop - 2 * margin);
-
     tableView = new QTableView(tableGroup);
-    tableView->setGeometry(margin, twips(300), tableGroup->width() - 2 * margin,
-                           tableGroup->height() - twips(300) - margin);
     tableView->setModel(model_);
     tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,19 +56,18 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
     header->setSectionsClickable(false);
     header->setMinimumSectionSize(0);  // the income statement's last column is a sliver
 
-    auto button = [&](const char* text, const char* name, int fromRight) {
+    auto button = [&](const char* text, const char* name) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
-        const int left = width - (fromRight + 1) * (buttonWidth + margin);
-        b->setGeometry(left, buttonsTop, buttonWidth, buttonHeight);
         return b;
     };
-    printButton = button("Excelで印刷(&P)", "printButton", 2);
-    saveButton = button("Excelで保存(&S)", "saveButton", 1);
-    closeButton = button("閉じる(&C)", "closeButton", 0);
+    printButton = button("Excelで印刷(&P)", "printButton");
+    saveButton = button("Excelで保存(&S)", "saveButton");
+    closeButton = button("閉じる(&C)", "closeButton");
     closeButton->setDefault(true);
     tableGroup->setObjectName(QStringLiteral("tableGroup"));
     tableView->setObjectName(QStringLiteral("tableView"));
+    ReportWindow::arrange();
 
     // Esc rejects the window, which closes and unloads it like 閉じる.
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -77,6 +79,20 @@ ReportWindow::ReportWindow(ReportKind kind, const QString& caption, int widthTwi
     applyColumnWidths();
     reportExporter().prepare();
 }
+
+void ReportWindow::arrange() {
+    const int buttonsTop = height() - kMargin - kButtonHeight;
+    tableGroup->setGeometry(kMargin, kMargin, width() - 2 * kMargin, buttonsTop - 2 * kMargin);
+    tableView->setGeometry(kMargin, kListTop, tableGroup->width() - 2 * kMargin,
+                           tableGroup->height() - kListTop - kMargin);
+    QPushButton* const rightToLeft[kButtons] = {closeButton, saveButton, printButton};
+    for (int i = 0; i < kButtons; ++i) {
+        const int left = width() - (i + 1) * (kButtonWidth + kMargin);
+        rightToLeft[i]->setGeometry(left, buttonsTop, kButtonWidth, kButtonHeight);
+    }
+}
+
+void ReportWindow::allowNarrowing() { narrowest_ = kButtons * (kButtonWidth + kMargin) + kMargin; }
 
 void ReportWindow::showTable(ReportTable table) {
     tableGroup->setTitle(QString::fromStdString(table.frameCaption));
@@ -94,24 +110,37 @@ void ReportWindow::showEmpty() {
 
 void ReportWindow::setFrameCaption(const QString& caption) { tableGroup->setTitle(caption); }
 
-QPoint resultWindowPosition(const QRect& anchor, const QSize& size, const QRect& available,
-                            std::optional<QPoint> cascadeFrom) {
+QRect resultWindowPlace(const QRect& anchor, const QSize& size, int narrowestWidth, const QRect& available,
+                        std::optional<QPoint> cascadeFrom) {
     const int gap = twips(120), step = twips(360);
-    QPoint p;
+    const int roomRight = available.right() - anchor.right() - gap;
+    const int roomLeft = anchor.left() - available.left() - gap;
+    const int roomBelow = available.bottom() - anchor.bottom() - gap;
+    const int roomAbove = anchor.top() - available.top() - gap;
+    QRect place(QPoint(), size);
     if (cascadeFrom) {
-        p = *cascadeFrom + QPoint(step, step);
-    } else if (anchor.right() + 1 + gap + size.width() <= available.right() + 1) {
-        p = QPoint(anchor.right() + 1 + gap, anchor.top());
-    } else if (anchor.left() - gap - size.width() >= available.left()) {
-        p = QPoint(anchor.left() - gap - size.width(), anchor.top());
+        place.moveTopLeft(*cascadeFrom + QPoint(step, step));
+    } else if (size.width() <= roomRight) {
+        place.moveTopLeft({anchor.right() + 1 + gap, anchor.top()});
+    } else if (size.width() <= roomLeft) {
+        place.moveTopLeft({anchor.left() - gap - size.width(), anchor.top()});
+    } else if (size.height() <= roomBelow) {
+        place.moveTopLeft({anchor.left(), anchor.bottom() + 1 + gap});
+    } else if (size.height() <= roomAbove) {
+        place.moveTopLeft({anchor.left(), anchor.top() - gap - size.height()});
+    } else if (std::max(roomRight, roomLeft) >= narrowestWidth) {
+        // Narrower beside the dialog rather than over it.
+        const bool right = roomRight >= roomLeft;
+        place.setWidth(right ? roomRight : roomLeft);
+        place.moveTopLeft({right ? anchor.right() + 1 + gap : anchor.left() - gap - place.width(), anchor.top()});
     } else {
-        // No room on either side: as far from the dialog's middle as the screen allows.
+        // No room anywhere: as far from the dialog's middle as the screen allows.
         const bool right = anchor.center().x() - available.left() < available.right() - anchor.center().x();
-        p = QPoint(right ? available.right() + 1 - size.width() : available.left(), anchor.top());
+        place.moveTopLeft({right ? available.right() + 1 - size.width() : available.left(), anchor.top()});
     }
-    p.setX(std::max(available.left(), std::min(p.x(), available.right() + 1 - size.width())));
-    p.setY(std::max(available.top(), std::min(p.y(), available.bottom() + 1 - size.height())));
-    return p;
+    place.moveLeft(std::max(available.left(), std::min(place.left(), available.right() + 1 - place.width())));
+    place.moveTop(std::max(available.top(), std::min(place.top(), available.bottom() + 1 - place.height())));
+    return place;
 }
 
 void ReportWindow::placeBeside(const QWidget* anchor, WindowRegistry& windows) {
@@ -121,8 +150,14 @@ void ReportWindow::placeBeside(const QWidget* anchor, WindowRegistry& windows) {
     if (!screen) return;
     std::optional<QPoint> cascadeFrom;
     if (const QWidget* last = windows.lastPlaced(); last && last != this) cascadeFrom = last->pos();
-    move(resultWindowPosition(anchor->frameGeometry(), frameGeometry().size(), screen->availableGeometry(),
-                              cascadeFrom));
+    const int frameExtra = frameGeometry().width() - width();
+    const QRect place = resultWindowPlace(anchor->frameGeometry(), frameGeometry().size(), narrowest_ + frameExtra,
+                                          screen->availableGeometry(), cascadeFrom);
+    if (place.width() != frameGeometry().width()) {
+        setFixedWidth(place.width() - frameExtra);
+        arrange();
+    }
+    move(place.topLeft());
     windows.setLastPlaced(this);
 }
 

@@ -20,12 +20,14 @@ namespace morivane {
 class ReportTableModel;
 class WindowRegistry;
 
-// Where a result window of the frame size goes the first time it is shown:
-// beside the anchor (the report settings dialog), on its right or else its
-// left, or cascading from the result window placed before it; always within
-// the available screen area.
-QPoint resultWindowPosition(const QRect& anchorFrame, const QSize& frameSize, const QRect& available,
-                            std::optional<QPoint> cascadeFrom);
+// Where a result window of the frame size goes the first time it is shown,
+// and how wide it is there: cascading from the result window placed before
+// it; else clear of the anchor (the report settings dialog), on its right,
+// its left, below or above it; else narrowed, down to narrowestWidth, to the
+// wider room beside it; else on the far side of the screen, over the anchor.
+// Always within the available screen area.
+QRect resultWindowPlace(const QRect& anchorFrame, const QSize& frameSize, int narrowestWidth, const QRect& available,
+                        std::optional<QPoint> cascadeFrom);
 
 class ReportWindow : public QDialog {
     Q_OBJECT
@@ -58,6 +60,13 @@ protected:
 
     // After a table is listed: what a report's own window adds to it.
     virtual void tableShown(const ReportTable&) {}
+    // Lays the frame, the list and the buttons out for the window's size; a
+    // window with parts of its own lays them out too.
+    virtual void arrange();
+    // Lets the window be made narrower to stand beside the dialog, down to
+    // the room its buttons need; it then arranges itself anew. The others
+    // keep their width, which shows their columns whole.
+    void allowNarrowing();
 
 public:
     // The journal rows the report took; nullptr while nothing is listed.
@@ -73,6 +82,7 @@ private:
 
     ReportKind kind_;
     bool placed_ = false;
+    int narrowest_;  // the narrowest the window may be made beside the dialog
     std::vector<ReportColumn> columns_;
     ReportTableModel* model_;
 };

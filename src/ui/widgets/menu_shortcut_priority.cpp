@@ -2,11 +2,43 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace morivane {
+
+namespace {
+
+QKeySequence pressedKeys(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(key.key())));
+}
+
+// The text field a key goes to: a line edit, or an editable box's.
+QLineEdit* textFieldOf(QObject* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit;
+    if (auto* box = qobject_cast<QComboBox*>(widget)) return box->lineEdit();
+    return nullptr;
+}
+
+enum class FieldStep { None, Undo, Redo };
+
+// The undo or redo the key asks of the field, when the field has typing for it.
+FieldStep fieldStep(const QKeyEvent& key, const QLineEdit* field) {
+    if (!field || field->isReadOnly()) return FieldStep::None;
+    const QKeySequence pressed = pressedKeys(key);
+    // Ctrl+Y is the menu's redo key, whether or not the platform binds it.
+    if (key.matches(QKeySequence::Undo) && field->isUndoAvailable()) return FieldStep::Undo;
+    if ((key.matches(QKeySequence::Redo) || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)) &&
+        field->isRedoAvailable())
+        return FieldStep::Redo;
+    return FieldStep::None;
+}
+
+}  // namespace
 
 MenuShortcutPriority::MenuShortcutPriority(QWidget* window) : QObject(window), window_(window) {
     // A text field asks for its editing keys through ShortcutOverride before
@@ -17,7 +49,7 @@ MenuShortcutPriority::MenuShortcutPriority(QWidget* window) : QObject(window), w
 bool MenuShortcutPriority::isEnabledShortcut(const QKeyEvent& key) const {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
-    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key.key())));
+    const QKeySequence pressed = pressedKeys(key);
     for (const QAction* action : window_->findChildren<QAction*>()) {
         if (!action->isEnabled()) continue;
         for (const QKeySequence& s : action->shortcuts())
@@ -27,10 +59,24 @@ bool MenuShortcutPriority::isEnabledShortcut(const QKeyEvent& key) const {
 }
 
 bool MenuShortcutPriority::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride || !window_) return false;
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if ((!override && event->type() != QEvent::KeyPress) || !window_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    QLineEdit* field = textFieldOf(widget);
+    const FieldStep step = fieldStep(*key, field);
+    if (!override) {
+        if (step == FieldStep::None) return false;
+        // Done here, so that Ctrl+Y redoes the typing on every platform.
+        step == FieldStep::Undo ? field->undo() : field->redo();
+        return true;
+    }
+    if (step != FieldStep::None) {
+        // Accepted, the key skips the shortcuts and comes to the field.
+        event->accept();
+        return true;
+    }
     if (!isEnabledShortcut(*key)) return false;
     // Left unaccepted, the key goes on to the shortcut map and the menu.
     event->ignore();

@@ -42,13 +42,15 @@ public:
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
-    Answer askOrCancel(QWidget* parent, const QString& text, MessageIcon icon) override {
+    Answer askOrCancel(QWidget* parent, const QString& text, MessageIcon icon, Answer defaultAnswer) override {
         QMessageBox box(boxIcon(icon), QStringLiteral("Morivane"), text,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
         setJapaneseText(box, QMessageBox::Yes, "はい");
         setJapaneseText(box, QMessageBox::No, "いいえ");
         setJapaneseText(box, QMessageBox::Cancel, "キャンセル");
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultAnswer == Answer::Yes  ? QMessageBox::Yes
+                             : defaultAnswer == Answer::No ? QMessageBox::No
+                                                           : QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         const int pressed = box.exec();
         return pressed == QMessageBox::Yes ? Answer::Yes : pressed == QMessageBox::No ? Answer::No : Answer::Cancel;

@@ -21,8 +21,8 @@ public:
     virtual void tell(QWidget* parent, const QString& text, MessageIcon icon) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(QWidget* parent, const QString& text, MessageIcon icon, bool yesIsDefault) = 0;
-    // A question with Yes, No and Cancel; Yes is the default, Esc cancels.
-    virtual Answer askOrCancel(QWidget* parent, const QString& text, MessageIcon icon) = 0;
+    // A question with Yes, No and Cancel; Enter gives the default, Esc cancels.
+    virtual Answer askOrCancel(QWidget* parent, const QString& text, MessageIcon icon, Answer defaultAnswer) = 0;
 };
 
 // The program's messenger: real message boxes captioned "Morivane" unless a

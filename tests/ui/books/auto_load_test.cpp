@@ -87,7 +87,7 @@ TEST_F(AutoLoadStartsTest, TheLastBookReopensInTheSameFolderOnly) {
     {
         auto first = start(here.path());
         first->session.replaceBook(smallBook());
-        ASSERT_TRUE(saveBookAs(first->session, path, first->window.get()));
+        ASSERT_TRUE(saveBookAs(first->session, first->window->windows(), path, first->window.get()));
         messages.take();
         quit(*first);
     }
@@ -113,7 +113,7 @@ TEST_F(AutoLoadStartsTest, ABookDeletedSinceIsReportedAndTheStartGoesOnEmpty) {
     {
         auto first = start(here.path());
         first->session.replaceBook(smallBook());
-        ASSERT_TRUE(saveBookAs(first->session, path.toStdString(), first->window.get()));
+        ASSERT_TRUE(saveBookAs(first->session, first->window->windows(), path.toStdString(), first->window.get()));
         messages.take();
         quit(*first);
     }

@@ -132,7 +132,7 @@ TEST_F(BookFileDialogTest, AFullLengthDescriptionSurvivesSaveAndOpen) {
     window->addButton->click();
     ASSERT_TRUE(messages.take().empty());
     const std::string path = pathOf("摘要.tmka");
-    ASSERT_TRUE(saveBookAs(session, path, window.get()));
+    ASSERT_TRUE(saveBookAs(session, window->windows(), path, window.get()));
     messages.take();
     session.replaceBook(Book{});
     ASSERT_TRUE(openBookAt(session, window->windows(), path, window.get()));
@@ -317,7 +317,9 @@ TEST_F(BookFileDialogTest, AFailedSaveSaysSoAndChangesNothing) {
     dialog->saveButton->click();
     settle();
     ASSERT_EQ(messages.shown().size(), 1u);
-    EXPECT_EQ(messages.shown()[0].text, u8("保存に失敗しました。"));
+    // With what the system said, as the command line gives it.
+    EXPECT_EQ(messages.shown()[0].text,
+              u8("保存に失敗しました。\n") + inFolder(QStringLiteral("gone")) + u8(" を開けませんでした（No such file or directory）"));
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_EQ(session.book().path, earlier.toStdString());
     EXPECT_EQ(window->bookPathLabel->text(), earlier);

@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
+
+#include <set>
 
 #include "book_windows.h"
 #include "ui/books/auto_load.h"
@@ -21,8 +24,19 @@ const char* const kOffer = "前回保存されなかった変更があります�
 class RecoveryCopyTest : public MainWindowFixture {
 protected:
     QString here(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    QString copyFile() const { return here(QString::fromLatin1(kRecoveryBookName)); }
-    QString pathFile() const { return here(QString::fromLatin1(kRecoveryPathName)); }
+    // This run's copy and its path file; empty until its first copy.
+    QString copyFile() const { return ownFile(&RecoveryCopyFiles::bookFile); }
+    QString pathFile() const { return ownFile(&RecoveryCopyFiles::pathFile); }
+    QString ownFile(std::string RecoveryCopyFiles::*name) const {
+        const std::string file = window->recoveryCopy().files().*name;
+        return file.empty() ? QString() : here(QString::fromStdString(file));
+    }
+    // What a "No" set aside: fukugen-<pid>-<date>-<time>.tmka and .dat.
+    QStringList setAside() const {
+        return QDir(folder.path())
+            .entryList({QStringLiteral("fukugen-*")}, QDir::Files, QDir::Name)
+            .filter(QRegularExpression(QStringLiteral("^fukugen-\\d+-\\d{8}-\\d{6}\\.(dat|tmka)$")));
+    }
     QString bookFile() const { return here(u8("帳簿.tmka")); }
 
     // A start of the program in the folder over the saved small book.
@@ -39,11 +53,11 @@ protected:
     bool waitForCopy() {
         QElapsedTimer clock;
         clock.start();
-        while (!QFile::exists(copyFile()) && clock.elapsed() < 15000) {
+        while ((copyFile().isEmpty() || !QFile::exists(copyFile())) && clock.elapsed() < 15000) {
             QTest::qWait(50);
             window->recoveryCopy().waitIdle();
         }
-        return QFile::exists(copyFile());
+        return !copyFile().isEmpty() && QFile::exists(copyFile());
     }
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -76,26 +90,28 @@ TEST_F(RecoveryCopyTest, KeptWhileUnsavedAndRemovedBySaving) {
     EXPECT_EQ(copy.info.companyName, "テスト商事");
     EXPECT_EQ(readQuotedPathFile(pathFile()), bookFile().toStdString());
 
+    const QString copyAt = copyFile(), pathAt = pathFile();
     messages.answer(true);
     window->saveAction->trigger();
     window->recoveryCopy().waitIdle();
-    EXPECT_FALSE(QFile::exists(copyFile()));
-    EXPECT_FALSE(QFile::exists(pathFile()));
+    EXPECT_FALSE(QFile::exists(copyAt));
+    EXPECT_FALSE(QFile::exists(pathAt));
 }
 
 TEST_F(RecoveryCopyTest, QuittingWithoutSavingRemovesItAndCancelKeepsIt) {
     start();
     addEntry("given up");
     ASSERT_TRUE(waitForCopy());
+    const QString copyAt = copyFile(), pathAt = pathFile();
     messages.answer(Answer::Cancel);
     window->close();
     window->recoveryCopy().waitIdle();
-    EXPECT_TRUE(QFile::exists(copyFile()));
+    EXPECT_TRUE(QFile::exists(copyAt));
     messages.answer(Answer::No);
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(QFile::exists(copyFile()));
-    EXPECT_FALSE(QFile::exists(pathFile()));
+    EXPECT_FALSE(QFile::exists(copyAt));
+    EXPECT_FALSE(QFile::exists(pathAt));
     messages.take();
 }
 
@@ -118,20 +134,22 @@ TEST_F(RecoveryCopyTest, AtStartTheCopyIsOfferedFirst) {
         EXPECT_EQ(session.book().journal.size(), c.yes ? 1u : 0u);
         EXPECT_EQ(session.hasUnsavedChanges(), c.yes);
         EXPECT_EQ(window->isWindowModified(), c.yes);
-        const QStringList aside =
-            QDir(folder.path()).entryList({QStringLiteral("fukugen-*")}, QDir::Files, QDir::Name);
+        const QStringList aside = setAside();
         if (c.yes) {
+            ASSERT_FALSE(copyFile().isEmpty()) << "the copy restored is this run's own";
             EXPECT_TRUE(QFile::exists(copyFile())) << "kept until saved";
             EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(RecoveryCopy::orphansIn(folder.path()).empty()) << "not offered twice";
+            const QString copyAt = copyFile();
             messages.answer(true);
             window->saveAction->trigger();
             window->recoveryCopy().waitIdle();
             EXPECT_EQ(readBack(bookFile()).journal.size(), 1u);
-            EXPECT_FALSE(QFile::exists(copyFile()));
+            EXPECT_FALSE(QFile::exists(copyAt));
         } else {
-            EXPECT_FALSE(QFile::exists(copyFile()));
+            EXPECT_TRUE(RecoveryCopy::orphansIn(folder.path()).empty());
             ASSERT_EQ(aside.size(), 2) << aside.join(QLatin1Char(' ')).toStdString();
-            EXPECT_TRUE(aside[0].contains(QRegularExpression(QStringLiteral("^fukugen-\\d{8}-\\d{6}\\.dat$"))));
+            EXPECT_TRUE(aside[0].endsWith(QStringLiteral(".dat")));
             EXPECT_EQ(readBack(here(aside[1])).journal.size(), 1u) << "nothing destroyed";
             for (const QString& f : aside) QFile::remove(here(f));
         }
@@ -152,6 +170,100 @@ TEST_F(RecoveryCopyTest, ASessionEndKeepsUnsavedChangesAsTheCopyWithoutAQuestion
     window->close();
     EXPECT_TRUE(messages.take().empty()) << "and the window closes without asking";
     EXPECT_TRUE(QFile::exists(copyFile()));
+}
+
+// A copy that cannot be written is said in the status bar, until one is
+// written again: a crash in between would lose the work.
+TEST_F(RecoveryCopyTest, ACopyThatCannotBeWrittenIsShownUntilOneIs) {
+    // A file where the working folder should be: no copy can go there, whoever runs the test.
+    const QString work = here(QStringLiteral("work"));
+    { QFile f(work); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    session.replaceBook(Book{});
+    window = std::make_unique<MainWindow>(session, work);
+    window->show();
+    window->startUp(bookFile().toStdString());
+    addEntry("unkept");
+    QElapsedTimer clock;
+    clock.start();
+    while (window->statusBar()->currentMessage().isEmpty() && clock.elapsed() < 15000) {
+        QTest::qWait(50);
+        window->recoveryCopy().waitIdle();
+    }
+    const QString said = window->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith(u8("復元用のコピーを書けません："))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Not a directory"))) << said.toStdString();
+    EXPECT_TRUE(messages.take().empty()) << "said, not asked";
+
+    ASSERT_TRUE(QFile::remove(work));
+    ASSERT_TRUE(QDir().mkdir(work));
+    addEntry("kept");
+    clock.restart();
+    while (!window->statusBar()->currentMessage().isEmpty() && clock.elapsed() < 15000) {
+        QTest::qWait(50);
+        window->recoveryCopy().waitIdle();
+    }
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    const std::string copy = window->recoveryCopy().files().copyPath();
+    EXPECT_TRUE(copy.starts_with(work.toStdString() + "/fukugen-")) << copy;
+    EXPECT_EQ(readBack(QString::fromStdString(copy)).journal.size(), 2u);
+    messages.answer(Answer::No);
+    window->close();
+    messages.take();
+}
+
+// Each copy whose run ended is offered in turn; a copy a running window
+// holds is never offered.
+TEST_F(RecoveryCopyTest, EveryEndedRunsCopyIsOfferedButNoneStillHeld) {
+    // Two runs in one folder at once, each with its own copy, then both gone as in a crash.
+    {
+        start();
+        BookSession other;
+        auto second = std::make_unique<MainWindow>(other, folder.path());
+        second->startUp(bookFile().toStdString());
+        EXPECT_TRUE(messages.take().empty()) << "nothing to offer while the other runs";
+        addEntry("first");
+        other.addEntry(journalEntry("2025/05/21", "現金", "売上高", "2,000", "second", other.book().accounts));
+        ASSERT_TRUE(waitForCopy());
+        QElapsedTimer clock;
+        clock.start();
+        while (second->recoveryCopy().files().bookFile.empty() && clock.elapsed() < 15000) QTest::qWait(50);
+        second->recoveryCopy().waitIdle();
+        second.release()->deleteLater();
+        window.release()->deleteLater();
+        settle();
+    }
+    ASSERT_EQ(RecoveryCopy::orphansIn(folder.path()).size(), 2u);
+
+    // No to the first sets it aside; Yes to the second restores it.
+    messages.answer(false);
+    messages.answer(true);
+    start();
+    const auto asked = messages.take();
+    ASSERT_EQ(asked.size(), 2u);
+    for (const QString& q : asked) EXPECT_EQ(q, u8(kOffer));
+    EXPECT_EQ(session.hasUnsavedChanges(), true);
+    ASSERT_EQ(session.book().journal.size(), 1u);
+    const QStringList aside = setAside();
+    ASSERT_EQ(aside.size(), 2);
+    // One restored, the other kept aside: both runs' work is there.
+    const std::string restored = session.book().journal.at(0).description;
+    const Book kept = readBack(here(aside[1]));
+    ASSERT_EQ(kept.journal.size(), 1u);
+    EXPECT_EQ(std::set<std::string>({restored, kept.journal.at(0).description}),
+              (std::set<std::string>{"first", "second"}));
+    EXPECT_TRUE(RecoveryCopy::orphansIn(folder.path()).empty());
+
+    // This window's copy, restored and written again, is held while it runs.
+    addEntry("more");
+    ASSERT_TRUE(waitForCopy());
+    BookSession other;
+    MainWindow second(other, folder.path());
+    second.startUp();
+    EXPECT_TRUE(messages.take().empty()) << "the first window still runs";
+    EXPECT_EQ(other.book().journal.size(), 0u);
+    messages.answer(Answer::No);
+    window->close();
+    messages.take();
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ TEST(RecoveryAfterKill, TheEntryTypedBeforeTheKillIsInTheFileAfterRestoreAndSave
     const QString book = QDir(dir.path()).filePath(QStringLiteral("帳簿.tmka"));
     ASSERT_FALSE(writeBookFile(smallBook(), book.toStdString()));
     ASSERT_TRUE(writeAutoLoadPath(dir.path().toStdString(), book.toStdString()));
-    const QString copy = QDir(dir.path()).filePath(QString::fromLatin1(kRecoveryBookName));
+    // The child's own copy, named after it.
+    const auto copies = [&] {
+        return QDir(dir.path()).entryList({QStringLiteral("fukugen-*.tmka")}, QDir::Files);
+    };
 
     std::unique_ptr<QProcess> first(startChild(dir.path(), "change"));
     ASSERT_TRUE(first->waitForStarted(10000));
@@ -48,8 +51,8 @@ TEST(RecoveryAfterKill, TheEntryTypedBeforeTheKillIsInTheFileAfterRestoreAndSave
     ASSERT_TRUE(said.contains("entries 1")) << said.toStdString() << first->readAllStandardError().toStdString();
     // The copy follows the change a moment later (generous here: a loaded machine).
     clock.restart();
-    while (!QFile::exists(copy) && clock.elapsed() < 15000) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(copy)) << "after " << clock.elapsed() << " ms";
+    while (copies().isEmpty() && clock.elapsed() < 15000) QThread::msleep(20);
+    ASSERT_EQ(copies().size(), 1) << "after " << clock.elapsed() << " ms";
     ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGKILL), 0);
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
@@ -68,7 +71,7 @@ TEST(RecoveryAfterKill, TheEntryTypedBeforeTheKillIsInTheFileAfterRestoreAndSave
     ASSERT_EQ(saved.journal.size(), 1u);
     EXPECT_EQ(saved.journal.at(0).description, "停電の前");
     EXPECT_EQ(saved.journal.at(0).debitAmount, "12,345");
-    EXPECT_FALSE(QFile::exists(copy)) << "saving removed the copy";
+    EXPECT_TRUE(copies().isEmpty()) << "saving removed the copy";
 }
 
 }  // namespace

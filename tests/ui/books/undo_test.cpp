@@ -67,8 +67,9 @@ TEST_F(UndoTest, EntryStepsGoBackAndForthKeepingTheEntriesPlaceAndIdentity) {
     EXPECT_EQ(session.journalModel()->rowCount(), 3);
 }
 
-// Ctrl+Z and Ctrl+Y are the menu's even in a text field, while there is a step.
-TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
+// Ctrl+Z and Ctrl+Y undo and redo a text field's typing while it has any,
+// and the book's steps otherwise; the menu's items are always the book's.
+TEST_F(UndoTest, TheKeysUndoTheTypingFirstThenTheAddedEntry) {
     openWindow(smallBook());
     fill(window->dateEdit, u8("2025/05/20"));
     choose(window->debitAccountBox, u8("現金"));
@@ -80,12 +81,66 @@ TEST_F(UndoTest, TheKeysUndoAnAddedEntryFromTheEntryFields) {
     ASSERT_EQ(session.book().journal.size(), 1u);
     EXPECT_EQ(undoText(), u8("元に戻す（仕訳の追加）"));
 
-    fill(window->descriptionEdit, u8("typed"));
+    // Typed with keys: a text set by the program has no undo.
+    fill(window->descriptionEdit, u8("typo"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.book().journal.size(), 1u) << "the typing, not the entry";
+    EXPECT_EQ(window->descriptionEdit->text(), QString());
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->descriptionEdit->text(), u8("typo"));
+    EXPECT_EQ(session.book().journal.size(), 1u);
+
+    // The menu's item acts on the book, typing or not.
+    window->undoAction->trigger();
+    EXPECT_TRUE(session.book().journal.empty());
+    EXPECT_EQ(window->descriptionEdit->text(), u8("typo"));
+    window->redoAction->trigger();
+    ASSERT_EQ(session.book().journal.size(), 1u);
+
+    // With the typing undone, the keys go to the book.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->descriptionEdit->text(), QString());
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(session.book().journal.empty());
-    EXPECT_EQ(window->descriptionEdit->text(), u8("typed")) << "the field's own undo did not run";
+    // The field's redo comes first again, then the book's.
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window->descriptionEdit->text(), u8("typo"));
+    EXPECT_TRUE(session.book().journal.empty());
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_TRUE(messages.take().empty());
+}
+
+// After 追加 the fields start the next entry: nothing of the last one to undo
+// there, so the keys take the entry back from any of them.
+TEST_F(UndoTest, AfterAnAddedEntryTheKeysUndoItFromEveryEntryField) {
+    openWindow(smallBook());
+    const struct {
+        const char* name;
+        QWidget* field;
+    } fields[] = {
+        {"date", window->dateEdit},
+        {"debit account", window->debitAccountBox},
+        {"debit amount", window->debitAmountEdit},
+        {"credit account", window->creditAccountBox},
+        {"credit amount", window->creditAmountEdit},
+        {"description", window->descriptionEdit},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        fill(window->dateEdit, u8("2025/05/20"));
+        fill(window->debitAccountBox, u8("現金"));
+        fill(window->debitAmountEdit, u8("500"));
+        fill(window->creditAccountBox, u8("売上高"));
+        fill(window->creditAmountEdit, u8("500"));
+        fill(window->descriptionEdit, u8("売上"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(session.book().journal.size(), 1u);
+        f.field->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(session.book().journal.empty());
+        EXPECT_EQ(window->dateEdit->text(), u8("2025/05/20"));
+    }
     EXPECT_TRUE(messages.take().empty());
 }
 

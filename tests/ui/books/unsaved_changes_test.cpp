@@ -110,7 +110,7 @@ TEST_F(UnsavedChangesTest, QuitWithUnsavedChangesAsksWhetherToSaveFirst) {
         EXPECT_EQ(messages.shown()[0].text, u8(kQuitQuestion));
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
         EXPECT_TRUE(messages.shown()[0].cancellable);
-        EXPECT_TRUE(messages.shown()[0].yesIsDefault);
+        EXPECT_EQ(messages.shown()[0].defaultAnswer, Answer::Yes) << "Enter saves";
         messages.take();
         EXPECT_EQ(window->isVisible(), !c.quits);
         EXPECT_EQ(readBack(inFolder("帳簿.tmka")).journal.size(), c.entriesInFile);
@@ -125,7 +125,11 @@ TEST_F(UnsavedChangesTest, AFailedSaveBeforeQuittingIsToldAndTheProgramStays) {
     session.setPath(inFolder("gone/帳簿.tmka").toStdString());
     messages.answer(Answer::Yes);
     window->close();
-    EXPECT_EQ(messages.take(), (std::vector<QString>{u8(kQuitQuestion), u8("保存に失敗しました。")}));
+    const auto told = messages.take();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], u8(kQuitQuestion));
+    EXPECT_TRUE(told[1].startsWith(u8("保存に失敗しました。\n"))) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(u8("（No such file or directory）"))) << "the system's reason";
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(session.hasUnsavedChanges());
 }
@@ -189,6 +193,30 @@ TEST_F(UnsavedChangesTest, YesBeforeOpeningWithoutAFileSavesThroughTheDialogThen
     EXPECT_EQ(readBack(inFolder("今日.tmka")).journal.size(), 1u);
     EXPECT_EQ(session.book().info.companyName, "別会社");
     EXPECT_EQ(session.book().path, otherPath.toStdString());
+}
+
+// A new book with a book never saved: named and saved first, then the wizard,
+// with nothing left to discard and so no second question.
+TEST_F(UnsavedChangesTest, YesBeforeANewBookWithoutAFileSavesThroughTheDialogThenStartsTheWizard) {
+    openWindow(smallBook());
+    addEntry("today");
+    messages.answer(Answer::Yes);
+    window->newAction->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].defaultAnswer, Answer::Yes) << "Enter saves";
+    BookFileDialog* saving = shownWindow<BookFileDialog>();
+    ASSERT_NE(saving, nullptr);
+    EXPECT_EQ(saving->mode(), BookFileDialogMode::Save);
+    EXPECT_EQ(shownWindow<NewBookWizard>(), nullptr) << "not before the save";
+    fill(saving->fileNameEdit, u8("今日"));
+    saving->saveButton->click();
+    settle();
+    EXPECT_EQ(messages.take(), (std::vector<QString>{u8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"),
+                                                     u8("保存に成功しました。")}));
+    EXPECT_EQ(readBack(inFolder("今日.tmka")).journal.size(), 1u);
+    EXPECT_FALSE(session.book().inUse());
+    EXPECT_NE(shownWindow<NewBookWizard>(), nullptr);
 }
 
 // New book and open ask in place of their discard questions, with their own words.

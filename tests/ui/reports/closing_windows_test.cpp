@@ -18,6 +18,7 @@
 #include "ui/reports/book_check_window.h"
 #include "ui/reports/monthly_trend_window.h"
 #include "ui/reports/trial_balance_window.h"
+#include "ui/widgets/twips.h"
 
 namespace morivane::test {
 namespace {
@@ -87,12 +88,15 @@ TEST_F(ClosingWindowsTest, TrialBalanceShowsADifferenceInRedWithItsExplanation) 
 }
 
 TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
-    openDialog(bookWithEntries());
+    Book book = bookWithEntries();
+    book.journal.insert(journalEntry("2005/01/20", "現金", "売上高", "500", "売上", book.accounts));
+    openDialog(std::move(book));
     runClosingReport("月次推移");
     MonthlyTrendWindow* w = kept<MonthlyTrendWindow>();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->tableGroup->title(), u8("月次推移（2004/04〜2004/05）"));
-    EXPECT_EQ(listed(w).back(), (std::vector<std::string>{"利益", "2,000", "0", "2,000"}));
+    EXPECT_EQ(w->tableGroup->title(), u8("月次推移（2004/04〜2005/01）"));
+    EXPECT_EQ(listed(w).back(),
+              (std::vector<std::string>{"利益", "2,000", "0", "0", "0", "0", "0", "0", "0", "0", "500", "2,500"}));
     const QChart* chart = w->chartView->chart();
     ASSERT_EQ(chart->series().size(), 2);
     const auto* bars = qobject_cast<const QBarSeries*>(chart->series()[0]);
@@ -100,12 +104,43 @@ TEST_F(ClosingWindowsTest, TrendShowsTheTableUnderAChartOfTheThreeTotals) {
     ASSERT_EQ(bars->barSets().size(), 2);
     EXPECT_EQ(bars->barSets()[0]->label(), u8("収益"));
     EXPECT_EQ(bars->barSets()[0]->at(0), 3000.0);
+    EXPECT_EQ(bars->barSets()[0]->at(9), 500.0);
     EXPECT_EQ(bars->barSets()[1]->label(), u8("費用"));
     EXPECT_EQ(chart->series()[1]->name(), u8("利益"));
     const auto axes = chart->axes(Qt::Horizontal);
     ASSERT_EQ(axes.size(), 1);
-    EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(axes[0])->categories(), (QStringList{"2004/04", "2004/05"}));
+    // The month, with the year on the first and where it changes.
+    EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(axes[0])->categories(),
+              (QStringList{u8("2004年4月"), u8("5月"), u8("6月"), u8("7月"), u8("8月"), u8("9月"), u8("10月"),
+                           u8("11月"), u8("12月"), u8("2005年1月")}));
     EXPECT_GT(w->tableView->y(), w->chartView->y() + w->chartView->height() - 1);
+}
+
+// The trend window is wider than the room beside the dialog in the middle of
+// a 1600 px screen: it stands there narrowed, clear of the dialog, whole.
+TEST_F(ClosingWindowsTest, TheTrendWindowStandsClearOfTheDialog) {
+    openDialog(bookWithEntries());
+    const QRect screen = dialog->screen()->availableGeometry();
+    if (screen.width() != 1600) GTEST_SKIP() << "made for the tests' 1600 px screen, not " << screen.width();
+    runClosingReport("月次推移");
+    MonthlyTrendWindow* w = kept<MonthlyTrendWindow>();
+    ASSERT_NE(w, nullptr);
+    const QRect frame = w->frameGeometry();
+    EXPECT_FALSE(frame.intersects(dialog->frameGeometry()));
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_LT(w->width(), twips(13500)) << "narrowed to the room";
+    // Its parts laid out anew for the width it has.
+    for (const QWidget* part : {static_cast<const QWidget*>(w->chartView), static_cast<const QWidget*>(w->tableView)})
+        EXPECT_LE(part->geometry().right(), w->tableGroup->width()) << part->objectName().toStdString();
+    EXPECT_LE(w->tableGroup->geometry().right(), w->width());
+    EXPECT_GT(w->printButton->x(), w->tableGroup->x());
+    EXPECT_LE(w->closeButton->geometry().right(), w->width());
+
+    // Shown again, it keeps its place and width.
+    const QRect again = w->frameGeometry();
+    activateDialog();
+    runClosingReport("月次推移");
+    EXPECT_EQ(kept<MonthlyTrendWindow>()->frameGeometry(), again);
 }
 
 // The small book's accounts with their sections, so only what a test adds is wrong.

@@ -100,42 +100,51 @@ TEST_F(ReportWindowsTest, ColumnsAreWideEnoughForTheirLongestText) {
     }
 }
 
-// Result windows open beside the dialog, not over it; later ones cascade.
-TEST_F(ReportWindowsTest, ResultWindowsOpenBesideTheDialogAndCascade) {
-    const QRect screen(0, 0, 1600, 1000);
+// Result windows open clear of the dialog, narrowed beside it when nothing
+// else fits, and later ones cascade.
+TEST_F(ReportWindowsTest, ResultWindowsOpenClearOfTheDialogAndCascade) {
+    const QRect screen(0, 0, 1600, 900);
     const struct {
         const char* what;
         QRect anchor;
         QSize size;
+        int narrowest;
         std::optional<QPoint> cascadeFrom;
-        QPoint expected;
+        QRect expected;
     } cases[] = {
-        {"room on the right", {100, 50, 400, 300}, {600, 500}, std::nullopt, {508, 50}},
-        {"room on the left only", {900, 50, 400, 300}, {600, 500}, std::nullopt, {292, 50}},
-        {"no room either side: the far side, within the screen", {500, 600, 600, 300}, {700, 500}, std::nullopt,
-         {900, 500}},
-        {"cascading from the one before", {100, 50, 400, 300}, {600, 500}, QPoint(508, 50), {532, 74}},
-        {"cascading stops at the screen's edge", {100, 50, 400, 300}, {600, 500}, QPoint(990, 490), {1000, 500}},
+        {"room on the right", {100, 50, 400, 300}, {600, 500}, 600, std::nullopt, {508, 50, 600, 500}},
+        {"room on the left only", {900, 50, 400, 300}, {600, 500}, 600, std::nullopt, {292, 50, 600, 500}},
+        {"no room beside: below", {500, 50, 600, 300}, {700, 500}, 700, std::nullopt, {500, 358, 700, 500}},
+        {"no room beside or below: above", {500, 500, 600, 300}, {700, 450}, 700, std::nullopt, {500, 42, 700, 450}},
+        // The trend window beside the dialog in the middle of a 1600 px screen.
+        {"nowhere whole: narrowed on the right", {591, 310, 418, 279}, {904, 704}, 396, std::nullopt,
+         {1017, 196, 583, 704}},
+        {"narrowed on the left, where the room is", {901, 310, 418, 279}, {904, 704}, 396, std::nullopt,
+         {0, 196, 893, 704}},
+        {"not to be narrowed: the far side, within the screen", {591, 310, 418, 279}, {904, 704}, 904, std::nullopt,
+         {696, 196, 904, 704}},
+        {"cascading from the one before", {100, 50, 400, 300}, {600, 500}, 600, QPoint(508, 50), {532, 74, 600, 500}},
+        {"cascading stops at the screen's edge", {100, 50, 400, 300}, {600, 500}, 600, QPoint(990, 490),
+         {1000, 400, 600, 500}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(resultWindowPosition(c.anchor, c.size, screen, c.cascadeFrom), c.expected) << c.what;
+        EXPECT_EQ(resultWindowPlace(c.anchor, c.size, c.narrowest, screen, c.cascadeFrom), c.expected) << c.what;
 
     openDialog(bookWithEntries());
     const QRect available = dialog->screen()->availableGeometry();
     runReport("現金");
     LedgerWindow* ledgerWindow = kept<LedgerWindow>();
     ASSERT_NE(ledgerWindow, nullptr);
-    EXPECT_EQ(ledgerWindow->pos(), resultWindowPosition(dialog->frameGeometry(), ledgerWindow->frameGeometry().size(),
-                                                        available, std::nullopt));
-    if (available.width() >= dialog->frameGeometry().width() + ledgerWindow->frameGeometry().width()) {
-        EXPECT_FALSE(ledgerWindow->frameGeometry().intersects(dialog->frameGeometry()));
-    }
+    const QSize ledgerSize = ledgerWindow->frameGeometry().size();
+    EXPECT_EQ(ledgerWindow->frameGeometry(),
+              resultWindowPlace(dialog->frameGeometry(), ledgerSize, ledgerSize.width(), available, std::nullopt))
+        << "its columns whole: never narrowed";
     activateDialog();
     runReport("損益計算書");
     ASSERT_NE(kept<IncomeStatementWindow>(), nullptr);
-    EXPECT_EQ(kept<IncomeStatementWindow>()->pos(),
-              resultWindowPosition({}, kept<IncomeStatementWindow>()->frameGeometry().size(), available,
-                                   ledgerWindow->pos()));
+    const QSize size = kept<IncomeStatementWindow>()->frameGeometry().size();
+    EXPECT_EQ(kept<IncomeStatementWindow>()->frameGeometry(),
+              resultWindowPlace({}, size, size.width(), available, ledgerWindow->pos()));
     // A window shown again keeps the place the user left it at.
     const QPoint moved = ledgerWindow->pos() + QPoint(5, 5);
     ledgerWindow->move(moved);

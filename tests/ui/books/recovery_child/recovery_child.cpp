@@ -33,7 +33,7 @@ public:
         say(text);
         return true;
     }
-    Answer askOrCancel(QWidget*, const QString& text, MessageIcon) override {
+    Answer askOrCancel(QWidget*, const QString& text, MessageIcon, Answer) override {
         say(text);
         return Answer::Yes;
     }
