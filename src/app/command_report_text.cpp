@@ -22,18 +22,30 @@ bool printedNumber(std::string_view t) {
     return true;
 }
 
+// Whether the text needs no care: no control byte (C0, DEL, or a lead byte
+// of C1 in UTF-8) and, for CSV, no quote or comma. Most cells are such.
+bool plainBytes(std::string_view text, bool csv) {
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F || b == 0xC2 || (csv && (b == ',' || b == '"'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ReportTextWriter::ReportTextWriter(Streams io, bool csv) : io_(io), csv_(csv) { buffer_.reserve(kBlock + 4096); }
 
 void ReportTextWriter::field(std::string_view text) {
+    const bool formulaLike =
+        csv_ && !text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos;
+    if (!formulaLike && plainBytes(text, csv_)) {
+        buffer_ += text;
+        return;
+    }
     if (!csv_) {
         // A line keeps its cells: a separator inside a book's text becomes a
         // blank, any other control byte \xNN.
-        if (text.find_first_of("\t\n\r") == std::string_view::npos) {
-            appendVisible(buffer_, text);
-            return;
-        }
         std::string blanked(text);
         for (char& ch : blanked)
             if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
@@ -42,8 +54,7 @@ void ReportTextWriter::field(std::string_view text) {
     }
     cell_.clear();
     // A text a spreadsheet would take for a formula stays text, as the workbooks keep it.
-    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos && !printedNumber(text))
-        cell_ += '\'';
+    if (formulaLike && !printedNumber(text)) cell_ += '\'';
     // Line breaks are the field's own inside its quotes; other control bytes are shown.
     appendVisible(cell_, text, "\t\r\n");
     if (cell_.find_first_of(",\"\r\n") == std::string::npos) {
