@@ -1,6 +1,7 @@
 // The import dialog over a 10,000-row bank statement and a book of 10,000
 // entries: from the file opened to the preview filled, and the import of
 // every row as one step of undo.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,12 +33,18 @@ struct Folder {
     }
 };
 
+// The statement's account, as the user chooses it before the rows are read.
+void chooseAccount(StatementImportDialog* dialog) {
+    dialog->accountBox->setCurrentIndex(dialog->accountBox->findText(QString::fromUtf8("普通預金")));
+}
+
 void BM_DialogPreview(benchmark::State& state) {
     Folder folder;
     BookSession session;
     session.replaceBook(bench::statementBook());
     for (auto _ : state) {
         auto* dialog = new StatementImportDialog(session, folder.dir.path());
+        chooseAccount(dialog);
         if (!dialog->openStatement(folder.statement)) state.SkipWithError("not opened");
         state.PauseTiming();
         delete dialog;
@@ -56,6 +63,7 @@ void BM_DialogImport(benchmark::State& state) {
         state.PauseTiming();
         session.replaceBook(bench::statementBook());
         auto* dialog = new StatementImportDialog(session, folder.dir.path());
+        chooseAccount(dialog);
         dialog->openStatement(folder.statement);
         state.ResumeTiming();
         if (!dialog->importRows()) state.SkipWithError("not imported");

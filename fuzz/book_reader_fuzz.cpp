@@ -1,7 +1,9 @@
 // Any bytes given to the book reader: it must never crash, overrun or allocate
 // beyond what the bytes hold, and a book it accepts must survive a save and a
 // second read unchanged. The same bytes, taken as a description, must come
-// back whole from a save when they fit the description's two places.
+// back whole from a save when they fit the description's two places, and
+// taken as the business year's record, a year they give must be sound and
+// survive being written again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "model/book_file.h"
 #include "model/cp932.h"
 #include "model/long_description.h"
+#include "model/year_record.h"
 
 namespace {
 
@@ -44,11 +47,32 @@ void descriptionRoundTrip(std::string_view bytes) {
     if (back != expected) std::abort();
 }
 
+// The input's record 3 on its own and in a book of no accounts and entries:
+// the same year either way, sound, and the same again when written anew.
+void yearRecordRoundTrip(std::string_view bytes) {
+    constexpr std::size_t at = (morivane::kYearRecord - 1) * morivane::kRecordLength;
+    if (bytes.size() < at + morivane::kRecordLength) return;
+    const std::string_view record = bytes.substr(at, morivane::kRecordLength);
+    const auto year = morivane::readYearRecord(record);
+    std::string file(3 * morivane::kRecordLength, ' ');
+    file.replace(91, 1, "0");
+    file.replace(141, 1, "0");
+    file.replace(2 * morivane::kRecordLength, morivane::kRecordLength, record);
+    const auto read = morivane::readBookBytes(file);
+    if (std::get<morivane::Book>(read).info.year != year) std::abort();
+    if (!year) return;
+    if (!year->sound()) std::abort();
+    char again[morivane::kRecordLength];
+    morivane::putYearRecord(again, *year);
+    if (morivane::readYearRecord(std::string_view(again, sizeof again)) != year) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     descriptionRoundTrip(bytes);
+    yearRecordRoundTrip(bytes);
     auto read = morivane::readBookBytes(bytes);
     const auto* book = std::get_if<morivane::Book>(&read);
     if (!book) return 0;

@@ -3,8 +3,8 @@
 //
 // Rows 1 to 5 hold the title and headings and leave the header cells of the
 // outputs free (PL: A4, C4; BS: A4, D4; ledger: A4, D4, E4, A5; journal: A4,
-// C4); data starts
-// in row 6.
+// C4); data starts in row 6. The company name in A4 spans the columns up to
+// the caption's, so that shrinking to fit leaves it readable.
 #include <filesystem>
 #include <iostream>
 
@@ -20,11 +20,14 @@ TemplateSheet incomeStatement() {
         {1, 1, "損益計算書", 4, true},
         {3, 1, "会社名"},
         {3, 3, "期間"},
+        {4, 1, "", 2},
         {5, 1, "項目", 0, true, true, true},
         {5, 2, "科目", 0, true, true, true},
         {5, 3, "金額", 0, true, true, true},
         {5, 4, "合計", 0, true, true, true},
     };
+    s.shrunkColumns = {2};
+    s.printedColumns = 4;
     return s;
 }
 
@@ -34,12 +37,15 @@ TemplateSheet balanceSheet() {
         {1, 1, "貸借対照表", 5, true},
         {3, 1, "会社名"},
         {3, 4, "日付"},
+        {4, 1, "", 3},
         {5, 1, "項目", 0, true, true, true},
         {5, 2, "項目2", 0, true, true, true},
         {5, 3, "科目", 0, true, true, true},
         {5, 4, "金額", 0, true, true, true},
         {5, 5, "合計", 0, true, true, true},
     };
+    s.shrunkColumns = {3};
+    s.printedColumns = 5;
     return s;
 }
 
@@ -50,6 +56,7 @@ TemplateSheet journal() {
         {1, 1, "仕訳帳", 6, true},
         {3, 1, "会社名"},
         {3, 3, "期間"},
+        {4, 1, "", 2},
         {5, 1, "日付", 0, true, true, true},
         {5, 2, "借方", 0, true, true, true},
         {5, 3, "借方金額", 0, true, true, true},
@@ -57,6 +64,9 @@ TemplateSheet journal() {
         {5, 5, "貸方金額", 0, true, true, true},
         {5, 6, "適用", 0, true, true, true},
     };
+    // Account names and descriptions shrink rather than run past the table.
+    s.shrunkColumns = {2, 4, 6};
+    s.printedColumns = 6;
     return s;
 }
 
@@ -66,12 +76,15 @@ TemplateSheet trialBalance() {
         {1, 1, "合計残高試算表", 5, true},
         {3, 1, "会社名"},
         {3, 3, "日付"},
+        {4, 1, "", 2},
         {5, 1, "借方残高", 0, true, true, true},
         {5, 2, "借方合計", 0, true, true, true},
         {5, 3, "勘定科目", 0, true, true, true},
         {5, 4, "貸方合計", 0, true, true, true},
         {5, 5, "貸方残高", 0, true, true, true},
     };
+    s.shrunkColumns = {3};
+    s.printedColumns = 5;
     return s;
 }
 
@@ -84,7 +97,9 @@ TemplateSheet monthlyTrend() {
         {1, 1, "月次推移", 8, true},
         {3, 1, "会社名"},
         {3, 3, "期間"},
+        {4, 1, "", 2},
     };
+    s.shrunkColumns = {1};
     return s;
 }
 
@@ -94,10 +109,13 @@ TemplateSheet bookCheck() {
         {1, 1, "帳簿の点検", 3, true},
         {3, 1, "会社名"},
         {3, 3, "結果"},
+        {4, 1, "", 2},
         {5, 1, "場所", 0, true, true, true},
         {5, 2, "コード", 0, true, true, true},
         {5, 3, "内容", 0, true, true, true},
     };
+    s.shrunkColumns = {3};
+    s.printedColumns = 3;
     return s;
 }
 
@@ -131,6 +149,9 @@ TemplateSheet ledgerForm() {
         {4, 6, "勘定"},
         {5, 4, "科目コード", 0, false, true},
     };
+    // A long description shrinks to fit; the output spreads or shrinks the counter accounts.
+    s.shrunkColumns = {4};
+    s.printedColumns = 7;
     return s;
 }
 

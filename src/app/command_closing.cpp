@@ -36,7 +36,8 @@ int runTb(Args args, Streams io) {
     if (const int* status = std::get_if<int>(&open)) return *status;
     const auto& [o, held] = std::get<OpenedReport>(open);
     const Book& book = *held;
-    const auto range = resolvePeriod(book.journal, o.period());
+    // A book without entries shows its opening position, as the balance sheet does.
+    const auto range = resolveAsAt(book, o.period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
     const auto table = trialBalance(book, std::get<PeriodRange>(range));
     if (const auto* e = std::get_if<ReportError>(&table)) return fail(io, e->message);

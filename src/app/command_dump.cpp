@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "model/book_file.h"
 #include "model/cp932.h"
+#include "model/date.h"
 #include "model/long_description.h"
 #include "model/visible_text.h"
 
@@ -19,11 +20,14 @@ namespace morivane::cli {
 namespace {
 
 constexpr std::string_view kBookTag = "BOOK";
+constexpr std::string_view kYearTag = "YEAR";
 constexpr std::string_view kAccountTag = "ACCOUNT";
 constexpr std::string_view kEntryTag = "ENTRY";
 constexpr std::size_t kBookCells = 3;
 
 constexpr const char* kInfoHeadings[kBookCells] = {"会社名", "決算期", "年度"};
+constexpr std::size_t kYearCells = 2;
+constexpr const char* kYearHeadings[kYearCells] = {"会計期間の開始日", "会計期間の終了日"};
 
 // A cell holds no separator: a tab or line break that a book file may carry
 // inside a text is shown as a blank, so every line keeps its cells; any
@@ -54,6 +58,12 @@ std::string dumpText(const Book& book) {
     appendCell(out, book.info.closingPeriod);
     appendCell(out, book.info.fiscalYear);
     out += '\n';
+    if (const auto& year = book.info.year) {
+        out += kYearTag;
+        appendCell(out, year->start.slashed());
+        appendCell(out, year->end.slashed());
+        out += '\n';
+    }
     for (const Account& a : book.accounts) {
         out += kAccountTag;
         for (int c = 0; c < Account::kColumns; ++c) appendCell(out, a.column(c));
@@ -89,6 +99,7 @@ struct ImportedRows {
 std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
     ImportedRows rows;
     std::size_t bookLine = 0;
+    std::size_t yearLine = 0;
     std::size_t number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -111,6 +122,12 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
             bookLine = number;
             headings = kInfoHeadings;
             expected = kBookCells;
+        } else if (tag == kYearTag) {
+            if (yearLine != 0)
+                return at + ": YEAR の行は 1 つだけにしてください（" + lineLabel(yearLine) + "にもあります）。";
+            yearLine = number;
+            headings = kYearHeadings;
+            expected = kYearCells;
         } else if (tag == kAccountTag) {
             headings = Account::kHeadings;
             expected = Account::kColumns;
@@ -132,6 +149,13 @@ std::variant<ImportedRows, std::string> parseImport(std::string_view text) {
             rows.info.companyName = cells[1];
             rows.info.closingPeriod = cells[2];
             rows.info.fiscalYear = cells[3];
+        } else if (tag == kYearTag) {
+            const auto start = Date::parse(cells[1]), end = Date::parse(cells[2]);
+            for (std::size_t c = 1; c <= kYearCells; ++c)
+                if (!(c == 1 ? start : end))
+                    return at + "の" + headings[c - 1] + "「" + std::string(cells[c]) + "」は日付ではありません。";
+            if (*end < *start) return at + ": 会計期間の開始日が終了日より後になっています。";
+            rows.info.year = BusinessYear{*start, *end};
         } else if (tag == kAccountTag) {
             Account& a = rows.accounts.emplace_back();
             for (int c = 0; c < Account::kColumns; ++c) a.column(c) = cells[static_cast<std::size_t>(c) + 1];

@@ -63,7 +63,7 @@ int runCatalogueReport(Args args, Streams io, ReportKind kind) {
     const Book& book = *std::get<HeldBook>(read);
     const std::string account = entry.ofAccount ? o->operands[1] : std::string();
     if (entry.ofAccount && !inChart(book, account)) return fail(io, notListedMessage(account));
-    const auto range = resolvePeriod(book.journal, periodFor(entry, o->period()));
+    const auto range = resolveFor(entry, book, o->period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
     if (kind == ReportKind::Journal && !o->saveTo && !o->print)
         return writeJournalText(book, std::get<PeriodRange>(range), o->csv, io);

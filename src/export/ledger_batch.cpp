@@ -54,7 +54,8 @@ std::variant<PeriodRange, BatchRefusal> workbookPeriod(const Book& book, const R
     // The empty journal comes first here, before the date boxes.
     if (book.journal.empty())
         return periodRefusal({PeriodFailure::Kind::NoJournal, std::string(kNoJournalMessage)});
-    auto range = resolvePeriod(book.journal, period);
+    // すべて is the business year, as in the single ledger.
+    auto range = resolveReportPeriod(book, period);
     if (auto* f = std::get_if<PeriodFailure>(&range)) return periodRefusal(*f);
     if (auto refused = checkAccountSheetNames(book.accounts))
         return BatchRefusal{BatchRefusal::Reason::SheetName, PeriodFailure::Kind::NoJournal, refused->message};

@@ -102,6 +102,19 @@ void OfficeEngine::writeTemplate(const TemplateDescription& description, const s
                 }
                 if (t.underlined) p->setPropertyValue(u("BottomBorder2"), Any(line(css::table::BorderLineStyle::SOLID, 26)));
             }
+            // The column's own format, which every row takes that has none of its own.
+            for (const int c : d.shrunkColumns)
+                Reference<css::beans::XPropertySet>(columns->getByIndex(c - 1), UNO_QUERY_THROW)
+                    ->setPropertyValue(u("ShrinkToFit"), Any(true));
+            if (d.printedColumns > 0) {
+                // Whole columns (all the rows of an .xls sheet): the print still ends with the last row written.
+                css::table::CellRangeAddress printed;
+                printed.Sheet = static_cast<sal_Int16>(i);
+                printed.EndColumn = d.printedColumns - 1;
+                printed.EndRow = 65535;
+                Reference<css::sheet::XPrintAreas>(sheet, UNO_QUERY_THROW)
+                    ->setPrintAreas(Sequence<css::table::CellRangeAddress>(&printed, 1));
+            }
             if (d.repeatedRows > 0) {
                 Reference<css::sheet::XPrintAreas> areas(sheet, UNO_QUERY_THROW);
                 css::table::CellRangeAddress rows;

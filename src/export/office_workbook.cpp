@@ -16,6 +16,7 @@
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNameReplace.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/container/XNamed.hpp>
@@ -125,6 +126,8 @@ public:
     void drawBorders(const std::vector<CellRange>& ranges, BorderKind kind) override;
     void clearRowsFrom(int firstRow) override;
     void addSheetLink(int row, int column, const std::string& targetSheet, const std::string& text) override;
+    void breakPagesBefore(const std::vector<int>& rows) override;
+    void fitOnOnePage() override;
 
     const Reference<css::sheet::XSpreadsheet>& uno() const { return sheet_; }
 
@@ -205,6 +208,7 @@ public:
         return Reference<css::lang::XMultiServiceFactory>(doc_, UNO_QUERY_THROW);
     }
     OfficeEngine::Impl& engine() { return engine_; }
+    const Reference<css::lang::XComponent>& component() const { return doc_; }
 
 private:
     void printDocument(const PrintSettings& settings);
@@ -393,6 +397,29 @@ void OfficeSheet::addSheetLink(int row, int column, const std::string& targetShe
         const auto cursor = cellText->createTextCursor();
         cellText->insertTextContent(Reference<css::text::XTextRange>(cursor, UNO_QUERY_THROW),
                                     Reference<css::text::XTextContent>(field, UNO_QUERY_THROW), false);
+    });
+}
+
+void OfficeSheet::breakPagesBefore(const std::vector<int>& rows) {
+    book_.guard([&] {
+        Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
+        Reference<css::container::XIndexAccess> sheetRows(all->getRows(), UNO_QUERY_THROW);
+        for (const int r : rows)
+            Reference<css::beans::XPropertySet>(sheetRows->getByIndex(r - 1), UNO_QUERY_THROW)
+                ->setPropertyValue(u("IsStartOfNewPage"), Any(true));
+    });
+}
+
+void OfficeSheet::fitOnOnePage() {
+    book_.guard([&] {
+        OUString styleName;
+        Reference<css::beans::XPropertySet>(sheet_, UNO_QUERY_THROW)->getPropertyValue(u("PageStyle")) >>= styleName;
+        Reference<css::style::XStyleFamiliesSupplier> styles(book_.component(), UNO_QUERY_THROW);
+        Reference<css::container::XNameAccess> pages(styles->getStyleFamilies()->getByName(u("PageStyles")),
+                                                     UNO_QUERY_THROW);
+        Reference<css::beans::XPropertySet> page(pages->getByName(styleName), UNO_QUERY_THROW);
+        page->setPropertyValue(u("ScaleToPagesX"), Any(sal_Int16(1)));
+        page->setPropertyValue(u("ScaleToPagesY"), Any(sal_Int16(1)));
     });
 }
 

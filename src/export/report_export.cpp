@@ -61,8 +61,9 @@ void runOutput(ReportKind kind, const ReportSource& source, const EngineFactory&
 void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine) {
     runOutput(kind, source, engine, [&](Workbook& book, Sheet& sheet) {
-        // The report's pages alone, as its print has them.
-        if (fileTypeOf(target) == FileType::Pdf) book.keepOnly(sheet);
+        // The report's sheet alone, as its print has it: a single ledger has
+        // no index to the other accounts' sheets.
+        book.keepOnly(sheet);
         book.saveAs(target);
     });
 }

@@ -42,8 +42,9 @@ using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
 // The real engine: a headless office of our own, for this one output.
 EngineFactory officeEngineFactory();
 
-// Saves the report at target as the type its extension names (fileTypeOf; a
-// PDF holds the report's sheet alone), overwritten when it exists. The
+// Saves the report at target as the type its extension names (fileTypeOf),
+// its sheet alone (the ledger's template has an index sheet before the form),
+// overwritten when it exists. The
 // caller shows kSaveSucceededMessage when this returns.
 void saveReport(ReportKind kind, const ReportSource& source, const std::filesystem::path& target,
                 const EngineFactory& engine = officeEngineFactory());

@@ -16,6 +16,39 @@ const ReportCell& cellAt(const ReportRow& row, std::size_t column) {
 
 const std::string& cellText(const ReportRow& row, std::size_t column) { return cellAt(row, column).text; }
 
+// How wide a text prints, in half-width characters: a character of the
+// full-width forms counts two, ASCII and the half-width kana one.
+std::size_t printedWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = lead;
+        if (length == 3 && i + 2 < utf8.size())
+            c = ((lead & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+        width += (length == 1 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2;
+        i += length;
+    }
+    return width;
+}
+
+// A name spread over its cell (均等割付) wraps once it is wider than the cell,
+// and the row does not grow: a longer name is centred and shrinks to fit.
+// The widths are those of the ledger form at its font: the account's name
+// cell E4 holds 5 full-width characters spread, a counter account 7.
+constexpr std::size_t kSpreadNameWidth = 10;
+constexpr std::size_t kSpreadCounterWidth = 14;
+
+void alignName(Sheet& sheet, const CellRange& range, bool spread) {
+    sheet.align(range, spread ? HorizontalAlignment::Distributed : HorizontalAlignment::Center);
+    sheet.format(range, CellFormat::VerticalCenter);
+    if (spread)
+        sheet.format(range, CellFormat::Indent);
+    else
+        sheet.format(range, CellFormat::ShrinkToFit);
+}
+
 void writeText(Sheet& sheet, int row, int column, const std::string& text) {
     sheet.write(row, column, {{Cell::ofText(text)}});
 }
@@ -83,6 +116,39 @@ void writeBookCheckLayout(Sheet& sheet, const ReportTable& table, const BookInfo
     writeListLayout(sheet, table, info, 3);
 }
 
+namespace {
+
+// The balance sheet's template prints this many rows below its headings on a
+// page. A sheet up to a quarter of a page longer is still one page long: it
+// is scaled onto one, so that its last totals do not stand alone on a second.
+constexpr std::size_t kBalanceSheetRowsPerPage = 50;
+constexpr std::size_t kBalanceSheetOnePage = kBalanceSheetRowsPerPage + kBalanceSheetRowsPerPage / 4;
+
+// A longer one breaks its pages between the sections (資産の部, 負債の部,
+// 資本の部) where the next section would not fit on the page; a section
+// longer than a page breaks where the page ends.
+void setBalanceSheetPages(Sheet& sheet, const std::vector<int>& sectionRows, std::size_t rowCount) {
+    if (rowCount <= kBalanceSheetRowsPerPage) return;
+    if (rowCount <= kBalanceSheetOnePage) {
+        sheet.fitOnOnePage();
+        return;
+    }
+    std::vector<int> breaks;
+    std::size_t used = 0;  // rows on the page so far
+    for (std::size_t s = 0; s < sectionRows.size(); ++s) {
+        const int end = s + 1 < sectionRows.size() ? sectionRows[s + 1] : kFirstDataRow + static_cast<int>(rowCount);
+        const auto size = static_cast<std::size_t>(end - sectionRows[s]);
+        if (used > 0 && used + size > kBalanceSheetRowsPerPage) {
+            breaks.push_back(sectionRows[s]);
+            used = 0;
+        }
+        used = (used + size) % kBalanceSheetRowsPerPage;
+    }
+    if (!breaks.empty()) sheet.breakPagesBefore(breaks);
+}
+
+}  // namespace
+
 void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
     constexpr int kColumns = 5;
     writeText(sheet, 4, 1, info.companyName);
@@ -115,6 +181,7 @@ void writeBalanceSheetLayout(Sheet& sheet, const ReportTable& table, const BookI
         sheet.align(range, HorizontalAlignment::Center);
     }
     drawRowBorders(sheet, table.rows.size(), kColumns);
+    setBalanceSheetPages(sheet, headingRows, table.rows.size());
 }
 
 void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& info) {
@@ -123,10 +190,7 @@ void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& i
     writeText(sheet, 4, 1, info.companyName);
     writeText(sheet, 5, 1, info.fiscalYear);
     writeText(sheet, 4, 5, table.frameCaption);
-    const auto nameCell = CellRange::cell(4, 5);
-    sheet.align(nameCell, HorizontalAlignment::Distributed);
-    sheet.format(nameCell, CellFormat::VerticalCenter);
-    sheet.format(nameCell, CellFormat::Indent);
+    alignName(sheet, CellRange::cell(4, 5), printedWidth(table.frameCaption) <= kSpreadNameWidth);
     for (const auto& headerCell : {CellRange::cell(4, 1), CellRange::cell(4, 4), CellRange::cell(5, 1)})
         sheet.format(headerCell, CellFormat::ShrinkToFit);
     if (table.rows.empty()) return;
@@ -134,6 +198,7 @@ void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& i
     CellBlock block;
     block.reserve(table.rows.size());
     std::vector<CellRange> thinTops, doubleBottoms;
+    bool countersSpread = true;  // all of them or none, so the column reads alike
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const auto& row = table.rows[i];
         const int r = kFirstDataRow + static_cast<int>(i);
@@ -150,6 +215,7 @@ void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& i
             cells.push_back(Cell::ofText({}));
         }
         for (std::size_t c = 1; c <= 5; ++c) cells.push_back(Cell::ofReportCell(cellAt(row, c)));
+        countersSpread = countersSpread && printedWidth(cellText(row, 1)) <= kSpreadCounterWidth;
         block.push_back(std::move(cells));
         if (dateText.empty() && cellText(row, 1).empty() && cellText(row, 2).empty()) {
             thinTops.push_back(CellRange::row(r, 5, 6));
@@ -159,9 +225,7 @@ void writeLedgerLayout(Sheet& sheet, const ReportTable& table, const BookInfo& i
     }
     sheet.write(kFirstDataRow, 1, block);
     const CellRange counterAccounts{kFirstDataRow, 3, kFirstDataRow + static_cast<int>(table.rows.size()) - 1, 3};
-    sheet.align(counterAccounts, HorizontalAlignment::Distributed);
-    sheet.format(counterAccounts, CellFormat::VerticalCenter);
-    sheet.format(counterAccounts, CellFormat::Indent);
+    alignName(sheet, counterAccounts, countersSpread);
     drawRowBorders(sheet, table.rows.size(), kColumns);
     if (!thinTops.empty()) {
         sheet.drawBorders(thinTops, BorderKind::ThinTop);

@@ -90,6 +90,13 @@ public:
     // A link in (row, column) to cell A1 of another sheet of the same workbook.
     virtual void addSheetLink(int row, int column, const std::string& targetSheet,
                               const std::string& text) = 0;
+
+    // The printed pages. The ledger forms leave them to the template, so the
+    // sheets that only pass calls on to a form need not pass these.
+    // A new page starts at each of the rows.
+    virtual void breakPagesBefore(const std::vector<int>& rows) { (void)rows; }
+    // The sheet prints on one page, scaled down as far as it needs.
+    virtual void fitOnOnePage() {}
 };
 
 // Where and how a print goes: the printer by name (empty: the engine's

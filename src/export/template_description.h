@@ -22,6 +22,13 @@ struct TemplateSheet {
     std::vector<int> columnWidths;  // 1/100 mm, from column A
     std::vector<TemplateText> texts;
     int repeatedRows = 0;  // rows 1..n printed on top of every page
+    // Columns whose texts shrink to fit their cells: a long name or
+    // description is neither cut at the cell's edge nor runs over the next
+    // cell or the table's edge.
+    std::vector<int> shrunkColumns;
+    // > 0: the print covers columns A to this one, whole, so that no text
+    // running past the table widens the page (and shrinks the print).
+    int printedColumns = 0;
 };
 
 // Every sheet prints on A4 portrait, scaled to one page wide.

@@ -22,6 +22,7 @@
 #include "model/file_descriptor.h"
 #include "model/long_description.h"
 #include "model/visible_text.h"
+#include "model/year_record.h"
 
 namespace morivane {
 namespace {
@@ -236,6 +237,9 @@ void readHeadRows(std::string_view bytes, const Counts& c, BookRows& rows) {
     rows.info.closingPeriod = textField(header, kClosingPeriod);
     rows.info.fiscalYear = textField(header, kFiscalYear);
     rows.info.companyName = textField(header, kCompanyName);
+    // The year's record lies in the gap before the accounts: a file without
+    // accounts and entries may hold it or end before it.
+    if (bytes.size() >= kYearRecord * kRecordLength) rows.info.year = readYearRecord(record(bytes, kYearRecord));
 
     rows.accounts.reserve(static_cast<std::size_t>(c.accounts));
     for (std::uint64_t i = 0; i < c.accounts; ++i) {
@@ -358,7 +362,8 @@ std::variant<Book, BookFileError> readWholeFile(const std::string& path, Counts&
     // The header, the accounts and the gap before the journal in one read;
     // the entries a piece at a time by the threads that decode them, so the
     // whole file never lies in memory beside its rows.
-    const std::uint64_t head = std::min(c.records, kFirstEntryRecord - 1);
+    std::uint64_t head = std::min(c.records, kFirstEntryRecord - 1);
+    if (head < kYearRecord && length / kRecordLength >= kYearRecord) head = kYearRecord;
     std::string headBytes(static_cast<std::size_t>(head * kRecordLength), '\0');
     if (!readAt(fd.get(), headBytes.data(), headBytes.size(), 0))
         return error(BookFileError::Kind::Unreadable, kUnreadableMessage, readFailure(path, errno));
@@ -437,10 +442,11 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     const std::size_t entries = book.journal.size();
     if (accounts > kMaxSavedAccounts) return error(BookFileError::Kind::TooManyAccounts, kTooManyAccountsMessage);
 
-    std::uint64_t records = 1;
+    const bool withYear = book.info.year && book.info.year->sound();
+    std::uint64_t records = withYear ? kYearRecord : 1;
     if (accounts > 0) records = kFirstAccountRecord - 1 + accounts;
     if (entries > 0) records = kFirstEntryRecord - 1 + entries;
-    // Records 2 to 10, the gap before the journal and every unused field stay blank.
+    // Records 2 and 4 to 10, the gap before the journal and every unused field stay blank.
     std::string out(static_cast<std::size_t>(records * kRecordLength), ' ');
 
     const auto infoPlace = [](const char* field) { return [field] { return std::string("基本情報の") + field; }; };
@@ -449,6 +455,7 @@ std::variant<std::string, BookFileError> bookFileBytes(const Book& book) {
     if (auto e = putText(out, 1, kCompanyName, book.info.companyName, infoPlace("会社名"))) return std::move(*e);
     putBytes(out, 1, kAccountCount, std::to_string(accounts));
     putBytes(out, 1, kEntryCount, std::to_string(entries));
+    if (withYear) putYearRecord(out.data() + (kYearRecord - 1) * kRecordLength, *book.info.year);
 
     std::uint64_t number = kFirstAccountRecord;
     std::size_t position = 1;

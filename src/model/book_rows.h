@@ -1,7 +1,10 @@
 // The rows of a book: basic information, accounts and journal entries, all text.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "model/business_year.h"
 
 namespace morivane {
 
@@ -9,6 +12,8 @@ struct BookInfo {
     std::string companyName;
     std::string closingPeriod;
     std::string fiscalYear;
+    // The year as dates; none in a book that has never been given one.
+    std::optional<BusinessYear> year;
 
     friend bool operator==(const BookInfo&, const BookInfo&) = default;
 };

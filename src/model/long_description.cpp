@@ -1,9 +1,9 @@
 #include "model/long_description.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "model/cp932.h"
+#include "model/crc16.h"
 
 namespace morivane {
 namespace {
@@ -14,19 +14,8 @@ constexpr std::size_t kTailLengthAt = 6;
 constexpr std::size_t kTailAt = 8;
 constexpr std::size_t kCheckAt = kTailAt + kMaxContinuedBytes;
 
-std::uint16_t crc16(std::uint16_t crc, std::string_view bytes) {
-    for (const char ch : bytes) {
-        crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(ch) << 8);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-    }
-    return crc;
-}
-
 std::string checkDigits(std::string_view field, std::string_view numbers, std::string_view tail) {
-    const std::uint16_t crc = crc16(crc16(crc16(0xFFFF, field), numbers), tail);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[crc >> 12], kHex[(crc >> 8) & 0xF], kHex[(crc >> 4) & 0xF], kHex[crc & 0xF]};
+    return crc16Digits(crc16(crc16(crc16(kCrc16Start, field), numbers), tail));
 }
 
 std::optional<std::size_t> twoDigits(std::string_view s) {

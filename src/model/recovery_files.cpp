@@ -277,4 +277,8 @@ bool removeRecoveryCopy(const RecoveryCopyFiles& copy) {
     return gone;
 }
 
+bool isRecoveryCopyName(std::string_view fileName) {
+    return fileName == std::string(kRecoveryPrefix) + std::string(kBookSuffix) || ownerOf(fileName, kBookSuffix).has_value();
+}
+
 }  // namespace morivane

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
     FileDescriptor lock_;
     bool holdsCopy_ = false;
 };
+
+// Whether a file name is a recovery copy's book file, the one of older
+// versions or one an instance claims; a copy set aside with its time is not.
+bool isRecoveryCopyName(std::string_view fileName);
 
 // Every copy in the folder whose owner no longer runs (its lock is free),
 // never one still held; this instance's own is not listed.

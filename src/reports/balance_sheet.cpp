@@ -187,7 +187,7 @@ ReportResult<ReportTable> balanceSheet(const Book& book, const PeriodRange& rang
     profitLine[5] = ReportCell::ofAmount(*undistributed);
     layout.insert(profitRow, std::move(profitLine));
 
-    return ReportTable{range.endDate.slashed() + "現在", balanceSheetColumns(), layout.take()};
+    return ReportTable{asAtLine(range), balanceSheetColumns(), layout.take()};
 }
 
 }  // namespace morivane

@@ -128,6 +128,7 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
     std::unordered_map<std::string_view, const Account*> byName;
     for (const Account& a : book.accounts) byName.try_emplace(a.name, &a);
 
+    const std::optional<BusinessYear>& year = book.info.year;
     const std::string* previousKey = nullptr;
     std::string key;  // reused: most entries are sound and need no text of their own
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -162,6 +163,9 @@ void checkEntries(const Book& book, const std::vector<const JournalEntry*>& entr
             out.add(where, "out-of-order",
                     "優先番号" + quoted(e.sortKey) + "が前の仕訳の" + quoted(*previousKey) + "より小さくなっています。");
         if (e.description.empty()) out.add(where, "empty-description", "適用が空です。");
+        if (date && year && !year->contains(*date))
+            out.add(where, "outside-year",
+                    "日付" + quoted(e.date) + "は会計期間（" + year->spanText() + "）の外です。");
         previousKey = &e.sortKey;
     }
 }

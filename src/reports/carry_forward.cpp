@@ -137,7 +137,9 @@ ReportResult<CarriedBook> carryForward(const Book& book, const Account& receivin
         if (carriesOpening(accounts[i].category)) accounts[i].openingBalance = balances[i].format();
 
     CarriedBook next;
-    next.book.info = BookInfo{book.info.companyName, book.info.closingPeriod, std::move(fiscalYear)};
+    std::optional<BusinessYear> year;
+    if (book.info.year) year = book.info.year->following();
+    next.book.info = BookInfo{book.info.companyName, book.info.closingPeriod, std::move(fiscalYear), year};
     next.book.accounts.assign(std::move(accounts));
     next.profit = *p;
     return next;

@@ -33,6 +33,7 @@ struct CarriedBook {
 
 // `receiving` is one of book.accounts. Balances are those after every entry
 // (up to the last entry's date, as the balance sheet at the end counts them).
+// The business year, where the book has one, moves on by a year.
 ReportResult<CarriedBook> carryForward(const Book& book, const Account& receiving, std::string fiscalYear);
 
 }  // namespace morivane

@@ -69,6 +69,7 @@ ReportError totalOutOfRange(std::string_view label) {
 }  // namespace
 
 std::string periodLine(const Book& book, const PeriodRange& range) {
+    if (range.year) return "自" + range.year->start.slashed() + "至" + range.year->end.slashed() + "（単位：円）";
     std::string from = book.journal.at(0).date;
     if (range.period.kind == ReportPeriod::Kind::AnyPeriod) {
         // The from-date as typed; yyyymmdd and the era forms as the book writes dates.

@@ -16,7 +16,8 @@ namespace morivane {
 const std::vector<ReportColumn>& incomeStatementColumns();
 
 // The period line of a non-empty journal, e.g. 自2004/04/01至2005/03/31（単位：円）:
-// the from-date as typed for AnyPeriod, else the first entry's date.
+// the business year's days for すべて over it, the from-date as typed for
+// AnyPeriod, else the first entry's date.
 std::string periodLine(const Book& book, const PeriodRange& range);
 
 // The frame caption is the period line, e.g. 自2004/04/01至2005/03/31（単位：円）.

@@ -1,5 +1,6 @@
 #include "reports/ledger.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,11 +58,15 @@ public:
                 makeRow({}, {}, kOpeningLabel, subject_.category == kAsset ? text : ReportCell(),
                         subject_.category == kLiability || subject_.category == kCapital ? text : ReportCell(), text));
         }
-        if (rows.empty()) return std::nullopt;  // the account has no postings at all
-        rows_.reserve(rows_.size() + rows.size() + rows.size() / 8 + 40);
-        if (auto f = seed(journal_.at(rows.front()))) return f;
-
+        // Without a from-date the rows before the first one taken (entries
+        // before the business year) are no part of the journal reported.
         std::size_t k = 0;
+        if (!range.fromDate)
+            k = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), range.firstRow) - rows.begin());
+        if (k == rows.size()) return std::nullopt;  // no postings of the account to report
+        rows_.reserve(rows_.size() + rows.size() - k + (rows.size() - k) / 8 + 40);
+        if (auto f = seed(journal_.at(rows[k]))) return f;
+
         if (range.fromDate) {
             // Before the period: postings and carries count, nothing is listed.
             for (; k < rows.size() && rows[k] < range.firstRow; ++k)

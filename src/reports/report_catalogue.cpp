@@ -71,6 +71,17 @@ ReportPeriod periodFor(const ReportEntry& entry, ReportPeriod chosen) {
     return chosen;
 }
 
+PeriodResult resolveFor(const ReportEntry& entry, const Book& book, const ReportPeriod& chosen) {
+    const ReportPeriod period = periodFor(entry, chosen);
+    switch (entry.period) {
+    case PeriodUse::Period: return resolveReportPeriod(book, period);
+    case PeriodUse::AsAtDate: return resolveAsAt(book, period);
+    case PeriodUse::WholeJournal:
+    case PeriodUse::None: break;
+    }
+    return resolvePeriod(book.journal, period);
+}
+
 bool takesFromDate(const ReportEntry& entry) { return entry.period == PeriodUse::Period; }
 
 bool takesToDate(const ReportEntry& entry) {

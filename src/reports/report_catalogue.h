@@ -47,6 +47,10 @@ const ReportEntry& reportEntry(ReportKind kind);
 // The period as the report reads the options chosen: a report at a date
 // stands at the to-date of 任意の期間; one over the whole journal takes all.
 ReportPeriod periodFor(const ReportEntry& entry, ReportPeriod chosen);
+// The rows the report takes for the options chosen: すべて over the business
+// year for a report over a period, the opening position of a book without
+// entries for one at a date, the whole journal for the monthly trend.
+PeriodResult resolveFor(const ReportEntry& entry, const Book& book, const ReportPeriod& chosen);
 // Whether the report reads a from-date, and a to-date, from the options.
 bool takesFromDate(const ReportEntry& entry);
 bool takesToDate(const ReportEntry& entry);

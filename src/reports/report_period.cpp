@@ -24,18 +24,30 @@ std::optional<ReportError> findEndRow(const JournalList& journal, PeriodRange& r
     return std::nullopt;
 }
 
+// The days of the date texts the period uses, from-date first; a text that
+// is no date fails.
+struct PeriodDays {
+    std::optional<Date> from, to;
+};
+std::variant<PeriodDays, PeriodFailure> readPeriodDays(const ReportPeriod& period) {
+    PeriodDays days;
+    if (period.kind == Kind::AnyPeriod) {
+        days.from = Date::parse(period.fromText);
+        if (!days.from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
+    }
+    if (period.kind != Kind::All) {
+        days.to = Date::parse(period.toText);
+        if (!days.to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
+    }
+    return days;
+}
+
 }  // namespace
 
 PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& period) {
-    std::optional<Date> from, to;
-    if (period.kind == Kind::AnyPeriod) {
-        from = Date::parse(period.fromText);
-        if (!from) return failure(PeriodFailure::Kind::InvalidFromDate, kInvalidDateMessage);
-    }
-    if (period.kind != Kind::All) {
-        to = Date::parse(period.toText);
-        if (!to) return failure(PeriodFailure::Kind::InvalidToDate, kInvalidDateMessage);
-    }
+    const auto days = readPeriodDays(period);
+    if (const auto* f = std::get_if<PeriodFailure>(&days)) return *f;
+    const auto& [from, to] = std::get<PeriodDays>(days);
     if (journal.empty()) return failure(PeriodFailure::Kind::NoJournal, kNoJournalMessage);
 
     PeriodRange range;
@@ -64,6 +76,51 @@ PeriodResult resolvePeriod(const JournalList& journal, const ReportPeriod& perio
 
     if (auto e = findEndRow(journal, range)) return failure(PeriodFailure::Kind::BadEntry, e->message);
     return range;
+}
+
+PeriodResult resolveReportPeriod(const Book& book, const ReportPeriod& period) {
+    const auto& year = book.info.year;
+    if (period.kind != Kind::All || !year || book.journal.empty()) return resolvePeriod(book.journal, period);
+    PeriodRange range;
+    range.period = period;
+    range.year = year;
+    range.endDate = year->end;
+    const JournalList& journal = book.journal;
+    // Every date is read, as すべて reads the whole journal.
+    range.firstRow = journal.size();
+    range.endRow = journal.size();
+    for (std::size_t row = 0; row < journal.size(); ++row) {
+        auto date = readEntryDate(walkRow(journal, row));
+        if (auto* e = std::get_if<ReportError>(&date)) return failure(PeriodFailure::Kind::BadEntry, e->message);
+        const Date& d = std::get<Date>(date);
+        if (range.firstRow == journal.size() && !(d < year->start)) range.firstRow = row;
+        if (range.endRow == journal.size() && year->end < d) range.endRow = row;
+    }
+    // Entries before the year but none in it: nothing is taken.
+    if (range.endRow < range.firstRow) range.firstRow = range.endRow;
+    return range;
+}
+
+PeriodResult resolveAsAt(const Book& book, const ReportPeriod& period) {
+    if (!book.journal.empty()) return resolvePeriod(book.journal, period);
+    // The checks of the date texts, then the position before any entry.
+    const auto days = readPeriodDays(period);
+    if (const auto* f = std::get_if<PeriodFailure>(&days)) return *f;
+    const auto& [from, to] = std::get<PeriodDays>(days);
+    if (from && *to < *from) return failure(PeriodFailure::Kind::FromAfterTo, kPeriodOrderMessage);
+    PeriodRange range;
+    range.period = period;
+    if (to)
+        range.endDate = *to;
+    else if (book.info.year)
+        range.endDate = book.info.year->start;
+    else
+        range.atOpening = true;
+    return range;
+}
+
+std::string asAtLine(const PeriodRange& range) {
+    return range.atOpening ? std::string("期首現在") : range.endDate.slashed() + "現在";
 }
 
 ReportResult<PeriodRange> wholeJournal(const JournalList& journal) {

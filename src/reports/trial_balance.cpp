@@ -109,7 +109,7 @@ ReportResult<ReportTable> trialBalance(const Book& book, const PeriodRange& rang
         r[debitSmaller ? 0 : 4] = *d;
         rows.push_back(std::move(r));
     }
-    return ReportTable{range.endDate.slashed() + "現在", trialBalanceColumns(), std::move(rows)};
+    return ReportTable{asAtLine(range), trialBalanceColumns(), std::move(rows)};
 }
 
 }  // namespace morivane

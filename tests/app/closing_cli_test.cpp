@@ -121,7 +121,6 @@ TEST_F(ClosingCliTest, FailuresGoToStandardErrorInTheOrderOfTheChecks) {
     const Case cases[] = {
         {{"tb", at("none.tmka")}, "ファイルが存在しません。ファイル名を確認してください。\n"},
         {{"tb", empty_, "--to", "2025/02/30"}, "正しい日付を入力してください。\n"},  // the date before the journal
-        {{"tb", empty_}, "仕訳がないので集計できません\n"},
         {{"trend", empty_}, "仕訳がないので集計できません\n"},
         {{"check", at("none.tmka")}, "ファイルが存在しません。ファイル名を確認してください。\n"},
         {{"carry", at("none.tmka"), path_}, "ファイルが存在しません。ファイル名を確認してください。\n"},

@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"journal: from after to", {"journal", "BOOK", "--from", "2004/05/01", "--to", "2004/04/30"},
                     "日付を正しく設定してください。"},
         MessageCase{"bs: the date", {"bs", "BOOK", "--to", "明日"}, "正しい日付を入力してください。"},
-        MessageCase{"bs: the empty journal", {"bs", "EMPTY", "--to", "2004/04/01"}, "仕訳がないので集計できません"},
+        MessageCase{"bs: the date before the empty journal", {"bs", "EMPTY", "--to", "2004/04/31"},
+                    "正しい日付を入力してください。"},
         MessageCase{"no such book", {"pl", "MISSING"}, "ファイルが存在しません。ファイル名を確認してください。"},
         MessageCase{"not a book", {"ledger", "DIR", "現金"}, "ファイルを開けませんでした。\nDIR は通常のファイルではありません。"}),
     test::ByWhat{});
@@ -326,17 +327,16 @@ TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {
         const char* name;
         const char* savedAs;
         const char* templateName;
-        int sheet;
         std::string a6;  // the first data row's first cell as the sheet shows it
     };
     const Case cases[] = {
-        {{"ledger", book_, "現金"}, "out", "out.xls", "tmkaprintfile.xls", 2, ""},
-        {{"pl", book_}, "損益.xls", "損益.xls", "plfile.xls", 1, "売上高"},
-        {{"bs", book_, "--to", "2004/04/30"}, "REPORT.XLS", "REPORT.XLS.xls", "bsfile.xls", 1, "資産の部"},
-        {{"journal", book_}, "仕訳", "仕訳.xls", "journalfile.xls", 1, "2004/04/01"},
-        {{"journal", book_}, "仕訳.ods", "仕訳.ods", "journalfile.xls", 1, "2004/04/01"},
-        {{"pl", book_}, "損益.xlsx", "損益.xlsx", "plfile.xls", 1, "売上高"},
-        {{"pl", book_}, "損益.txt", "損益.txt.xls", "plfile.xls", 1, "売上高"},
+        {{"ledger", book_, "現金"}, "out", "out.xls", "tmkaprintfile.xls", ""},
+        {{"pl", book_}, "損益.xls", "損益.xls", "plfile.xls", "売上高"},
+        {{"bs", book_, "--to", "2004/04/30"}, "REPORT.XLS", "REPORT.XLS.xls", "bsfile.xls", "資産の部"},
+        {{"journal", book_}, "仕訳", "仕訳.xls", "journalfile.xls", "2004/04/01"},
+        {{"journal", book_}, "仕訳.ods", "仕訳.ods", "journalfile.xls", "2004/04/01"},
+        {{"pl", book_}, "損益.xlsx", "損益.xlsx", "plfile.xls", "売上高"},
+        {{"pl", book_}, "損益.txt", "損益.txt.xls", "plfile.xls", "売上高"},
     };
     for (const Case& c : cases) {
         books.clear();
@@ -351,7 +351,9 @@ TEST_F(SpreadsheetOutputTest, SaveWritesTheReportUnderTheNameWithItsExtension) {
         EXPECT_EQ(books[0]->templatePath.filename(), c.templateName);
         EXPECT_EQ(books[0]->savedAs, std::vector<fs::path>{dir_ / c.savedAs});
         EXPECT_TRUE(books[0]->printed.empty());
-        const RecordedSheet& sheet = books[0]->sheets.at(static_cast<std::size_t>(c.sheet - 1));
+        // The report's sheet alone: the ledger's index sheet is not saved.
+        ASSERT_EQ(books[0]->sheets.size(), 1u) << c.name;
+        const RecordedSheet& sheet = books[0]->sheets.front();
         EXPECT_EQ(sheet.shown(4, 1), "テスト商事") << c.name;
         EXPECT_EQ(sheet.shown(6, 1), c.a6) << c.name;
     }

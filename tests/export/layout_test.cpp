@@ -71,6 +71,38 @@ TEST(BalanceSheetLayout, SectionHeadingsMergedOthersShiftedLeft) {
     EXPECT_FALSE(s.hasHairline(6, 6));
 }
 
+// n current assets: the three sections take 3 + n, 6 and 20 rows.
+ReportTable balanceSheetOf(int assets) {
+    ReportTable t{"2025/03/31現在", {}, {}};
+    t.rows.push_back({"資産の部", "", "", "", "", ""});
+    for (int i = 0; i < assets + 2; ++i) t.rows.push_back({"", "", "", "資産", fig(1), ""});
+    t.rows.push_back({"負債の部", "", "", "", "", ""});
+    for (int i = 0; i < 5; ++i) t.rows.push_back({"", "", "負債合計", "", "", fig(0)});
+    t.rows.push_back({"資本の部", "", "", "", "", ""});
+    for (int i = 0; i < 19; ++i) t.rows.push_back({"", "", "資本合計", "", "", fig(0)});
+    return t;
+}
+
+TEST(BalanceSheetLayout, OnePageLongFitsOnOneElseBreaksBetweenSections) {
+    const struct {
+        int assets;
+        bool onOnePage;
+        std::vector<int> breaks;  // sheet rows
+    } cases[] = {
+        {10, false, {}},         // 39 rows: one page as it stands
+        {30, true, {}},          // 59 rows: scaled onto one
+        {45, false, {54}},       // 74 rows: 負債の部 and 資本の部 on the second page
+        {20 + 50, false, {}},    // the assets fill a page; the rest follows where it ends
+        {90, false, {105}},      // no room for 資本の部 after the assets' second page and 負債の部
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assets);
+        const auto s = fill(writeBalanceSheetLayout, balanceSheetOf(c.assets));
+        EXPECT_EQ(s.onOnePage, c.onOnePage);
+        EXPECT_EQ(s.pageBreaks, c.breaks);
+    }
+}
+
 struct LedgerFixture : ::testing::Test {
     ReportTable table{"現金", {}, {
         {"", "", "前期繰越", fig(100000), "", fig(100000)},
@@ -97,6 +129,37 @@ TEST_F(LedgerFixture, HeaderCells) {
     EXPECT_TRUE(s.hasFormat(4, 5, CellFormat::VerticalCenter));
     EXPECT_TRUE(s.hasFormat(4, 5, CellFormat::Indent));
     for (const auto& [r, c] : {std::pair{4, 1}, {4, 4}, {5, 1}}) EXPECT_TRUE(s.hasFormat(r, c, CellFormat::ShrinkToFit));
+}
+
+// A spread name wraps once wider than its cell, over the borders and the
+// heading above: a longer name is centred and shrinks to fit instead.
+TEST_F(LedgerFixture, NamesTooLongToSpreadShrinkToFit) {
+    const struct {
+        const char* name;
+        const char* counter;
+        bool nameSpread, countersSpread;
+    } cases[] = {
+        {"現金", "売上", true, true},
+        {"預金ｶｰﾄﾞ", "繰越利益剰余金", true, true},  // half-width kana count half
+        {"ゆうちょ銀行普通預金", "売上", false, true},
+        {"現金", "クレジットカード未払金", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.counter);
+        table.frameCaption = c.name;
+        table.rows[1][1] = ReportCell(c.counter);
+        const auto s = fillLedger();
+        EXPECT_EQ(s.shown(4, 5), c.name);
+        EXPECT_EQ(s.hasAlignment(4, 5, HorizontalAlignment::Distributed), c.nameSpread);
+        EXPECT_EQ(s.hasAlignment(4, 5, HorizontalAlignment::Center), !c.nameSpread);
+        EXPECT_EQ(s.hasFormat(4, 5, CellFormat::ShrinkToFit), !c.nameSpread);
+        // The column reads alike: every counter account spread, or none.
+        for (int r = 6; r <= 10; ++r) {
+            EXPECT_EQ(s.hasAlignment(r, 3, HorizontalAlignment::Distributed), c.countersSpread) << r;
+            EXPECT_EQ(s.hasFormat(r, 3, CellFormat::ShrinkToFit), !c.countersSpread) << r;
+            EXPECT_TRUE(s.hasFormat(r, 3, CellFormat::VerticalCenter)) << r;
+        }
+    }
 }
 
 TEST_F(LedgerFixture, CodeCellUntouchedWhenNoAccountBearsTheName) {

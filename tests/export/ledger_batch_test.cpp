@@ -42,7 +42,7 @@ const std::vector<Posting> kPostings = {
 
 // What the single ledger export writes for the account over the period.
 RecordedSheet singleLedgerSheet(const Book& book, const std::string& name, const ReportPeriod& period) {
-    const auto range = std::get<PeriodRange>(resolvePeriod(book.journal, period));
+    const auto range = std::get<PeriodRange>(resolveReportPeriod(book, period));
     const auto table = std::get<ReportTable>(ledger(book, name, range));
     RecordingEngine engine({"目次", "元帳"});
     auto b = engine.openTemplate("t.xls");
@@ -106,6 +106,18 @@ TEST(LedgerWorkbook, SheetsInChartOrderLinkedFromA4) {
 
 TEST(LedgerWorkbook, EverySheetIsTheSingleLedgerOfItsAccount) {
     const Book book = makeBook(chart(), kPostings);
+    // A business year that leaves out the first entries: すべて is the year in both.
+    Book withYear = book;
+    withYear.info.year = BusinessYear{{2004, 5, 1}, {2005, 3, 31}};
+    for (const ReportPeriod& period : {all(), fromStart("2004/05/31")}) {
+        EngineLog log;
+        ASSERT_FALSE(saveLedgerWorkbook(withYear, period, "/tmp/out.xls", {}, log.factory()));
+        const RecordedWorkbook& saved = *log.books.at(0);
+        for (std::size_t i = 0; i < withYear.accounts.size(); ++i) {
+            const std::string& name = withYear.accounts.at(i).name;
+            EXPECT_EQ(saved.sheets[i + 1].cells, singleLedgerSheet(withYear, name, period).cells) << name;
+        }
+    }
     for (const ReportPeriod& period :
          {all(), fromStart("2004/05/31"), fromStart("2004/03/01"), anyPeriod("2004/05/01", "2004/06/30")}) {
         EngineLog log;

@@ -53,14 +53,15 @@ struct ExportFixture : ::testing::Test, test::RecordedOutputs {
     std::shared_ptr<RecordedWorkbook> book() const { return books.empty() ? nullptr : books.back(); }
 };
 
-TEST_F(ExportFixture, APdfHoldsTheReportsSheetAloneAWorkbookEverySheet) {
-    for (const char* target : {"/tmp/out.pdf", "/tmp/out.ods"}) {
+// A single ledger has no index: the template's first sheet is not saved.
+TEST_F(ExportFixture, ASavedReportHoldsItsSheetAlone) {
+    for (const char* target : {"/tmp/out.pdf", "/tmp/out.ods", "/tmp/out.xls"}) {
         saveReport(ReportKind::Ledger, {table, info}, target, factory());
         ASSERT_TRUE(book());
         EXPECT_EQ(book()->savedAs, std::vector<fs::path>{target});
-        const bool pdf = fs::path(target).extension() == ".pdf";
-        ASSERT_EQ(book()->sheets.size(), pdf ? 1u : 2u) << target;
-        EXPECT_EQ(book()->sheets.back().shown(4, 5), "現金") << target;
+        ASSERT_EQ(book()->sheets.size(), 1u) << target;
+        EXPECT_EQ(book()->sheets.front().name, "二") << target;
+        EXPECT_EQ(book()->sheets.front().shown(4, 5), "現金") << target;
     }
 }
 
@@ -79,9 +80,10 @@ TEST_F(ExportFixture, SaveFillsTheKindsSheetOfItsTemplate) {
         EXPECT_EQ(book()->templatePath.filename(), c.file);
         EXPECT_TRUE(book()->templatePath.is_absolute());
         EXPECT_EQ(book()->savedAs, std::vector<fs::path>{"/tmp/out.xls"});
-        const auto& filled = book()->sheets.at(static_cast<std::size_t>(c.sheet - 1));
+        ASSERT_EQ(book()->sheets.size(), 1u) << c.file;
+        const auto& filled = book()->sheets.front();
+        EXPECT_EQ(filled.name, c.sheet == 1 ? "一" : "二") << c.file;
         EXPECT_EQ(filled.shown(4, 1), "森商事") << c.file;
-        EXPECT_FALSE(book()->sheets.at(static_cast<std::size_t>(2 - c.sheet)).at(4, 1)) << c.file;
         EXPECT_TRUE(book()->printed.empty());
     }
 }

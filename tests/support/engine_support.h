@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,20 @@ inline int officesOfThisProcess() {
     }
     return found;
 }
+
+// What a shell command prints on standard output.
+inline std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// A path as one word of a shell command.
+inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 inline fs::path sourceTemplate(const char* name) { return fs::path(MORIVANE_SOURCE_DIR) / "templates" / name; }
 

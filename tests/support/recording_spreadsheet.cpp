@@ -55,6 +55,10 @@ public:
         data().cells[{row, column}] = Cell::ofText(text);
         data().links[{row, column}] = targetSheet;
     }
+    void breakPagesBefore(const std::vector<int>& rows) override {
+        data().pageBreaks.insert(data().pageBreaks.end(), rows.begin(), rows.end());
+    }
+    void fitOnOnePage() override { data().onOnePage = true; }
 
     std::size_t index_;
 

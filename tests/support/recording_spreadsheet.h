@@ -25,6 +25,8 @@ struct RecordedSheet {
     std::vector<FormatCall> formatCalls;        // in call order
     std::map<std::pair<int, int>, std::string> links;  // (row, column) -> target sheet
     int writeCalls = 0;
+    std::vector<int> pageBreaks;  // rows that start a printed page
+    bool onOnePage = false;
 
     // The cell's value; nullopt when nothing was written there.
     std::optional<Cell> at(int row, int column) const;

@@ -1,5 +1,7 @@
 #include "ui/accounts/account_editor.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,7 +47,7 @@ QComboBox* choiceList(QWidget* parent) {
 
 AccountEditor::AccountEditor(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
-      listGroup(new QGroupBox(QStringLiteral("仕訳帳"), this)),
+      listGroup(new QGroupBox(QStringLiteral("勘定科目一覧"), this)),
       accountsView(new QTableWidget(listGroup)),
       fieldsGroup(new QGroupBox(QStringLiteral("勘定科目追加・変更"), this)),
       codeLabel(new QLabel(QStringLiteral("コード（4桁まで、英字不可）"), fieldsGroup)),
@@ -80,8 +82,6 @@ AccountEditor::AccountEditor(BookSession& session, WindowRegistry& windows, QWid
     accountsView->setHorizontalHeaderLabels({QStringLiteral("コード"), QStringLiteral("勘定科目名"),
                                              QStringLiteral("所属1"), QStringLiteral("所属2"), QStringLiteral("所属３"),
                                              QStringLiteral("残高")});
-    const int widths[] = {800, 1700, 1000, 1000, 1000, 1440};
-    for (int c = 0; c < Account::kColumns; ++c) accountsView->setColumnWidth(c, twips(widths[c]));
     accountsView->horizontalHeaderItem(5)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     accountsView->verticalHeader()->hide();
     accountsView->verticalHeader()->setDefaultSectionSize(accountsView->fontMetrics().height() + 6);
@@ -186,6 +186,22 @@ void AccountEditor::showWorkingList() {
             accountsView->setItem(static_cast<int>(i), c, cell);
         }
     }
+    fitColumns();
+}
+
+void AccountEditor::fitColumns() {
+    // Each column at least its own width and as wide as its longest text; the
+    // room left over goes to the names.
+    static constexpr int kWidths[Account::kColumns] = {800, 1700, 1000, 1000, 1000, 1440};
+    int total = 0;
+    for (int c = 0; c < Account::kColumns; ++c) {
+        accountsView->resizeColumnToContents(c);
+        const int width = std::max(twips(kWidths[c]), accountsView->columnWidth(c));
+        accountsView->setColumnWidth(c, width);
+        total += width;
+    }
+    const int spare = accountsView->viewport()->width() - total;
+    if (spare > 0) accountsView->setColumnWidth(1, accountsView->columnWidth(1) + spare);
 }
 
 void AccountEditor::fillSections() { fillSectionList(categoryBox, sectionBox, openingBalanceEdit); }
@@ -265,8 +281,13 @@ void AccountEditor::back() {
 void AccountEditor::closeEvent(QCloseEvent* event) {
     // A closed editor is gone: the next showing copies the chart afresh.
     windows_.release(this);
-    // Cancelling the wizard at its last step leaves an empty book, as at its first.
-    if (mode_ == AccountEditorMode::Wizard && !committed_) session_.replaceBook(Book{});
+    // Cancelling the wizard at its last step gives back the book before it, as at its first.
+    if (mode_ == AccountEditorMode::Wizard) {
+        if (committed_)
+            session_.endWizard();
+        else
+            session_.cancelWizard();
+    }
     event->accept();
 }
 

@@ -85,6 +85,7 @@ private:
     void commit();
     void back();
     void showWorkingList();
+    void fitColumns();
 
     BookSession& session_;
     WindowRegistry& windows_;

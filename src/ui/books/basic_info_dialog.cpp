@@ -6,9 +6,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "model/date.h"
+#include "model/year_proposal.h"
+#include "reports/report_period.h"
+#include "reports/year_rules.h"
 #include "ui/accounts/account_editor.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/fixed_dialog.h"
+#include "ui/widgets/messenger.h"
 #include "ui/books/new_book_wizard.h"
 #include "ui/widgets/window_registry.h"
 
@@ -30,6 +35,10 @@ BasicInfoDialog::BasicInfoDialog(BookSession& session, WindowRegistry& windows, 
       fiscalYearLabel(new QLabel(QStringLiteral("年度"), this)),
       fiscalYearEdit(new QLineEdit(this)),
       fiscalYearHint(new QLabel(QStringLiteral("例：平成16年度、2004年度"), this)),
+      businessYearLabel(new QLabel(QStringLiteral("会計期間"), this)),
+      yearStartEdit(new QLineEdit(this)),
+      yearTilde(new QLabel(QStringLiteral("〜"), this)),
+      yearEndEdit(new QLineEdit(this)),
       backButton(new QPushButton(QStringLiteral("戻る(&B)"), this)),
       nextButton(new QPushButton(QStringLiteral("次へ(&N)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
@@ -37,7 +46,7 @@ BasicInfoDialog::BasicInfoDialog(BookSession& session, WindowRegistry& windows, 
       session_(session),
       windows_(windows) {
     setWindowTitle(QStringLiteral("基礎情報入力"));
-    setFixedDialogFrame(this, 4680, 2340);
+    setFixedDialogFrame(this, 4680, 2790);
 
     companyNameLabel->setGeometry(8, 11, 48, 18);
     companyNameEdit->setGeometry(58, 8, 246, 24);
@@ -47,6 +56,10 @@ BasicInfoDialog::BasicInfoDialog(BookSession& session, WindowRegistry& windows, 
     fiscalYearLabel->setGeometry(8, 71, 48, 18);
     fiscalYearEdit->setGeometry(58, 68, 92, 24);
     fiscalYearHint->setGeometry(156, 71, 150, 18);
+    businessYearLabel->setGeometry(8, 101, 48, 18);
+    yearStartEdit->setGeometry(58, 98, 92, 24);
+    yearTilde->setGeometry(153, 101, 14, 18);
+    yearEndEdit->setGeometry(168, 98, 92, 24);
     companyNameEdit->setMaxLength(50);
     closingPeriodEdit->setMaxLength(15);
     fiscalYearEdit->setMaxLength(15);
@@ -55,6 +68,16 @@ BasicInfoDialog::BasicInfoDialog(BookSession& session, WindowRegistry& windows, 
     companyNameEdit->setText(q(info.companyName));
     closingPeriodEdit->setText(q(info.closingPeriod));
     fiscalYearEdit->setText(q(info.fiscalYear));
+    // A book that keeps no year yet shows the one its texts propose, to confirm.
+    if (const auto year = yearToConfirm(info)) {
+        yearStartEdit->setText(q(year->start.slashed()));
+        yearEndEdit->setText(q(year->end.slashed()));
+    }
+    yearTyped_ = info.year.has_value();
+    for (QLineEdit* e : {closingPeriodEdit, fiscalYearEdit})
+        connect(e, &QLineEdit::textEdited, this, &BasicInfoDialog::proposeYear);
+    for (QLineEdit* e : {yearStartEdit, yearEndEdit})
+        connect(e, &QLineEdit::textEdited, this, [this] { yearTyped_ = true; });
 
     connect(changeButton, &QPushButton::clicked, this, &BasicInfoDialog::takeInfo);
     connect(nextButton, &QPushButton::clicked, this, &BasicInfoDialog::forward);
@@ -76,18 +99,57 @@ void BasicInfoDialog::setMode(BasicInfoMode mode) {
     for (QPushButton* b : {cancelButton, changeButton, nextButton, backButton}) {
         if (b->isHidden()) continue;
         x -= 82;
-        b->setGeometry(x + 4, 112, 78, 30);
+        b->setGeometry(x + 4, 142, 78, 30);
     }
 }
 
-void BasicInfoDialog::takeInfo() {
-    session_.setInfo(BookInfo{companyNameEdit->text().toStdString(), closingPeriodEdit->text().toStdString(),
-                              fiscalYearEdit->text().toStdString()});
+void BasicInfoDialog::proposeYear() {
+    if (yearTyped_) return;
+    const auto year = proposeBusinessYear(closingPeriodEdit->text().toStdString(), fiscalYearEdit->text().toStdString());
+    yearStartEdit->setText(year ? q(year->start.slashed()) : QString());
+    yearEndEdit->setText(year ? q(year->end.slashed()) : QString());
+}
+
+std::optional<BookInfo> BasicInfoDialog::typedInfo() {
+    BookInfo info = session_.book().info;
+    info.companyName = companyNameEdit->text().toStdString();
+    info.closingPeriod = closingPeriodEdit->text().toStdString();
+    info.fiscalYear = fiscalYearEdit->text().toStdString();
+    const QString start = yearStartEdit->text().trimmed(), end = yearEndEdit->text().trimmed();
+    if (start.isEmpty() && end.isEmpty()) {
+        info.year.reset();  // no year: the book goes by its journal, as before
+        return info;
+    }
+    const auto first = Date::parse(start.toStdString()), last = Date::parse(end.toStdString());
+    for (const auto& [day, edit] : {std::pair{first, yearStartEdit}, std::pair{last, yearEndEdit}}) {
+        if (day) continue;
+        messenger().tell(this, QString::fromUtf8(kInvalidDateMessage.data(), kInvalidDateMessage.size()),
+                         MessageIcon::None);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return std::nullopt;
+    }
+    if (*last < *first) {
+        messenger().tell(this, QString::fromUtf8(kReversedPeriodMessage.data(), kReversedPeriodMessage.size()),
+                         MessageIcon::None);
+        yearStartEdit->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    info.year = BusinessYear{*first, *last};
+    return info;
+}
+
+bool BasicInfoDialog::takeInfo() {
+    auto info = typedInfo();
+    if (!info) return false;
+    session_.setInfo(std::move(*info));
     advancing_ = true;
     close();
+    return true;
 }
 
 void BasicInfoDialog::forward() {
+    if (!typedInfo()) return;
     showAccountEditor(windows_, session_, AccountEditorMode::Wizard, parentWidget());
     takeInfo();
 }
@@ -104,8 +166,8 @@ void BasicInfoDialog::closeEvent(QCloseEvent* event) {
     if (mode_ == BasicInfoMode::Wizard && !advancing_) {
         if (AccountEditor* editor = windows_.find<AccountEditor>(); editor && editor->isHidden())
             windows_.close<AccountEditor>();
-        // As cancelling the first step: an empty book, not half of an earlier one.
-        session_.replaceBook(Book{});
+        // As cancelling the first step: the book before the wizard, not half of an earlier one.
+        session_.cancelWizard();
     }
     event->accept();
 }

@@ -1,8 +1,13 @@
 // The basic information of the book (company name, closing period,
-// fiscal year), as the wizard's second step or alone from the settings menu.
+// fiscal year and the business year as dates), as the wizard's second step or
+// alone from the settings menu.
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
+
+#include "model/book_rows.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +40,11 @@ public:
     QLabel* fiscalYearLabel;
     QLineEdit* fiscalYearEdit;
     QLabel* fiscalYearHint;
+    // 会計期間: proposed from 決算期 and 年度 until typed into.
+    QLabel* businessYearLabel;
+    QLineEdit* yearStartEdit;
+    QLabel* yearTilde;
+    QLineEdit* yearEndEdit;
     QPushButton* backButton;
     QPushButton* nextButton;
     QPushButton* cancelButton;
@@ -45,7 +55,10 @@ protected:
     void reject() override;
 
 private:
-    void takeInfo();
+    // The typed information; nullopt after telling what is wrong with the year.
+    std::optional<BookInfo> typedInfo();
+    void proposeYear();
+    bool takeInfo();
     void forward();
     void back();
 
@@ -53,6 +66,7 @@ private:
     WindowRegistry& windows_;
     BasicInfoMode mode_ = BasicInfoMode::Wizard;
     bool advancing_ = false;
+    bool yearTyped_ = false;
 };
 
 // Shows the window in the mode; one already open or hidden is shown again with

@@ -12,6 +12,7 @@
 
 #include "ui/books/book_file_commands.h"
 #include "ui/books/book_session.h"
+#include "ui/books/recovery_copy.h"
 #include "ui/books/drive_list.h"
 #include "ui/widgets/fixed_dialog.h"
 #include "ui/books/file_browser.h"
@@ -46,6 +47,8 @@ BookFileDialog::BookFileDialog(BookSession& session, WindowRegistry& windows, QW
       windows_(windows),
       files_(new FileBrowser(this, driveList, folderList, fileList, QStringLiteral("*") + kExtension)) {
     setFixedDialogFrame(this, 5850, 4395);
+    // The recovery copy is the program's own: it is offered at start, not opened as a book.
+    files_->leaveOut([](const QString& name) { return isRecoveryCopyName(name.toStdString()); });
 
     fileNameLabel->setGeometry(twipsRect(120, 120, 2700, 255));
     fileNameEdit->setGeometry(twipsRect(120, 390, 2700, 330));

@@ -1,5 +1,7 @@
 #include "ui/books/book_session.h"
 
+#include <utility>
+
 #include <QUndoStack>
 
 #include "model/account_change.h"
@@ -210,6 +212,19 @@ void BookSession::markSaved() {
     updateUnsaved();
     emit saved();
 }
+
+void BookSession::beginWizard() {
+    beforeWizard_ = BeforeWizard{book_, hasUnsavedChanges()};
+    replaceBook(Book{});
+}
+
+void BookSession::cancelWizard() {
+    auto before = std::exchange(beforeWizard_, std::nullopt);
+    replaceBook(before ? std::move(before->book) : Book{});
+    if (before && before->unsaved) markUnsaved();
+}
+
+void BookSession::endWizard() { beforeWizard_.reset(); }
 
 void BookSession::markUnsaved() {
     markedUnsaved_ = true;

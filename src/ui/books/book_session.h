@@ -60,6 +60,13 @@ public:
     // recovered copy, a new book taken from an earlier one).
     void markUnsaved();
 
+    // The new-book wizard starts over the book in use; cancelled at any step
+    // it gives that book back as it was (an empty book when there was none).
+    void beginWizard();
+    void cancelWizard();
+    // Finished: the book made stays, the one before is forgotten.
+    void endWizard();
+
 signals:
     void bookReplaced();
     void infoChanged();
@@ -71,6 +78,12 @@ signals:
     void saved();
 
 private:
+    struct BeforeWizard {
+        Book book;
+        bool unsaved = false;
+    };
+    std::optional<BeforeWizard> beforeWizard_;
+
     friend struct BookSteps;
     void updateUnsaved();
 

@@ -9,6 +9,7 @@
 
 #include "model/classification.h"
 #include "reports/carry_forward.h"
+#include "reports/year_rules.h"
 #include "ui/books/book_file_commands.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
@@ -104,6 +105,11 @@ void CarryForwardDialog::create() {
 
 CarryForwardDialog* showCarryForwardDialog(WindowRegistry& windows, BookSession& session, QWidget* owner) {
     const Book& book = session.book();
+    // Before the year's last day has passed the year may still take entries.
+    if (const auto& year = book.info.year;
+        year && !yearHasEnded(*year, Date::today()) &&
+        !messenger().ask(owner, qs(yearNotEndedQuestion(*year)), MessageIcon::Question, false))
+        return nullptr;
     const Account* receiving = firstChoice(book);
     if (!receiving) {
         messenger().tell(owner, u8("当期利益を繰り越す資本の勘定科目がありません。勘定科目設定で追加してください。"),

@@ -62,11 +62,17 @@ void FileBrowser::driveChosen(int index) {
     }
 }
 
+void FileBrowser::leaveOut(std::function<bool(const QString&)> rule) {
+    leftOut_ = std::move(rule);
+    fillFiles(folder());
+}
+
 void FileBrowser::fillFiles(const QString& folder) {
     files_->clear();
     // As a file list shows them: by name, letter case aside.
-    files_->addItems(QDir(folder).entryList({pattern_}, QDir::Files | QDir::CaseSensitive,
-                                            QDir::Name | QDir::IgnoreCase));
+    QStringList names = QDir(folder).entryList({pattern_}, QDir::Files | QDir::CaseSensitive, QDir::Name | QDir::IgnoreCase);
+    if (leftOut_) names.removeIf(leftOut_);
+    files_->addItems(names);
 }
 
 }  // namespace morivane

@@ -2,6 +2,7 @@
 // the folder shown, its files by pattern, and its drive.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
     // The book file's folder, else the fallback (also when the book's folder
     // has gone).
     void showBookFolderOr(const QString& bookFolder, const QString& fallback);
+    // Files the rule names are never listed (the recovery copies among the books).
+    void leaveOut(std::function<bool(const QString&)> rule);
 
 private:
     void driveChosen(int index);
@@ -43,6 +46,7 @@ private:
     FolderList* folders_;
     QListWidget* files_;
     QString pattern_;
+    std::function<bool(const QString&)> leftOut_;
     std::vector<Drive> driveList_;
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "model/standard_chart.h"
 #include "ui/accounts/account_editor.h"
 #include "ui/books/basic_info_dialog.h"
 #include "ui/books/book_file_dialog.h"
@@ -31,26 +32,30 @@ void dropHiddenSteps(WindowRegistry& windows) {
 NewBookWizard::NewBookWizard(BookSession& session, WindowRegistry& windows, QWidget* parent)
     : QDialog(parent),
       methodGroup(new QGroupBox(QStringLiteral("作成方法選択"), this)),
-      blankBookOption(new QRadioButton(QStringLiteral("新規作成(&N)"), methodGroup)),
+      // 次へ(&N) keeps its key; the options have keys of their own.
+      blankBookOption(new QRadioButton(QStringLiteral("新規作成(&E)"), methodGroup)),
+      standardChartOption(new QRadioButton(QStringLiteral("標準の勘定科目で作成(&S)"), methodGroup)),
       earlierBookOption(new QRadioButton(QStringLiteral("以前のファイルから情報を取得(&O)"), methodGroup)),
       nextButton(new QPushButton(QStringLiteral("次へ(&N)"), this)),
       cancelButton(new QPushButton(QStringLiteral("キャンセル(&C)"), this)),
       session_(session),
       windows_(windows) {
     setWindowTitle(QStringLiteral("新規作成"));
-    setFixedDialogFrame(this, 3735, 2010);
+    setFixedDialogFrame(this, 3735, 2430);
 
-    methodGroup->setGeometry(8, 4, 233, 84);
+    methodGroup->setGeometry(8, 4, 233, 112);
     blankBookOption->setGeometry(12, 22, 214, 24);
-    earlierBookOption->setGeometry(12, 50, 214, 24);
+    standardChartOption->setGeometry(12, 50, 214, 24);
+    earlierBookOption->setGeometry(12, 78, 214, 24);
     blankBookOption->setChecked(true);
-    nextButton->setGeometry(66, 96, 84, 30);
-    cancelButton->setGeometry(156, 96, 85, 30);
+    nextButton->setGeometry(66, 124, 84, 30);
+    cancelButton->setGeometry(156, 124, 85, 30);
     nextButton->setDefault(true);
 
     // Only a mouse release opens the file dialog; choosing the option with
     // the keyboard does not.
     earlierBookOption->installEventFilter(this);
+    connect(&session_, &BookSession::bookReplaced, this, [this] { earlierBookOpened_ = true; });
     connect(nextButton, &QPushButton::clicked, this, &NewBookWizard::forward);
     connect(cancelButton, &QPushButton::clicked, this, &NewBookWizard::cancel);
 }
@@ -65,7 +70,17 @@ bool NewBookWizard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NewBookWizard::forward() {
-    if (earlierBookOption->isChecked() && !session_.book().journal.empty()) {
+    // Chosen by keyboard, the earlier book is asked for now rather than dropped.
+    if (earlierBookOption->isChecked() && !earlierBookOpened_) {
+        showBookFileDialog(windows_, session_, BookFileDialogMode::Open, parentWidget());
+        return;
+    }
+    if (standardChartOption->isChecked()) {
+        Book book;
+        book.info = session_.book().info;
+        book.accounts = standardChart();
+        session_.replaceBook(std::move(book));
+    } else if (earlierBookOption->isChecked() && !session_.book().journal.empty()) {
         Book book;
         book.info = session_.book().info;
         book.accounts = session_.book().accounts;
@@ -82,7 +97,7 @@ void NewBookWizard::forward() {
 }
 
 void NewBookWizard::cancel() {
-    session_.replaceBook(Book{});
+    session_.cancelWizard();
     close();
 }
 

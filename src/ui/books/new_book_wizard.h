@@ -1,5 +1,6 @@
-// The first step of the new-book wizard, a blank book or one that
-// starts from an earlier book's basic information and chart of accounts.
+// The first step of the new-book wizard: a blank book, one with the standard
+// chart of a small company, or one that starts from an earlier book's basic
+// information and chart of accounts.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,7 @@ public:
 
     QGroupBox* methodGroup;
     QRadioButton* blankBookOption;
+    QRadioButton* standardChartOption;
     QRadioButton* earlierBookOption;
     QPushButton* nextButton;
     QPushButton* cancelButton;
@@ -38,6 +40,7 @@ private:
     BookSession& session_;
     WindowRegistry& windows_;
     bool advancing_ = false;
+    bool earlierBookOpened_ = false;  // an earlier book was opened while this step was shown
 };
 
 // Starts the wizard for a book the new-book command has just emptied: windows

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "import/statement_file.h"
+#include "reports/year_rules.h"
 #include "ui/books/book_session.h"
 #include "ui/widgets/messenger.h"
 
@@ -103,7 +104,8 @@ QLayout* StatementImportDialog::buildSourceFields() {
     skipLinesBox->setRange(0, 999999999);
     accountBox = new QComboBox(this);
     for (const Account& a : session_.book().accounts) accountBox->addItem(qs(a.name));
-    if (const int i = accountBox->findText(u8("普通預金")); i >= 0) accountBox->setCurrentIndex(i);
+    // Chosen by the user (or the profile): a card statement must not become deposits unseen.
+    accountBox->setCurrentIndex(-1);
     profileBox = new QComboBox(this);
     profileBox->setEditable(true);  // a new profile's name is typed here
     profileBox->setInsertPolicy(QComboBox::NoInsert);
@@ -288,6 +290,7 @@ void StatementImportDialog::refresh() {
     controlLines_ = decoded.controlCharacterLines;
     const auto skip = static_cast<std::size_t>(skipLinesBox->value());
     rows_.clear();
+    outsideYear_.clear();
     source_ = ImportSource{};
     if (columnBoxes[0]->count() == 0) {
         // The headings after the lines skipped name the columns, or else the first row does.
@@ -309,6 +312,11 @@ void StatementImportDialog::refresh() {
         for (ImportRow& r : rows_) {
             if (r.kind != RowKind::Transaction) continue;
             if (const auto it = counterByLine_.find(r.line); it != counterByLine_.end()) r.counterAccount = it->second;
+            // A row outside the business year is marked and left out, as a duplicate is.
+            if (r.error.empty() && !r.duplicate && outsideYear(session_.book().info, r.date)) {
+                r.duplicate = true;
+                outsideYear_.insert(r.line);
+            }
         }
     }
     fillPreview();
@@ -326,15 +334,21 @@ void StatementImportDialog::showSummary() {
         }
     }
     importButton->setEnabled(taken > 0 && unmatched == 0 && unreadable == 0);
-    if (bytes_.empty() || !refusal_.isEmpty() || !chosenColumns()) {
+    const bool accountChosen = session_.book().accounts.findByName(text(accountBox->currentText())) != nullptr;
+    if (bytes_.empty() || !refusal_.isEmpty() || !accountChosen || !chosenColumns()) {
         summaryLabel->setText(bytes_.empty()          ? u8("明細ファイルを選んでください。")
                               : !refusal_.isEmpty() ? refusal_ + u8("文字コードを選んでください。")
+                              : !accountChosen      ? u8("明細の勘定科目を選んでください。")
                                                     : u8("日付、摘要と、出金・入金（または金額）の列を割り当ててください。"));
         return;
     }
     const ImportCounts found = countRows(rows_);
     QString summary =
-        u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4").arg(taken).arg(found.duplicates).arg(unmatched).arg(unreadable);
+        u8("取り込む行 %1　重複 %2　ルールなし %3　読めない行 %4")
+            .arg(taken)
+            .arg(found.duplicates - outsideYear_.size())
+            .arg(unmatched)
+            .arg(unreadable);
     // What is left out or changed, as import-csv tells it.
     QStringList notes;
     const auto note = [&](std::size_t count, const char* what) {
@@ -343,6 +357,7 @@ void StatementImportDialog::showSummary() {
     note(found.leading, "先頭の取引でない行 %1");
     note(found.trailing, "末尾の取引でない行 %1");
     note(found.noMovement, "金額が 0 か空の行 %1");
+    note(outsideYear_.size(), "会計期間の外の行 %1");
     note(countRows(rows).cut, "摘要を切った行 %1");
     if (!notes.isEmpty()) summary += QLatin1Char('\n') + notes.join(u8("　"));
     summaryLabel->setText(summary);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,7 @@ private:
     // What the user set by hand, by statement line: a counter account, a row taken or left.
     std::map<std::size_t, std::string> counterByLine_;
     std::map<std::size_t, bool> takenByLine_;
+    std::set<std::size_t> outsideYear_;  // lines dated outside the business year: left out unless ticked
     bool filling_ = false;
 };
 

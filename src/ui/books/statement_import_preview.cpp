@@ -90,7 +90,9 @@ void StatementImportDialog::fillTransaction(int row) {
                                     cellText(source_.rows[static_cast<std::size_t>(row)], source_.columns.description));
         cell(r.deposit ? Deposit : Withdrawal, qs(r.amount.format()));
         cell(Counter, qs(r.counterAccount), true);
-        if (r.duplicate) {
+        if (outsideYear_.contains(r.line)) {
+            state << u8("会計期間の外（取り込むときはチェック）");
+        } else if (r.duplicate) {
             state << u8("重複（仕訳帳にあります）");
             if (r.matchedEntry) cell(Match, entryText(session_.book().journal, *r.matchedEntry));
         } else if (r.counterAccount.empty()) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "model/book_rows.h"
 #include "ui/widgets/messenger.h"
 
 namespace morivane {
@@ -37,11 +38,18 @@ QString notInListMessage(const std::string& accountName) {
            QStringLiteral("は勘定科目のリストにありません。リストに追加するか、違う勘定科目で処理してください。");
 }
 
+// The fields stand in the order of the entry's columns.
+static_assert(static_cast<int>(EntryField::Description) == 5 && static_cast<int>(EntryField::DebitAmount) == 2);
+
 void tellEntryFault(QWidget* parent, const TypedEntry& typed, const EntryFault& fault) {
     Messenger& m = messenger();
     switch (fault.check) {
     case EntryCheck::AllFilled:
-        m.tell(parent, QStringLiteral("すべての項目を入力してください。"), MessageIcon::None);
+        // The first empty field by its name, as the list heads its column.
+        m.tell(parent,
+               QString::fromUtf8(JournalEntry::kHeadings[static_cast<int>(fault.field)]) +
+                   QStringLiteral("を入力してください。"),
+               MessageIcon::None);
         return;
     case EntryCheck::AccountKnown:
         m.tell(parent,

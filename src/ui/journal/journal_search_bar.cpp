@@ -54,6 +54,8 @@ JournalSearchBar::JournalSearchBar(QWidget* parent) : QWidget(parent) {
     count = new QLabel(this);
     count->setFont(fieldFont());
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for six digits on both sides, so a large journal's count is not clipped.
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(u8("000000 件 / 全 000000 件")) + 8);
     clearButton = new QPushButton(u8("クリア"), this);
     clearButton->setAutoDefault(false);
     clearButton->setFocusPolicy(Qt::TabFocus);

@@ -23,9 +23,11 @@
 
 #include "model/date.h"
 #include "reports/balance_query.h"
+#include "reports/year_rules.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui/widgets/half_width_digits.h"
+#include "ui/widgets/length_counter.h"
 #include "ui/books/book_session.h"
 #include "ui/journal/cached_text_delegate.h"
 #include "ui/widgets/default_button_filter.h"
@@ -128,6 +130,9 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     resize(twips(15240) - 8, twips(10350) - 30);
 
     new DefaultButtonFilter(central, addButton);
+    // Installed last, so asked first: Enter in the balance query's fields
+    // shows the balance, not an entry half typed beside them.
+    new DefaultButtonFilter(balance, showBalanceButton);
     new MenuShortcutPriority(this);
     // After the default button's filter: Enter in a search field adds nothing.
     buildSearch(journal);
@@ -145,8 +150,11 @@ MainWindow::MainWindow(BookSession& session, QString workingFolder, QWidget* par
     // A balance shown for a book no longer there would read as this one's.
     connect(&session_, &BookSession::bookReplaced, balanceAccountLabel, &QLabel::clear);
     connect(&session_, &BookSession::bookReplaced, balanceLabel, &QLabel::clear);
-    // A book opens at its latest entries, where the day's work goes on.
+    // A book opens at its latest entries, where the day's work goes on, and
+    // the entry date at the latest entry's, within the business year.
     connect(&session_, &BookSession::bookReplaced, journalView, &QAbstractItemView::scrollToBottom);
+    connect(&session_, &BookSession::bookReplaced, this,
+            [this] { dateEdit->setText(qs(entryDateStart(session_.book(), Date::today()).slashed())); });
     journalView->scrollToBottom();
     QUndoStack* steps = session_.undoStack();
     connect(steps, &QUndoStack::indexChanged, this, &MainWindow::showUndoSteps);
@@ -216,7 +224,9 @@ QWidget* MainWindow::buildEntry(QWidget* parent) {
     grid->addWidget(fieldLabel("貸方金額", box), 4, 0);
     grid->addWidget(creditAmountEdit, 4, 1, 1, 2);
     grid->addWidget(fieldLabel("適用", box), 5, 0);
-    grid->addWidget(descriptionEdit, 5, 1, 1, 2);
+    descriptionCounter = new LengthCounter(descriptionEdit, box);
+    grid->addWidget(descriptionEdit, 5, 1);
+    grid->addWidget(descriptionCounter, 5, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(addButton);
@@ -238,7 +248,8 @@ QWidget* MainWindow::buildBalance(QWidget* parent) {
     balanceAccountBox = new AccountSelector(box);
     balanceDateEdit = textField(11, box);
     takeFullWidthDigits(balanceDateEdit);
-    showBalanceButton = new QPushButton(u8("表示(&H)"), box);
+    // Alt+H opens ヘルプ: the button has a key of its own.
+    showBalanceButton = new QPushButton(u8("表示(&V)"), box);
     grid->addWidget(fieldLabel("勘定科目", box), 0, 0);
     grid->addWidget(balanceAccountBox, 0, 1, 1, 2);
     grid->addWidget(fieldLabel("日付", box), 1, 0);
@@ -303,6 +314,10 @@ QWidget* MainWindow::buildJournal(QWidget* parent) {
     header->setMinimumSectionSize(1);
     for (int c = 0; c < JournalEntry::kColumns; ++c)
         header->resizeSection(c, JournalTableModel::columnWidthPixels(c));
+    // The sort key stays the list's own: no clipped seventh column. The
+    // description takes the room a wider window gives.
+    journalView->setColumnHidden(6, true);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
     connect(journalView, &QTableView::doubleClicked, this, &MainWindow::correctSelectedEntry);
     return frame;
 }
@@ -403,6 +418,12 @@ void MainWindow::showUndoSteps() {
 
 void MainWindow::fillAccountSelectors() {
     const AccountList& accounts = session_.book().accounts;
+    // The account columns fit the longest name of the chart.
+    const QFontMetrics metrics(journalView->font());
+    int widest = 0;
+    for (const Account& a : accounts) widest = std::max(widest, metrics.horizontalAdvance(qs(a.name)));
+    for (const int c : {1, 3})
+        journalView->horizontalHeader()->resizeSection(c, std::max(JournalTableModel::columnWidthPixels(c), widest + 12));
     debitAccountBox->fillFrom(accounts);
     creditAccountBox->fillFrom(accounts);
     balanceAccountBox->fillFrom(accounts);
@@ -429,6 +450,12 @@ void MainWindow::addEntry() {
     if (fault) {
         tellEntryFault(this, typed, *fault);
         form.focus(fault->field);
+        return;
+    }
+    // A day outside the business year is taken only when the user says so.
+    if (const auto day = Date::parse(checked.entry.date); day && outsideYear(session_.book().info, *day) &&
+        !messenger().ask(this, qs(outsideYearQuestion(*session_.book().info.year)), MessageIcon::Question, false)) {
+        form.focus(EntryField::Date);
         return;
     }
     // A search on keeps the new entry listed even when it does not match.

@@ -22,6 +22,8 @@ class QToolBar;
 
 namespace morivane {
 
+class LengthCounter;
+
 class AccountSelector;
 class AmountField;
 class BookSession;
@@ -68,6 +70,7 @@ public:
     AccountSelector* creditAccountBox;
     AmountField* creditAmountEdit;
     QLineEdit* descriptionEdit;
+    LengthCounter* descriptionCounter;  // "28 / 30"
     QPushButton* addButton;
     QPushButton* correctButton;
     // Balance query.

@@ -115,7 +115,8 @@ void MainWindow::buildToolbar() {
 void MainWindow::newBook() {
     // Once saved through the save dialog there is nothing left to discard: no second question.
     const auto startNewBook = [this] {
-        session_.replaceBook(Book{});
+        // Kept aside: cancelling the wizard gives it back unchanged.
+        session_.beginWizard();
         showNewBookWizard(windows_, session_, this);
     };
     switch (askToSaveFirst(session_, windows_, QString::fromUtf8("帳簿に保存されていない変更があります。保存してから新規作成しますか？"), this, this,

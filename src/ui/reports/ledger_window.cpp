@@ -55,7 +55,10 @@ LedgerWindow::LedgerWindow(QWidget* owner)
 }
 
 QString LedgerWindow::periodText(const PeriodRange& range) {
-    const QString from = range.fromDate ? QString::fromStdString(range.fromDate->slashed()) : QStringLiteral("期首");
+    // すべて over the business year names its first day.
+    const QString from = range.fromDate ? QString::fromStdString(range.fromDate->slashed())
+                         : range.year   ? QString::fromStdString(range.year->start.slashed())
+                                        : QStringLiteral("期首");
     return QStringLiteral("期間：%1～%2").arg(from, QString::fromStdString(range.endDate.slashed()));
 }
 

@@ -258,7 +258,8 @@ void ReportSettingsDialog::showReport(ReportKind kind, const QString& item) {
     const std::string account = entry.ofAccount ? item.toStdString() : std::string();
     std::optional<PeriodRange> range;
     if (entry.period != PeriodUse::None) {
-        const PeriodResult resolved = resolvePeriod(book.journal, periodFor(entry, period()));
+        // すべて is the business year; a report at a date shows a book without entries at its opening.
+        const PeriodResult resolved = resolveFor(entry, book, period());
         if (const auto* failure = std::get_if<PeriodFailure>(&resolved)) {
             tellPeriodFailure(entry, *failure, item);
             return;
@@ -298,9 +299,9 @@ void ReportSettingsDialog::tellPeriodFailure(const ReportEntry& entry, const Per
         bringToFront();
         return;
     case PeriodFailure::Kind::FromAfterTo:
-        // The window was opened before the period was looked at: it stays, empty.
-        m.tell(showEmptyWindow(entry, account), text, MessageIcon::None);
-        bringToFront();
+        // Said as it is, and no window shows a result for the refused period.
+        if (ReportWindow* open = keptResultWindow(windows_, entry.kind)) open->hide();
+        m.tell(this, qs(std::string(kReversedPeriodMessage)), MessageIcon::None);
         fromDateEdit->setFocus(Qt::OtherFocusReason);
         return;
     case PeriodFailure::Kind::BadEntry: m.tell(showEmptyWindow(entry, account), text, MessageIcon::Error); return;

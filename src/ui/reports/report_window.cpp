@@ -98,6 +98,7 @@ void ReportWindow::showTable(ReportTable table) {
     tableGroup->setTitle(QString::fromStdString(table.frameCaption));
     model_->setTable(std::move(table));
     applyColumnWidths();
+    widenToColumns();
     tableShown(model_->table());
     bringToFront();
 }
@@ -200,6 +201,27 @@ void ReportWindow::applyColumnWidths() {
             if (!row[c].empty() && widthUnits(row[c].text) * 5 >= units * 4)
                 needed = std::max(needed, metrics.horizontalAdvance(QString::fromStdString(row[c].text)) + padding);
         header->resizeSection(static_cast<int>(c), std::max(twips(table.columns[c].widthTwips), needed));
+    }
+}
+
+void ReportWindow::widenToColumns() {
+    const QHeaderView* header = tableView->horizontalHeader();
+    const int scrollBar = tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tableView);
+    const int needed = header->length() + scrollBar + 2 * tableView->frameWidth() + 2;
+    int extra = needed - tableView->width();
+    if (const QScreen* s = screen()) extra = std::min(extra, s->availableGeometry().width() - frameGeometry().width());
+    if (extra <= 0) return;
+    setFixedWidth(width() + extra);
+    // The buttons keep to the right edge; the frame, the list and the texts beside the buttons grow.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == printButton || child == saveButton || child == closeButton) {
+            child->move(child->x() + extra, child->y());
+        } else if (!child->isWindow()) {
+            child->resize(child->width() + extra, child->height());
+            if (child == tableGroup)
+                for (QWidget* inner : tableGroup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    inner->resize(inner->width() + extra, inner->height());
+        }
     }
 }
 

@@ -78,6 +78,9 @@ protected:
 
 private:
     void applyColumnWidths();
+    // Wider, within the screen, until every column shows: no figure cut, no
+    // column only reached by scrolling.
+    void widenToColumns();
     void bringToFront();
 
     ReportKind kind_;

@@ -24,6 +24,18 @@ QLineEdit* textFieldOf(QObject* widget) {
     return nullptr;
 }
 
+// Ctrl+A, Ctrl+X, Ctrl+C and Ctrl+V select, cut, copy and paste in a field.
+bool isEditingKey(const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_A:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V: return true;
+    default: return false;
+    }
+}
+
 enum class FieldStep { None, Undo, Redo };
 
 // The undo or redo the key asks of the field, when the field has typing for it.
@@ -72,7 +84,7 @@ bool MenuShortcutPriority::eventFilter(QObject* watched, QEvent* event) {
         step == FieldStep::Undo ? field->undo() : field->redo();
         return true;
     }
-    if (step != FieldStep::None) {
+    if (step != FieldStep::None || (field && isEditingKey(*key))) {
         // Accepted, the key skips the shortcuts and comes to the field.
         event->accept();
         return true;

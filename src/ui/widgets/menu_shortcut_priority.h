@@ -1,7 +1,8 @@
 // Lets a window's menu shortcuts win over the keys a focused text field would
-// take for itself (Ctrl+X, Ctrl+A, Ctrl+V...). Ctrl+Z and Ctrl+Y are the
-// exception: they undo and redo a field's own typing while it has any, and
-// reach the menu otherwise.
+// take for itself, except the usual editing keys: in a text field Ctrl+A,
+// Ctrl+X, Ctrl+C and Ctrl+V select, cut, copy and paste, and Ctrl+Z and
+// Ctrl+Y undo and redo its typing while it has some; the menus keep those
+// keys everywhere else.
 #pragma once
 
 #include <QObject>

@@ -149,8 +149,8 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
     }
     {
         const auto book = reader.readWorkbook(folder.path / "出力2.xls");
-        ASSERT_EQ(book.size(), 2u);
-        const auto& s = book[1];
+        ASSERT_EQ(book.size(), 1u) << "a single ledger has no index";
+        const auto& s = book[0];
         EXPECT_EQ(cellAt(s, 4, 4).shown, "111");
         EXPECT_EQ(cellAt(s, 4, 1).shown, "森商事株式会社");
         EXPECT_EQ(cellAt(s, 5, 1).shown, "2024年度");
@@ -166,7 +166,8 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
             EXPECT_GT(cell.indent, 0) << r << "," << c;
         }
         for (const auto& [r, c] : {std::pair{4, 1}, {4, 4}, {5, 1}}) EXPECT_TRUE(cellAt(s, r, c).shrinkToFit) << r << "," << c;
-        EXPECT_FALSE(cellAt(s, 7, 4).shrinkToFit);
+        // A long description shrinks to fit its cell rather than being cut at its edge.
+        EXPECT_TRUE(cellAt(s, 7, 4).shrinkToFit);
         // Closing lines under each totals row (rows 9 and 12): thin over E:F,
         // double under E:G and A:B; the rows above keep their hairlines.
         for (const int totals : {9, 12}) {
@@ -178,7 +179,6 @@ TEST(OfficeExport, EachReportSavedWithEveryCellWhereTheLayoutPutsIt) {
             EXPECT_EQ(cellAt(s, totals, 7).topLine, cellAt(s, 7, 7).topLine) << totals;
             for (const int c : {1, 2, 5, 6, 7}) EXPECT_EQ(cellAt(s, totals - 1, c).bottomLine, cellAt(s, 7, c).bottomLine);
         }
-        EXPECT_TRUE(book[0].rows.size() < 4 || cellAt(book[0], 4, 1).shown.empty());
     }
 }
 

@@ -32,17 +32,6 @@ Book smallBook() {
     return book;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // The engine's read of a workbook in the lines dump_workbook.py prints.
 std::string dumpOf(const std::vector<OfficeEngine::ReadSheet>& sheets) {
@@ -98,13 +87,13 @@ TEST(SavedFileTypes, XlsxAndOdsHoldTheCellsNumbersFormatsMergesAndLinksOfTheXls)
         const fs::path path = folder.path / name;
         EXPECT_EQ(dumpOf(reader.readWorkbook(path)), xls) << name << " through the engine";
         const std::string own =
-            run("/usr/bin/python3 " + quoted(fs::path(MORIVANE_SOURCE_DIR) / "tests/export/engine/dump_workbook.py") +
+            commandOutput("/usr/bin/python3 " + quoted(fs::path(MORIVANE_SOURCE_DIR) / "tests/export/engine/dump_workbook.py") +
                 " " + quoted(path));
         EXPECT_EQ(own, xls) << name << " through its own reader";
     }
 
     // Every sheet's pages, counted through the whole file: the index and each account's ledger.
-    std::string pdf = run("pdftotext -layout " + quoted(folder.path / "元帳.pdf") + " -");
+    std::string pdf = commandOutput("pdftotext -layout " + quoted(folder.path / "元帳.pdf") + " -");
     std::erase(pdf, ' ');
     for (const char* text : {"目次", "1,250,500", "森商事株式会社", "1/3", "3/3"})
         EXPECT_NE(pdf.find(text), std::string::npos) << text;

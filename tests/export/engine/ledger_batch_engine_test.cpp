@@ -96,8 +96,8 @@ TEST(OfficeLedgerWorkbook, LinksJumpToSheetsThatHoldEachSingleLedger) {
             const auto table = std::get<ReportTable>(ledger(book, c.accounts[i].name, range));
             saveReport(ReportKind::Ledger, {table, book.info}, single);
             const auto alone = reader.readWorkbook(single);
-            ASSERT_EQ(alone.size(), 2u);
-            EXPECT_EQ(contentOf(read[i + 1]), contentOf(alone[1])) << c.accounts[i].name;
+            ASSERT_EQ(alone.size(), 1u) << "a single ledger has no index";
+            EXPECT_EQ(contentOf(read[i + 1]), contentOf(alone[0])) << c.accounts[i].name;
         }
     }
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"single.xls", "総勘定元帳.xls"}));

@@ -67,14 +67,13 @@ TEST(ReportCliThroughTheEngine, SavedWorkbookHoldsTheRowsTheCommandPrints) {
     struct Case {
         std::vector<std::string> report;
         const char* name;  // typed without its extension
-        int sheet;         // 0-based
         std::pair<int, int> captionCell;
     };
     const Case cases[] = {
-        {{"ledger", bookPath, "現金"}, "元帳", 1, {4, 5}},
-        {{"pl", bookPath}, "損益", 0, {4, 3}},
-        {{"bs", bookPath}, "貸借", 0, {4, 4}},
-        {{"journal", bookPath, "--to", "2004/04/30"}, "仕訳", 0, {4, 3}},
+        {{"ledger", bookPath, "現金"}, "元帳", {4, 5}},
+        {{"pl", bookPath}, "損益", {4, 3}},
+        {{"bs", bookPath}, "貸借", {4, 4}},
+        {{"journal", bookPath, "--to", "2004/04/30"}, "仕訳", {4, 3}},
     };
     // Every save first: the reader's own office must not count as left running.
     std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> printed;
@@ -105,8 +104,9 @@ TEST(ReportCliThroughTheEngine, SavedWorkbookHoldsTheRowsTheCommandPrints) {
         ASSERT_TRUE(fs::is_regular_file(target)) << kind;
 
         const auto sheets = reader.readWorkbook(target);
-        ASSERT_GT(sheets.size(), static_cast<std::size_t>(c.sheet));
-        const auto& rows = sheets[static_cast<std::size_t>(c.sheet)].rows;
+        // The report's sheet alone: a single ledger has no index.
+        ASSERT_EQ(sheets.size(), 1u) << kind;
+        const auto& rows = sheets[0].rows;
         const auto shown = [&](int r, int col) -> std::string {
             const auto ri = static_cast<std::size_t>(r - 1), ci = static_cast<std::size_t>(col - 1);
             return ri < rows.size() && ci < rows[ri].size() ? rows[ri][ci].shown : std::string();

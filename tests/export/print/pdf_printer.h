@@ -15,22 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "support/engine_support.h"
+
 namespace morivane::test {
 
 namespace fs = std::filesystem;
 
-// What a shell command prints on standard output.
-inline std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // A CUPS server of our own with the PDF printer as default, for the whole
 // test program; always stopped again, with everything it printed.

@@ -1,6 +1,7 @@
 // The account editor: its checks, its classification lists, deleting,
 // cancelling, and handing the chart back to the book.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -9,6 +10,7 @@
 #include "keyboard.h"
 #include "ui/accounts/account_change_dialog.h"
 #include "ui/accounts/account_editor.h"
+#include "model/standard_chart.h"
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
@@ -258,6 +260,28 @@ TEST_F(AccountEditorTest, ClosingHandsTheChartToTheBookAndRefillsTheSelectorsOnc
         e = showAccountEditor(window->windows(), session, AccountEditorMode::Settings, window.get());
         ASSERT_TRUE(activate(e));
     }
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+// The list shows every text whole while it has room: 販売費および一般管理費,
+// the subsections and the names of the standard chart.
+TEST_F(AccountEditorTest, TheListShowsItsTextsWholeUnderItsOwnTitle) {
+    Book book = smallBook();
+    book.accounts = standardChart();
+    AccountEditor* editor = openEditor(std::move(book));
+    EXPECT_EQ(editor->listGroup->title(), QStringLiteral("勘定科目一覧"));
+    const QTableWidget* view = editor->accountsView;
+    const QFontMetrics metrics(view->font());
+    for (int r = 0; r < view->rowCount(); ++r)
+        for (int c = 0; c < view->columnCount(); ++c) {
+            const QString text = view->item(r, c)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text), view->columnWidth(c)) << text.toStdString();
+        }
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(BookFileDialogTest, ModesSetCaptionButtonsAndTheDefault) {
 
 TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName) {
     QDir(folder.path()).mkdir(QStringLiteral("books"));
-    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt"}) {
+    // The recovery copies are never listed among the books; one set aside with its time is.
+    for (const char* name : {"b.tmka", "A.tmka", "a2.tmka", "c.TMKA", "notes.txt", "fukugen.tmka", "fukugen-123.tmka",
+                             "fukugen-123_2.tmka", "fukugen-123-20250520-093000.tmka"}) {
         QFile f(inFolder(QStringLiteral("books/") + QString::fromUtf8(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -77,7 +79,12 @@ TEST_F(BookFileDialogTest, ListsTheBookFilesOfTheCurrentBooksFolderSortedByName)
     EXPECT_EQ(dialog->folder(), inFolder(QStringLiteral("books")));
     QStringList listed;
     for (int i = 0; i < dialog->fileList->count(); ++i) listed << dialog->fileList->item(i)->text();
-    EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka"}));
+    EXPECT_EQ(listed, (QStringList{"A.tmka", "a2.tmka", "b.tmka", "fukugen-123-20250520-093000.tmka"}));
+    BookFileDialog* saving = showDialog(BookFileDialogMode::Save);
+    EXPECT_FALSE(saving->fileList->findItems(QStringLiteral("fukugen.tmka"), Qt::MatchExactly).size() > 0);
+    saving->cancelButton->click();
+    settle();
+    dialog = showDialog(BookFileDialogMode::Open);
 
     // Going up a folder lists that folder's books instead.
     dialog->folderList->setPath(folder.path());

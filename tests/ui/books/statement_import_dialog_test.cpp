@@ -47,10 +47,12 @@ protected:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll().toStdString();
     }
-    Dialog* open() {
+    // The dialog, with the statement's account chosen as the user would choose it.
+    Dialog* open(bool chooseAccount = true) {
         window->importStatementAction->trigger();
         auto* d = window->findChild<Dialog*>();
         EXPECT_TRUE(d);
+        if (d && chooseAccount) d->accountBox->setCurrentIndex(d->accountBox->findText(u8("普通預金")));
         return d;
     }
     static void settle() { QCoreApplication::processEvents(); }
@@ -83,12 +85,16 @@ protected:
 };
 
 TEST_F(StatementImportDialogTest, PreviewMarksDuplicatesAndRowsWithoutARule) {
-    Dialog* d = open();
+    Dialog* d = open(false);
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->openStatement(write("s.csv", *utf8ToCp932(kStatement))));
     EXPECT_EQ(d->columnBoxes[0]->currentIndex(), 1);  // 日付 in the first column
     EXPECT_EQ(d->columnBoxes[3]->currentIndex(), 4);  // お預入れ in the fourth
-    EXPECT_EQ(d->accountBox->currentText(), u8("普通預金"));
+    // The statement's account is chosen, not assumed: nothing is read until it is.
+    EXPECT_EQ(d->accountBox->currentText(), QString());
+    EXPECT_EQ(d->preview->rowCount(), 0);
+    EXPECT_EQ(d->summaryLabel->text(), u8("明細の勘定科目を選んでください。"));
+    d->accountBox->setCurrentIndex(d->accountBox->findText(u8("普通預金")));
     expectRows(d, {{"1", "先頭の取引でない行", true},
                    {"2", "見出しの行", true},
                    {"3", "重複（仕訳帳にあります）", false},
@@ -307,6 +313,35 @@ TEST_F(StatementImportDialogTest, RulesAndProfilesAreKeptInTheWorkingFolder) {
     ASSERT_EQ(next->preview->rowCount(), 2);
     EXPECT_EQ(cell(next, 0, Dialog::Counter), u8("旅費交通費"));
     EXPECT_TRUE(next->importButton->isEnabled());
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+// Rows dated outside the business year are marked and left out unless ticked.
+TEST_F(StatementImportDialogTest, RowsOutsideTheBusinessYearAreMarkedAndLeftOut) {
+    Book book = session.book();
+    book.info.year = BusinessYear{{2025, 4, 3}, {2026, 3, 31}};
+    session.replaceBook(std::move(book));
+    Dialog* d = open();
+    ASSERT_TRUE(d->openStatement(write("s.csv", "\xEF\xBB\xBF" + kStatement)));
+    ASSERT_EQ(d->preview->rowCount(), 6);
+    // 2025/04/02 lies before the year; 2025/04/01 is a duplicate as before.
+    EXPECT_EQ(cell(d, 3, Dialog::State), u8("会計期間の外（取り込むときはチェック）"));
+    EXPECT_EQ(cell(d, 3, Dialog::Match), QString());
+    EXPECT_EQ(d->preview->item(3, Dialog::Take)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(cell(d, 2, Dialog::State), u8("重複（仕訳帳にあります）"));
+    d->preview->item(4, Dialog::Counter)->setText(u8("旅費交通費"));
+    settle();
+    EXPECT_EQ(d->summaryLabel->text(),
+              u8("取り込む行 2　重複 1　ルールなし 0　読めない行 0\n先頭の取引でない行 1　会計期間の外の行 1"));
+    d->preview->item(3, Dialog::Take)->setCheckState(Qt::Checked);  // taken on purpose
+    settle();
+    EXPECT_EQ(d->summaryLabel->text(),
+              u8("取り込む行 3　重複 1　ルールなし 0　読めない行 0\n先頭の取引でない行 1　会計期間の外の行 1"));
 }
 
 }  // namespace

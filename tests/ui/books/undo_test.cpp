@@ -1,4 +1,5 @@
 // Undo and redo of the book's changes, from the edit menu and its keys.
+#include <QTableView>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,14 @@
 // The new-book wizard (first step, basic information, chart of accounts) and
 // the basic-information window on its own.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <set>
 
 #include "book_windows.h"
 #include "keyboard.h"
@@ -16,6 +19,8 @@
 #include "ui/books/book_file_commands.h"
 #include "ui/books/book_file_dialog.h"
 #include "ui/books/new_book_wizard.h"
+#include "model/standard_chart.h"
+#include "reports/book_check.h"
 #include "ui_fixture.h"
 
 namespace morivane::test {
@@ -73,7 +78,8 @@ TEST_F(WizardTest, ABlankBookThroughTheThreeSteps) {
 
     AccountEditor* editor = next<AccountEditor>();
     EXPECT_EQ(shownWindow<BasicInfoDialog>(), nullptr);
-    EXPECT_EQ(session.book().info, (BookInfo{"新会社", "2月20日", "2025年度"}));
+    // The year as proposed from 決算期 and 年度, confirmed by 次へ.
+    EXPECT_EQ(session.book().info, (BookInfo{"新会社", "2月20日", "2025年度", BusinessYear{{2025, 2, 21}, {2026, 2, 20}}}));
     EXPECT_EQ(window->companyNameLabel->text(), u8("新会社"));
     EXPECT_TRUE(editor->backButton->isVisible() && editor->finishButton->isVisible());
     EXPECT_FALSE(editor->closeButton->isVisible());
@@ -116,6 +122,7 @@ TEST_F(WizardTest, StartingFromAnEarlierBookKeepsItsInformationAndChartButNotIts
     BasicInfoDialog* info = next<BasicInfoDialog>();
     EXPECT_EQ(info->companyNameEdit->text(), u8("前年商事"));
     EXPECT_EQ(info->fiscalYearEdit->text(), u8("2024年度"));
+    EXPECT_EQ(info->yearStartEdit->text(), u8("2024/04/01"));
     info->nextButton->click();
     AccountEditor* editor = next<AccountEditor>();
     ASSERT_EQ(editor->workingList().size(), 3u);
@@ -124,7 +131,7 @@ TEST_F(WizardTest, StartingFromAnEarlierBookKeepsItsInformationAndChartButNotIts
     settle();
 
     const Book& book = session.book();
-    EXPECT_EQ(book.info, (BookInfo{"前年商事", "3月期末", "2024年度"}));
+    EXPECT_EQ(book.info, (BookInfo{"前年商事", "3月期末", "2024年度", BusinessYear{{2024, 4, 1}, {2025, 3, 31}}}));
     EXPECT_EQ(book.accounts.size(), 3u);
     EXPECT_EQ(book.accounts.at(0).openingBalance, "12,345");
     EXPECT_TRUE(book.journal.empty());
@@ -137,17 +144,56 @@ TEST_F(WizardTest, StartingFromAnEarlierBookKeepsItsInformationAndChartButNotIts
     EXPECT_EQ(shownWindow<BookFileDialog>()->mode(), BookFileDialogMode::SaveFromOverwriteSave);
 }
 
-TEST_F(WizardTest, ChoosingTheEarlierBookByKeyboardOpensNoDialog) {
+// Chosen by keyboard the earlier book opens no dialog at once; 次へ asks for
+// it, and the wizard goes on with it once it is opened.
+TEST_F(WizardTest, TheEarlierBookCanBeTakenByKeyboard) {
+    writeEarlierBook();
     NewBookWizard* first = startWizard();
     first->earlierBookOption->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
     EXPECT_TRUE(first->earlierBookOption->isChecked());
     settle();
     EXPECT_EQ(shownWindow<BookFileDialog>(), nullptr);
-    first->nextButton->click();
+    press(Qt::Key_Return);  // 次へ
+    BookFileDialog* files = next<BookFileDialog>();
+    EXPECT_NE(shownWindow<NewBookWizard>(), nullptr) << "the first step waits for the book";
+    files->fileList->setCurrentRow(0);
+    files->openButton->click();
+    ASSERT_TRUE(session.book().inUse());
+    ASSERT_TRUE(activate(first));
+    press(Qt::Key_Return);
     BasicInfoDialog* info = next<BasicInfoDialog>();
-    EXPECT_TRUE(info->companyNameEdit->text().isEmpty());
-    EXPECT_FALSE(session.book().inUse());
+    EXPECT_EQ(info->companyNameEdit->text(), u8("前年商事"));
+    EXPECT_TRUE(session.book().journal.empty());
+}
+
+TEST_F(WizardTest, TheStandardChartStartsTheBookWithItsAccounts) {
+    NewBookWizard* first = startWizard();
+    first->standardChartOption->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(first->standardChartOption->isChecked());
+    press(Qt::Key_Return);
+    BasicInfoDialog* info = next<BasicInfoDialog>();
+    typeInfo(info, "新会社", "3月期末", "2025年度");
+    press(Qt::Key_Return);
+    AccountEditor* editor = next<AccountEditor>();
+    EXPECT_EQ(editor->workingList().size(), standardChart().size()) << "shown for changes";
+    editor->finishButton->click();
+    settle();
+    EXPECT_TRUE(session.book().accounts.rows() == standardChart().rows());
+    EXPECT_TRUE(checkBook(session.book(), CheckOrder::Listed).empty());
+}
+
+// Every key of the first step reaches one control: none shared.
+TEST_F(WizardTest, TheFirstStepsMnemonicsAreTheirOwn) {
+    NewBookWizard* first = startWizard();
+    std::set<QChar> keys;
+    for (const QAbstractButton* b : first->findChildren<QAbstractButton*>()) {
+        const int at = b->text().indexOf(u'&');
+        if (at < 0 || at + 1 >= b->text().size()) continue;
+        EXPECT_TRUE(keys.insert(b->text().at(at + 1).toUpper()).second) << b->text().toStdString();
+    }
+    EXPECT_EQ(keys.size(), 5u);
 }
 
 TEST_F(WizardTest, CancellingTheFirstStepLeavesAnEmptyBookWithABlankPath) {
@@ -280,7 +326,8 @@ TEST_F(WizardTest, TheSettingsWindowShowsAndChangesTheCurrentInformation) {
     press(Qt::Key_Return);  // 変更
     settle();
     EXPECT_EQ(shownWindow<BasicInfoDialog>(), nullptr);
-    EXPECT_EQ(session.book().info, (BookInfo{"", "3月期末", "2026年度"}));
+    // The year follows the 年度 typed, as it was only proposed.
+    EXPECT_EQ(session.book().info, (BookInfo{"", "3月期末", "2026年度", BusinessYear{{2026, 4, 1}, {2027, 3, 31}}}));
     EXPECT_EQ(window->fiscalYearLabel->text(), u8("2026年度"));
 
     // With the company name blank, opening another book asks nothing but
@@ -312,6 +359,72 @@ TEST_F(WizardTest, OpeningABookClosesTheWindowsEditingTheOldOne) {
     EXPECT_EQ(shownWindow<AccountEditor>(), nullptr);
     EXPECT_EQ(shownWindow<BasicInfoDialog>(), nullptr);
     EXPECT_EQ(session.book().accounts.size(), 3u);
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class BusinessYearFieldsTest : public MainWindowFixture {
+protected:
+    BasicInfoDialog* openSettings(std::optional<BusinessYear> year) {
+        Book book = smallBook();
+        book.info.year = year;
+        openWindow(std::move(book));
+        BasicInfoDialog* info = showBasicInfoDialog(window->windows(), session, BasicInfoMode::Settings, window.get());
+        EXPECT_TRUE(activate(info));
+        return info;
+    }
+};
+
+TEST_F(BusinessYearFieldsTest, AKeptYearStaysUntilChangedByHand) {
+    const BusinessYear kept{{2025, 1, 1}, {2025, 12, 31}};
+    BasicInfoDialog* info = openSettings(kept);
+    EXPECT_EQ(info->yearStartEdit->text(), u8("2025/01/01"));
+    EXPECT_EQ(info->yearEndEdit->text(), u8("2025/12/31"));
+    // Other texts change; the kept year is not proposed over.
+    fill(info->companyNameEdit, u8("新商事"));
+    fill(info->fiscalYearEdit, u8("2030年度"));
+    info->changeButton->click();
+    settle();
+    EXPECT_EQ(session.book().info.companyName, "新商事");
+    EXPECT_EQ(session.book().info.year, kept);
+}
+
+TEST_F(BusinessYearFieldsTest, TheYearIsCheckedBeforeItIsTaken) {
+    const struct {
+        const char* start;
+        const char* end;
+        const char* message;  // nothing: taken
+        std::optional<BusinessYear> year;
+    } cases[] = {
+        {"2025/4/1", "令和8年3月31日", nullptr, BusinessYear{{2025, 4, 1}, {2026, 3, 31}}},
+        {"", "", nullptr, std::nullopt},
+        {"2025/04/01", "2026/02/30", "正しい日付を入力してください。", std::nullopt},
+        {"四月", "2026/03/31", "正しい日付を入力してください。", std::nullopt},
+        {"2026/04/01", "2025/03/31", "開始日が終了日より後になっています。", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        BasicInfoDialog* info = openSettings(std::nullopt);
+        fill(info->yearStartEdit, u8(c.start));
+        fill(info->yearEndEdit, u8(c.end));
+        info->changeButton->click();
+        settle();
+        if (c.message) {
+            EXPECT_EQ(messages.take(), std::vector<QString>{u8(c.message)});
+            EXPECT_NE(shownWindow<BasicInfoDialog>(), nullptr) << "the window stays with what was typed";
+            EXPECT_EQ(session.book().info.year, std::nullopt);
+            info->cancelButton->click();
+            settle();
+        } else {
+            EXPECT_TRUE(messages.take().empty());
+            EXPECT_EQ(shownWindow<BasicInfoDialog>(), nullptr);
+            EXPECT_EQ(session.book().info.year, c.year);
+        }
+    }
 }
 
 }  // namespace

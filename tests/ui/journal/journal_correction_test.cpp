@@ -98,7 +98,7 @@ TEST_F(JournalCorrectionTest, ChecksInOrder) {
     // The account names as the entry window checks them: after the empty
     // fields, before the amounts, the debit side first.
     const Case cases[] = {
-        {"xx", "雑費", "abc", "売上高", "1", "", "すべての項目を入力してください。", MessageIcon::None},
+        {"xx", "雑費", "abc", "売上高", "1", "", "適用を入力してください。", MessageIcon::None},
         {"xx", "雑費", "abc", "売上", "1", "d", "雑費\x01", MessageIcon::Error},
         {"xx", "現金 ", "abc", "売上高", "1", "d", "現金 \x01", MessageIcon::Error},
         {"xx", "現金", "abc", "売上", "1", "d", "売上\x01", MessageIcon::Error},

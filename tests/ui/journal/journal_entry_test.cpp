@@ -8,6 +8,7 @@
 #include "ui/accounts/account_selector.h"
 #include "ui/widgets/amount_field.h"
 #include "ui_fixture.h"
+#include "ui/widgets/length_counter.h"
 
 namespace morivane::test {
 namespace {
@@ -160,9 +161,11 @@ TEST_F(JournalEntryTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     };
     const Case cases[] = {
         {"description empty", {"2025/04/01", "現金", "1,000", "売上高", "1,000", ""},
-         "すべての項目を入力してください。", MessageIcon::None, "現金", "売上高"},
-        {"all empty but a bad date", {"xx", "", "", "", "", ""},
-         "すべての項目を入力してください。", MessageIcon::None, "", ""},
+         "適用を入力してください。", MessageIcon::None, "現金", "売上高"},
+        {"all empty but a bad date: the first empty field is named", {"xx", "", "", "", "", ""},
+         "借方を入力してください。", MessageIcon::None, "", ""},
+        {"the debit amount empty", {"2025/04/01", "現金", "", "売上高", "1,000", "d"},
+         "借方金額を入力してください。", MessageIcon::None, "現金", "売上高"},
         {"debit with a trailing blank", {"xx", "現金 ", "abc", "売上", "2", "d"},
          "現金 \x01", MessageIcon::Error, "", "売上"},
         {"debit in another width", {"2025/04/01", "ｹﾞﾝｷﾝ", "1", "売上高", "1", "d"},
@@ -216,14 +219,14 @@ TEST_F(JournalEntryTest, SelectorsCompareExactTextsAndKeepTypedTextsOutOfTheList
     EXPECT_EQ(window->debitAccountBox->indexOfExact(u8("現金 ")), -1);
 }
 
-TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself) {
+// Enter in the entry fields presses 追加, in the balance query's fields 表示.
+TEST_F(JournalEntryTest, EnterPressesTheButtonOfItsGroupAndAFocusedButtonPressesItself) {
     QSignalSpy add(window->addButton, &QPushButton::clicked);
     QSignalSpy edit(window->correctButton, &QPushButton::clicked);
     QSignalSpy query(window->showBalanceButton, &QPushButton::clicked);
-    QWidget* fields[] = {window->dateEdit,          window->debitAccountBox,  window->debitAmountEdit,
-                         window->creditAccountBox,  window->creditAmountEdit, window->descriptionEdit,
-                         window->balanceAccountBox, window->balanceDateEdit,  window->journalView,
-                         window->addButton};
+    QWidget* fields[] = {window->dateEdit,         window->debitAccountBox,  window->debitAmountEdit,
+                         window->creditAccountBox, window->creditAmountEdit, window->descriptionEdit,
+                         window->journalView,      window->addButton};
     for (QWidget* field : fields) {
         add.clear();
         field->setFocus();
@@ -235,15 +238,28 @@ TEST_F(JournalEntryTest, EnterPressesAddEverywhereAndAFocusedButtonPressesItself
     EXPECT_EQ(add.size(), 2) << "keypad Enter";
     EXPECT_EQ(query.size(), 0);
     messages.take();
+    // With an entry filled in, Enter in the balance query adds nothing.
+    typeEntry("2025/04/01", "現金", "100", "売上高", "100", "残高確認のつもり");
+    const std::size_t entries = session.book().journal.size();
+    for (QWidget* field : {static_cast<QWidget*>(window->balanceAccountBox), static_cast<QWidget*>(window->balanceDateEdit)}) {
+        query.clear();
+        field->setFocus();
+        press(Qt::Key_Return);
+        EXPECT_EQ(query.size(), 1) << field->metaObject()->className();
+        messages.take();
+    }
+    EXPECT_EQ(session.book().journal.size(), entries);
+    add.clear();
 
     window->correctButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(edit.size(), 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("リストから変更したいアイテムを選択してください。")});
+    query.clear();
     window->showBalanceButton->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(query.size(), 1);
-    EXPECT_EQ(add.size(), 2);
+    EXPECT_EQ(add.size(), 0);
 }
 
 TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {
@@ -258,6 +274,61 @@ TEST_F(JournalEntryTest, EnterInAnOpenDropDownListPicksTheItem) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(add.size(), 0);
     EXPECT_EQ(window->creditAccountBox->currentText(), u8("普通預金"));
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class DescriptionCounterTest : public MainWindowFixture {};
+
+// The count beside 適用 shows the limit before typing past it is lost.
+TEST_F(DescriptionCounterTest, CountsTowardsTheLimitAndTurnsRedAtIt) {
+    openWindow(smallBook());
+    LengthCounter* counter = window->descriptionCounter;
+    EXPECT_EQ(counter->text(), u8("0 / 30"));
+    const struct {
+        int typed;
+        const char* shown;
+        bool red;
+    } cases[] = {{28, "28 / 30", false}, {30, "30 / 30", true}, {35, "30 / 30", true}};
+    for (const auto& c : cases) {
+        window->descriptionEdit->clear();
+        window->descriptionEdit->setFocus();
+        for (int i = 0; i < c.typed; ++i) window->descriptionEdit->insert(u8("青"));  // as typing does
+        EXPECT_EQ(counter->text(), u8(c.shown)) << c.typed;
+        EXPECT_EQ(counter->atLimit(), c.red) << c.typed;
+        EXPECT_EQ(counter->styleSheet().contains(QStringLiteral("color")), c.red) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+class JournalColumnsTest : public MainWindowFixture {};
+
+// The account columns fit the chart's longest name, the description takes the
+// room of a wider window, and the sort key is no clipped column of its own.
+TEST_F(JournalColumnsTest, TheListUsesItsWidthForWhatItShows) {
+    Book book = smallBook();
+    std::vector<Account> accounts = book.accounts.rows();
+    accounts.push_back(account("2050", "クレジットカード未払金", "負債"));
+    book.accounts.assign(accounts);
+    openWindow(std::move(book));
+    const QTableView* view = window->journalView;
+    EXPECT_TRUE(view->isColumnHidden(6));
+    const int name = QFontMetrics(view->font()).horizontalAdvance(u8("クレジットカード未払金"));
+    EXPECT_GT(view->columnWidth(1), name);
+    EXPECT_GT(view->columnWidth(3), name);
+    const int before = view->columnWidth(5);
+    window->resize(window->width() + 300, window->height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->columnWidth(5), before) << "the description takes the extra room";
 }
 
 }  // namespace

@@ -198,3 +198,16 @@ TEST_F(JournalSearchTest, NewEntryStaysListedAndSelectedUntilTheConditionsChange
 
 }  // namespace
 }  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+// The count of a journal of 100,000 entries shows whole: six digits on both sides.
+TEST_F(JournalSearchTest, TheCountHasRoomForSixDigits) {
+    openSearch();
+    bar->count->setText(QString::fromUtf8("200000 件 / 全 200000 件"));
+    EXPECT_GE(bar->count->width(), bar->count->fontMetrics().horizontalAdvance(bar->count->text()));
+}
+
+}  // namespace
+}  // namespace morivane::test

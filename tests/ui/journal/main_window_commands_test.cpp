@@ -1,15 +1,22 @@
 // The main window's menus, the quit with its auto-load file, the new-book
 // command and the start-up.
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QPushButton>
 #include <QToolBar>
 
+#include <map>
+
+#include "book_windows.h"
 #include "keyboard.h"
 #include "model/book_file.h"
 #include "model/date.h"
@@ -18,6 +25,9 @@
 #include "ui/books/auto_load.h"
 #include "ui/journal/cached_text_delegate.h"
 #include "ui_fixture.h"
+#include "ui/accounts/account_editor.h"
+#include "ui/books/basic_info_dialog.h"
+#include "ui/books/new_book_wizard.h"
 
 namespace morivane::test {
 namespace {
@@ -65,39 +75,33 @@ TEST_F(MainWindowCommandsTest, EachShortcutRunsItsCommand) {
     EXPECT_EQ(window->windowTitle(), u8("無題[*] - Morivane"));
 }
 
-// A text field would cut, select or paste; the menu's command runs instead.
-TEST_F(MainWindowCommandsTest, MenuShortcutsWinOverTextFields) {
+// In a text field Ctrl+A, Ctrl+X, Ctrl+C and Ctrl+V select, cut, copy and
+// paste: a description copied from a bank's page is pasted, not the about box
+// opened. The menus keep their keys elsewhere (EachShortcutRunsItsCommand).
+TEST_F(MainWindowCommandsTest, TextFieldsKeepTheirEditingKeys) {
     openWindow(smallBook());
-    QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
-    struct Shortcut {
-        Qt::Key key;
-        QAction* MainWindow::*action;
-        bool asks;
-    };
-    const Shortcut shortcuts[] = {{Qt::Key_X, &MainWindow::quitAction, true},
-                                  {Qt::Key_A, &MainWindow::saveAsAction, false},
-                                  {Qt::Key_V, &MainWindow::aboutAction, false}};
     QWidget* fields[] = {window->dateEdit,        window->debitAccountBox,   window->debitAmountEdit,
                          window->descriptionEdit, window->balanceAccountBox, window->balanceDateEdit};
-    for (const Shortcut& s : shortcuts) {
-        for (QWidget* field : fields) {
-            fill(field, QStringLiteral("abc"));
-            if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
-            QSignalSpy triggered(window.get()->*s.action, &QAction::triggered);
-            if (s.asks) messages.answer(false);
-            press(s.key, Qt::ControlModifier);
-            EXPECT_EQ(triggered.size(), 1) << field->metaObject()->className() << " " << s.key;
-            const QString text = qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->currentText()
-                                                                 : qobject_cast<QLineEdit*>(field)->text();
-            EXPECT_EQ(text, QStringLiteral("abc")) << field->metaObject()->className() << " " << s.key;
-            EXPECT_FALSE(messages.answersLeft());
-            messages.take();
-            // The window the command opened goes, and the main window is used again.
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w != window.get() && w->isVisible()) w->close();
-            QApplication::setActiveWindow(window.get());
-        }
+    QSignalSpy saveAs(window->saveAsAction, &QAction::triggered);
+    QSignalSpy quit(window->quitAction, &QAction::triggered);
+    QSignalSpy about(window->aboutAction, &QAction::triggered);
+    const auto textOf = [](QWidget* field) {
+        return qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->currentText()
+                                               : qobject_cast<QLineEdit*>(field)->text();
+    };
+    for (QWidget* field : fields) {
+        const char* kind = field->metaObject()->className();
+        fill(field, QStringLiteral("abc"));
+        press(Qt::Key_A, Qt::ControlModifier);  // selects all
+        press(Qt::Key_X, Qt::ControlModifier);  // cuts it
+        EXPECT_EQ(textOf(field), QString()) << kind;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc")) << kind;
+        QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(textOf(field), QStringLiteral("PASTED")) << kind;
     }
+    EXPECT_EQ(saveAs.size() + quit.size() + about.size(), 0);
+    EXPECT_TRUE(messages.take().empty());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -163,6 +167,48 @@ TEST_F(MainWindowCommandsTest, NewBookAsksThenEmptiesAllButTheQueryDate) {
         EXPECT_EQ(l->text(), QString());
     EXPECT_EQ(window->balanceDateLabel->text(), u8("2025/04/01"));
     EXPECT_EQ(window->journalView->model()->rowCount(), 0);
+
+    // Cancelled, the wizard gives the book back as it was, path and all.
+    NewBookWizard* first = window->windows().find<NewBookWizard>();
+    ASSERT_NE(first, nullptr);
+    first->cancelButton->click();
+    settle();
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_EQ(session.book().path, "/tmp/old.tmka");
+    EXPECT_EQ(window->companyNameLabel->text(), u8("テスト商事"));
+    EXPECT_EQ(window->debitAccountBox->count(), 6);
+}
+
+// At every later step too; a finished wizard keeps the book it made.
+TEST_F(MainWindowCommandsTest, TheWizardCancelledAtALaterStepGivesTheBookBack) {
+    openWindow(smallBook());
+    session.addEntry(journalEntry("2025/04/01", "現金", "売上高", "1,000", "売上", session.book().accounts));
+    ASSERT_TRUE(session.hasUnsavedChanges());
+    messages.answer(Answer::No);  // not saved first
+    window->newAction->trigger();
+    messages.take();
+    window->windows().find<NewBookWizard>()->nextButton->click();
+    settle();
+    BasicInfoDialog* info = window->windows().find<BasicInfoDialog>();
+    ASSERT_NE(info, nullptr);
+    info->cancelButton->click();
+    settle();
+    EXPECT_EQ(session.book().journal.size(), 1u);
+    EXPECT_TRUE(session.hasUnsavedChanges()) << "still unsaved, as it was";
+
+    messages.answer(Answer::No);
+    window->newAction->trigger();
+    messages.take();
+    window->windows().find<NewBookWizard>()->nextButton->click();
+    settle();
+    window->windows().find<BasicInfoDialog>()->nextButton->click();
+    settle();
+    AccountEditor* editor = window->windows().find<AccountEditor>();
+    ASSERT_NE(editor, nullptr);
+    editor->finishButton->click();
+    settle();
+    EXPECT_TRUE(session.book().journal.empty());
+    EXPECT_FALSE(session.book().inUse());
 }
 
 TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
@@ -175,7 +221,8 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     openWindow(Book{});
     window->startUp();
     EXPECT_TRUE(messages.take().empty());
-    EXPECT_EQ(window->dateEdit->text(), QString::fromStdString(todayText()));
+    // The entry date starts at the book's latest entry; the balance date at today.
+    EXPECT_EQ(window->dateEdit->text(), u8("2025/04/01"));
     EXPECT_EQ(window->balanceDateEdit->text(), QString::fromStdString(todayText()));
     EXPECT_EQ(session.book().path, path);
     EXPECT_EQ(window->bookPathLabel->text(), QString::fromStdString(path));
@@ -183,6 +230,63 @@ TEST_F(MainWindowCommandsTest, StartUpPresetsTodayAndReopensTheAutoLoadBook) {
     EXPECT_EQ(window->debitAccountBox->count(), 6);
     EXPECT_EQ(window->balanceAccountBox->itemText(5), u8("旅費交通費"));
     EXPECT_EQ(window->journalView->model()->rowCount(), 1);
+}
+
+// The entry date starts at the latest entry, or the year's first day in an
+// empty book, never outside the year; a day outside it is added only on Yes.
+TEST_F(MainWindowCommandsTest, TheEntryDateKeepsToTheBusinessYear) {
+    const BusinessYear year{{2025, 4, 1}, {2026, 3, 31}};
+    const struct {
+        std::vector<const char*> dates;
+        const char* start;
+    } cases[] = {
+        {{}, "2025/04/01"},
+        {{"2025/04/10", "2025/06/30"}, "2025/06/30"},
+        {{"2025/04/10", "2026/05/01"}, "2026/03/31"},
+    };
+    openWindow(smallBook());
+    for (const auto& c : cases) {
+        Book book = smallBook();
+        book.info.year = year;
+        for (const char* d : c.dates) book.journal.insert(journalEntry(d, "現金", "売上高", "1", "売上", book.accounts));
+        session.replaceBook(std::move(book));  // as opening a book does
+        EXPECT_EQ(window->dateEdit->text(), u8(c.start)) << c.start;
+    }
+
+    for (const bool yes : {false, true}) {
+        const std::size_t before = session.book().journal.size();
+        typeEntry("2026/04/01", "現金", "500", "売上高", "500", "翌期の売上");
+        messages.answer(yes);
+        window->addButton->click();
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].text, u8("日付が会計期間（2025/04/01〜2026/03/31）の外です。このまま追加しますか？"));
+        EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Question);
+        EXPECT_FALSE(messages.shown()[0].yesIsDefault) << "いいえ is the default";
+        messages.take();
+        EXPECT_EQ(session.book().journal.size(), before + (yes ? 1 : 0));
+    }
+    // Within the year nothing is asked.
+    typeEntry("2025/12/01", "現金", "500", "売上高", "500", "売上");
+    window->addButton->click();
+    EXPECT_TRUE(messages.take().empty());
+}
+
+// Alt and a letter reach one control or menu of the main window: the
+// balance query's 表示 does not open ヘルプ.
+TEST_F(MainWindowCommandsTest, EveryMnemonicOfTheMainWindowIsItsOwn) {
+    openWindow(smallBook());
+    std::map<QChar, QString> keys;
+    const auto take = [&](const QString& text) {
+        const int at = text.indexOf(u'&');
+        if (at < 0 || at + 1 >= text.size() || text.at(at + 1) == u'&') return;
+        const auto [it, fresh] = keys.emplace(text.at(at + 1).toUpper(), text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << it->second.toStdString();
+    };
+    for (const QAction* menu : window->menuBar()->actions()) take(menu->text());
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window.get() && b->isVisibleTo(window.get())) take(b->text());
+    EXPECT_TRUE(keys.contains(u'H'));
+    EXPECT_EQ(keys.at(u'H'), u8("ヘルプ(&H)"));
 }
 
 TEST_F(MainWindowCommandsTest, StartUpWithAMissingBookSaysSoAndWithoutAFileSaysNothing) {

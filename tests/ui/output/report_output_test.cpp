@@ -25,17 +25,16 @@ protected:
         std::function<ReportWindow*()> window;
         ReportKind kind;
         const char* templateName;
-        std::size_t sheet;  // 0-based
     };
     const std::vector<Report> reports{
         {"現金", [this] { return static_cast<ReportWindow*>(kept<LedgerWindow>()); }, ReportKind::Ledger,
-         "tmkaprintfile.xls", 1},
+         "tmkaprintfile.xls"},
         {"損益計算書", [this] { return static_cast<ReportWindow*>(kept<IncomeStatementWindow>()); },
-         ReportKind::IncomeStatement, "plfile.xls", 0},
+         ReportKind::IncomeStatement, "plfile.xls"},
         {"貸借対照表", [this] { return static_cast<ReportWindow*>(kept<BalanceSheetWindow>()); },
-         ReportKind::BalanceSheet, "bsfile.xls", 0},
+         ReportKind::BalanceSheet, "bsfile.xls"},
         {"仕訳帳", [this] { return static_cast<ReportWindow*>(kept<JournalReportWindow>()); }, ReportKind::Journal,
-         "journalfile.xls", 0},
+         "journalfile.xls"},
     };
 };
 
@@ -113,7 +112,9 @@ TEST_F(ReportOutputTest, ChooseFileHidesTheWindowAndTheSaveWritesItsRows) {
             EXPECT_EQ(books[0]->templatePath.filename(), r.templateName);
             EXPECT_EQ(books[0]->savedAs, std::vector<std::filesystem::path>{"/tmp/出力.xls"});
             EXPECT_TRUE(books[0]->printed.empty());
-            const RecordedSheet& sheet = books[0]->sheets.at(r.sheet);
+            // The report's sheet alone: a single ledger has no index.
+            ASSERT_EQ(books[0]->sheets.size(), 1u) << r.item;
+            const RecordedSheet& sheet = books[0]->sheets.front();
             EXPECT_EQ(sheet.shown(4, 1), session.book().info.companyName);
             // The last list row lands on sheet row n + 5.
             const int last = static_cast<int>(shown.rows.size()) + 5;

@@ -245,6 +245,37 @@ TEST_F(CarryForwardDialogTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheBook)
     EXPECT_TRUE(messages.shown()[0].cancellable);
 }
 
+// Before the year's end the next year's book is made only on Yes; the new
+// book's year is the next one.
+TEST_F(CarryForwardDialogTest, BeforeTheYearsEndItAsksFirst) {
+    Book book = yearBook();
+    const Date today = Date::today();
+    book.info.year = BusinessYear{{today.year - 1, 1, 1}, {today.year + 1, 12, 31}};
+    session.replaceBook(book);
+    messages.answer(false);
+    EXPECT_EQ(showCarryForwardDialog(windows, session, nullptr), nullptr);
+    const QString question = QString::fromStdString("会計期間はまだ終わっていません（" + book.info.year->end.slashed() +
+                                                    " まで）。次年度の帳簿を作成しますか？");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, question);
+    EXPECT_FALSE(messages.shown()[0].yesIsDefault);
+    messages.take();
+
+    messages.answer(true);
+    dialog = showCarryForwardDialog(windows, session, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    messages.take();
+    dialog->createButton->click();
+    EXPECT_EQ(session.book().info.year, (BusinessYear{{today.year, 1, 1}, {today.year + 2, 12, 31}}));
+
+    // A year that has ended asks nothing.
+    book.info.year = BusinessYear{{2000, 4, 1}, {2001, 3, 31}};
+    session.replaceBook(book);
+    dialog = showCarryForwardDialog(windows, session, nullptr);
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(messages.take().empty());
+}
+
 TEST_F(CarryForwardDialogTest, ABookWithoutCapitalAccountsIsToldWhy) {
     session.replaceBook(bookWithEntries());
     EXPECT_EQ(showCarryForwardDialog(windows, session, nullptr), nullptr);

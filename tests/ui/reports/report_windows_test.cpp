@@ -15,6 +15,7 @@
 #include "keyboard.h"
 #include "report_dialog_fixture.h"
 #include "reports/ledger.h"
+#include "ui/reports/trial_balance_window.h"
 
 namespace morivane::test {
 namespace {
@@ -195,7 +196,6 @@ TEST_F(ReportWindowsTest, TheLedgerWindowShowsItsPeriod) {
         {dialog->allOption, "", "", "期間：期首～2004/05/02"},
         {dialog->fromStartOption, "", "2004/4/30", "期間：期首～2004/04/30"},
         {dialog->anyPeriodOption, "H16.4.5", "2004/04/30", "期間：2004/04/05～2004/04/30"},
-        {dialog->anyPeriodOption, "2004/05/01", "2004/04/30", ""},  // refused: the window stays, empty
     };
     for (const auto& c : cases) {
         choosePeriod(c.option, c.from, c.to);
@@ -250,19 +250,19 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
         const char* to;
         const char* message;
         MessageIcon icon;
-        bool windowShown;  // open, empty
         QWidget* focus;    // nullptr: not looked at
     };
+    // A refused period shows no result: the window of the earlier run goes.
     const Case cases[] = {
         // No row on or after the from-date comes first, even with the dates the wrong way round.
         {"現金", dialog->anyPeriodOption, "2004/06/01", "2004/01/01", "集計対象がありません。", MessageIcon::None,
-         false, nullptr},
-        {"現金", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
-         MessageIcon::None, true, dialog->fromDateEdit},
+         nullptr},
+        {"現金", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "開始日が終了日より後になっています。",
+         MessageIcon::None, dialog->fromDateEdit},
         {"損益計算書", dialog->anyPeriodOption, "2004/06/01", "2004/12/31", "集計対象がありません。", MessageIcon::None,
-         false, nullptr},
-        {"損益計算書", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "日付を正しく設定してください。",
-         MessageIcon::None, true, dialog->fromDateEdit},
+         nullptr},
+        {"損益計算書", dialog->anyPeriodOption, "2004/05/01", "2004/04/30", "開始日が終了日より後になっています。",
+         MessageIcon::None, dialog->fromDateEdit},
     };
     for (const Case& c : cases) {
         // An earlier good run leaves the window open.
@@ -280,11 +280,7 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
         EXPECT_EQ(messages.shown()[0].text, u8(c.message));
         EXPECT_EQ(messages.shown()[0].icon, c.icon);
         messages.take();
-        EXPECT_EQ(w->isVisible(), c.windowShown) << c.item << c.from;
-        if (c.windowShown) {
-            EXPECT_EQ(w->tableView->model()->rowCount(), 0);
-            EXPECT_GT(w->tableView->model()->columnCount(), 0) << "the columns stay";
-        }
+        EXPECT_FALSE(w->isVisible()) << c.item << c.from;
         EXPECT_TRUE(dialog->isVisible());
         if (c.focus) {
             EXPECT_EQ(dialog->focusWidget(), c.focus);
@@ -293,18 +289,49 @@ TEST_F(ReportWindowsTest, PeriodRulesDecideWhatTheWindowShows) {
     }
 }
 
-TEST_F(ReportWindowsTest, EmptyJournalOpensNoWindow) {
+// The period reports of a book without entries open no window; the balance
+// sheet and the trial balance show the opening position.
+TEST_F(ReportWindowsTest, AnEmptyJournalShowsOnlyTheOpeningPosition) {
     openDialog(smallBook());
-    for (const char* item : {"現金", "損益計算書", "貸借対照表"}) {
+    for (const char* item : {"現金", "損益計算書"}) {
         runReport(item);
         ASSERT_EQ(messages.shown().size(), 1u) << item;
         EXPECT_EQ(messages.shown()[0].text, u8("仕訳がないので集計できません"));
         EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
         messages.take();
+        activateDialog();
     }
     EXPECT_EQ(kept<LedgerWindow>(), nullptr);
     EXPECT_EQ(kept<IncomeStatementWindow>(), nullptr);
-    EXPECT_EQ(kept<BalanceSheetWindow>(), nullptr);
+    for (const char* item : {"貸借対照表", "合計残高試算表"}) {
+        listStatements();
+        runWith(item);
+        EXPECT_TRUE(messages.take().empty()) << item;
+        activateDialog();
+    }
+    const ReportWindow* bs = kept<BalanceSheetWindow>();
+    const ReportWindow* tb = kept<TrialBalanceWindow>();
+    ASSERT_TRUE(bs && tb);
+    EXPECT_EQ(bs->table().frameCaption, "期首現在");
+    EXPECT_EQ(tb->table().frameCaption, "期首現在");
+    // 現金 10,000 and 買掛金 5,000 at their opening balances.
+    EXPECT_EQ(tb->table().rows.front()[2].text, "現金");
+    EXPECT_EQ(tb->table().rows.front()[0].text, "10,000");
+}
+
+// すべて is the business year where the book keeps one: its entries and its days.
+TEST_F(ReportWindowsTest, AllIsTheBusinessYear) {
+    Book book = bookWithEntries();
+    book.info.year = BusinessYear{{2004, 4, 5}, {2005, 3, 31}};
+    openDialog(std::move(book));
+    runReport("損益計算書");
+    ASSERT_TRUE(messages.take().empty());
+    const ReportWindow* pl = kept<IncomeStatementWindow>();
+    ASSERT_NE(pl, nullptr);
+    EXPECT_EQ(pl->table().frameCaption, "自2004/04/05至2005/03/31（単位：円）");
+    // The sale of 2004/04/01 lies before the year.
+    EXPECT_EQ(pl->table().rows[0][0].text, "売上高");
+    EXPECT_EQ(pl->table().rows[0][3].text, "0");
 }
 
 TEST_F(ReportWindowsTest, BalanceSheetRunWithAnyPeriodStandsAtTheToDate) {
@@ -372,6 +399,32 @@ TEST_F(ReportWindowsTest, OutputChoiceAndButtonsHandTheRowsToTheExporter) {
     runReport("貸借対照表");
     EXPECT_TRUE(exporter.calls.empty());
     EXPECT_TRUE(messages.take().empty());
+}
+
+}  // namespace
+}  // namespace morivane::test
+
+namespace morivane::test {
+namespace {
+
+// Every column of a result window shows whole: the window grows (within the
+// screen) rather than cutting 15,824,070 to "15,824" or hiding 残高.
+TEST_F(ReportWindowsTest, AResultWindowShowsAllItsColumns) {
+    Book book = bookWithEntries();
+    std::vector<Account> accounts = book.accounts.rows();
+    accounts.push_back(account("1030", "ゆうちょ銀行普通預金口座", "資産", "15,824,070,000"));
+    book.accounts.assign(accounts);
+    openDialog(std::move(book));
+    listStatements();
+    runWith("貸借対照表");
+    ASSERT_TRUE(messages.take().empty());
+    ReportWindow* w = kept<BalanceSheetWindow>();
+    ASSERT_NE(w, nullptr);
+    const QTableView* view = w->tableView;
+    EXPECT_LE(view->horizontalHeader()->length(), view->viewport()->width());
+    // The buttons stay inside the window, at its right edge.
+    EXPECT_LE(w->closeButton->geometry().right(), w->width());
+    EXPECT_GT(w->closeButton->x(), w->width() / 2);
 }
 
 }  // namespace
