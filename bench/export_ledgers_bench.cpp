@@ -1,17 +1,24 @@
 // The runs over every account through the real engine, with the time of each
-// step: the ledger workbook of 500 accounts with 200 posting rows each
-// (target: at most 45 s, the engine's start included) and the print of all
-// ledgers of 100 accounts (target: at most 60 s) on the PDF printer of the
-// print tests, which leaves one PDF per account in its own folder.
+// step on the wall clock (_s) and in the engine's process (_cpu, steadier on
+// a shared machine): the ledger workbook of 500 accounts with 200 posting
+// rows each (target: at most 15 s, the engine's start included; saved as
+// .xlsx, at most 1.3 times the engine's peak memory of .xls) and the
+// print of all ledgers of 100 and 500 accounts (targets: 15 s and 60 s) on
+// the PDF printer of the print tests, which leaves one PDF per print job in
+// its own folder.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 
 #include "export/ledger_batch.h"
 #include "export/office_engine.h"
@@ -21,14 +28,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds spent in each kind of engine call.
+// The processor time the engine's process has used so far, in seconds (user
+// and system, its threads included): steadier than the wall clock on a
+// machine that others share.
+double engineSeconds(pid_t pid) {
+    if (pid <= 0) return 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto end = stat.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) user = std::stoull(field);
+        if (i == 15) system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The most memory the engine's process has held so far, in MB.
+double enginePeakMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    return 0;
+}
+
+// Seconds spent in each kind of engine call, on the wall clock and in the
+// engine's process.
 struct StepTimes {
     std::map<std::string, double> seconds;
+    std::map<std::string, double> engineCpu;
+    pid_t engine = 0;
+    double enginePeakMb = 0;
     struct Scope {
         StepTimes& t;
         std::string step;
         Clock::time_point start = Clock::now();
-        ~Scope() { t.seconds[step] += std::chrono::duration<double>(Clock::now() - start).count(); }
+        double cpu = engineSeconds(t.engine);
+        ~Scope() {
+            t.seconds[step] += std::chrono::duration<double>(Clock::now() - start).count();
+            if (t.engine > 0) t.engineCpu[step] += engineSeconds(t.engine) - cpu;
+        }
     };
     Scope time(std::string step) { return Scope{*this, std::move(step)}; }
 };
@@ -76,6 +119,10 @@ public:
         auto s = t_.time("print");
         inner_->print(static_cast<TimedSheet&>(sheet).inner(), settings);
     }
+    void printAll(const PrintSettings& settings) override {
+        auto s = t_.time("print");
+        inner_->printAll(settings);
+    }
 
 private:
     Sheet& wrap(Sheet& s) {
@@ -93,8 +140,12 @@ public:
     explicit TimedEngine(StepTimes& t) : t_(t) {
         auto s = t_.time("start");
         inner_ = std::make_unique<OfficeEngine>();
+        t_.engine = inner_->processId();
     }
     ~TimedEngine() override {
+        t_.engineCpu["total"] += engineSeconds(t_.engine);
+        t_.enginePeakMb = std::max(t_.enginePeakMb, enginePeakMb(t_.engine));
+        t_.engine = 0;
         auto s = t_.time("quit");
         inner_.reset();
     }
@@ -150,12 +201,15 @@ BatchProgress untilStarted(StepTimes& t) {
 
 void report(benchmark::State& state, const StepTimes& t) {
     for (const auto& [step, s] : t.seconds) state.counters[step + "_s"] = s;
+    for (const auto& [step, s] : t.engineCpu) state.counters[step + "_cpu"] = s;
+    state.counters["engine_peak_MB"] = t.enginePeakMb;
 }
 
 void BM_LedgerWorkbook(benchmark::State& state) {
     const Book book = bookOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const auto target =
-        std::filesystem::temp_directory_path() / ("morivane-bench-" + std::to_string(::getpid()) + ".xls");
+    // Arg 2: the type saved, 0 for .xls, 1 for .xlsx.
+    const auto target = std::filesystem::temp_directory_path() /
+                        ("morivane-bench-" + std::to_string(::getpid()) + (state.range(2) ? ".xlsx" : ".xls"));
     StepTimes times;
     for (auto _ : state) {
         const auto refused = saveLedgerWorkbook(book, {}, target, untilStarted(times), [&] {
@@ -167,7 +221,7 @@ void BM_LedgerWorkbook(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(target)) / 1e6;
     std::filesystem::remove(target);
 }
-BENCHMARK(BM_LedgerWorkbook)->Args({500, 200})->Args({50, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LedgerWorkbook)->Args({500, 200, 0})->Args({500, 200, 1})->Args({50, 200, 0})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The private CUPS server of the print tests with its PDF printer, unless
 // CUPS_SERVER already names a server; stopped again at the end.
@@ -211,7 +265,7 @@ void BM_PrintAllLedgers(benchmark::State& state) {
     }
     report(state, times);
 }
-BENCHMARK(BM_PrintAllLedgers)->Args({100, 200})->Args({20, 2})->Args({20, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PrintAllLedgers)->Args({100, 200})->Args({500, 200})->Args({20, 2})->Args({20, 200})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace morivane

@@ -55,6 +55,10 @@ void BM_DialogPreview(benchmark::State& state) {
 void BM_DialogImport(benchmark::State& state) {
     Folder folder;
     BookSession session;
+    // The import ends with its success message.
+    bench::SilentMessenger* messages = bench::runningMessenger();
+    if (messages) messages->expect(QStringLiteral("%1 件の仕訳を取り込みました。").arg(kRows));
+    const int shownBefore = messages ? messages->expectedShown() : 0;
     for (auto _ : state) {
         state.PauseTiming();
         session.replaceBook(bench::statementBook());
@@ -67,6 +71,8 @@ void BM_DialogImport(benchmark::State& state) {
         delete dialog;
         state.ResumeTiming();
     }
+    if (messages && messages->expectedShown() - shownBefore != static_cast<int>(state.iterations()))
+        state.SkipWithError("an import without its success message");
 }
 
 }  // namespace

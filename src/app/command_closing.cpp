@@ -18,7 +18,7 @@ namespace {
 // The options and the book of a report that offers --csv, and --to where `to`.
 struct OpenedReport {
     CommandOptions options;
-    Book book;
+    HeldBook book;
 };
 
 std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
@@ -26,7 +26,7 @@ std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    return OpenedReport{std::move(*o), std::move(std::get<Book>(read))};
+    return OpenedReport{std::move(*o), std::move(std::get<HeldBook>(read))};
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ std::variant<OpenedReport, int> openReport(Args args, Streams io, bool to) {
 int runTb(Args args, Streams io) {
     auto open = openReport(args, io, true);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     // A book without entries shows its opening position, as the balance sheet does.
     const auto range = resolveAsAt(book, o.period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
@@ -46,7 +47,8 @@ int runTb(Args args, Streams io) {
 int runTrend(Args args, Streams io) {
     auto open = openReport(args, io, false);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     const auto trend = monthlyTrend(book);
     if (const auto* e = std::get_if<ReportError>(&trend)) return fail(io, e->message);
     const ReportTable& table = std::get<MonthlyTrend>(trend).table;
@@ -56,7 +58,8 @@ int runTrend(Args args, Streams io) {
 int runCheck(Args args, Streams io) {
     auto open = openReport(args, io, false);
     if (const int* status = std::get_if<int>(&open)) return *status;
-    const auto& [o, book] = std::get<OpenedReport>(open);
+    const auto& [o, held] = std::get<OpenedReport>(open);
+    const Book& book = *held;
     // A book just read: its lists still know the order of the file's records.
     const auto findings = checkBook(book, CheckOrder::Stored);
     ReportTable table = checkTable(findings);
@@ -77,7 +80,7 @@ int runCarry(Args args, Streams io) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
+    const Book& book = *std::get<HeldBook>(read);
     const std::string& next = o->operands[1];
     std::error_code ec;
     // A dangling link counts too: the new book would be written through it.

@@ -73,7 +73,7 @@ int runImportCsv(Args args, Streams io) {
     }
     auto read = readBook(o->book, io);
     if (const auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    Book& book = std::get<Book>(read);
+    Book& book = *std::get<HeldBook>(read);
 
     const StatementBytes rulesFile = readStatementFile(o->rules, "ルール");
     if (!rulesFile.error.empty()) return fail(io, rulesFile.error);

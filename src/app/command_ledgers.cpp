@@ -63,7 +63,7 @@ int runLedgers(Args args, Streams io) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    return run(std::get<Book>(read), *o, io);
+    return run(*std::get<HeldBook>(read), *o, io);
 }
 
 }  // namespace morivane::cli

@@ -1,9 +1,12 @@
 #include "app/command_options.h"
+#include "app/command_report_text.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "model/book_file.h"
@@ -105,13 +108,25 @@ std::string bookFileMessage(const BookFileError& e) {
     return e.detail.empty() ? e.message : e.message + "\n" + visibleText(e.detail);
 }
 
-std::variant<Book, std::string> readBook(const std::string& path) {
-    auto read = readBookFile(path);
-    if (auto* e = std::get_if<BookFileError>(&read)) return bookFileMessage(*e);
-    return std::move(std::get<Book>(read));
+namespace {
+
+std::atomic<bool> booksLeftToTheSystem{false};
+
+}  // namespace
+
+void BookRelease::operator()(Book* book) const {
+    if (!booksLeftToTheSystem) delete book;
 }
 
-std::variant<Book, std::string> readBook(const std::string& path, Streams io) {
+void leaveBooksToTheSystem() { booksLeftToTheSystem = true; }
+
+std::variant<HeldBook, std::string> readBook(const std::string& path) {
+    auto read = readBookFile(path);
+    if (auto* e = std::get_if<BookFileError>(&read)) return bookFileMessage(*e);
+    return HeldBook(new Book(std::move(std::get<Book>(read))));
+}
+
+std::variant<HeldBook, std::string> readBook(const std::string& path, Streams io) {
     auto read = readBook(path);
     noteInterruptedSave(path, io);
     return read;
@@ -134,82 +149,22 @@ int writeOutput(Streams io, const std::string& text) {
     return io.out ? kOk : kFailed;
 }
 
-namespace {
-
-// A line keeps its cells: a separator inside a book's text becomes a blank,
-// any other control byte \xNN.
-void appendPlain(std::string& out, std::string_view text) {
-    std::string blanked(text);
-    for (char& ch : blanked)
-        if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
-    appendVisible(out, blanked);
-}
-
-// A number as the reports print one: [-+]?[0-9][0-9,]*(\.[0-9]+)?
-bool printedNumber(std::string_view t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
-    while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == ',')) ++i;
-    if (i == t.size()) return true;
-    if (t[i] != '.' || i + 1 == t.size()) return false;
-    for (++i; i < t.size(); ++i)
-        if (t[i] < '0' || t[i] > '9') return false;
-    return true;
-}
-
-void appendCsvField(std::string& out, std::string_view text) {
-    std::string cell;
-    // A text a spreadsheet would take for a formula stays text, as the workbooks keep it.
-    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos &&
-        !printedNumber(text))
-        cell += '\'';
-    // Line breaks are the field's own inside its quotes; other control bytes are shown.
-    appendVisible(cell, text, "\t\r\n");
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-        out += cell;
-        return;
-    }
-    out += '"';
-    for (const char ch : cell) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-}  // namespace
-
 std::string reportText(const ReportTable& table, std::size_t cells, bool csv, ReportLead lead) {
-    std::string out;
-    out.reserve(64 * (table.rows.size() + 1));
-    const std::string_view lineEnd = csv ? "\r\n" : "\n";
-    if (csv) out += "\xEF\xBB\xBF";  // so that a spreadsheet reads the file as UTF-8
-    const auto appendRow = [&](const ReportRow& row) {
-        for (std::size_t c = 0; c < cells; ++c) {
-            if (c > 0) out += csv ? ',' : '\t';
-            const std::string_view cell = c < row.size() ? std::string_view(row[c].text) : std::string_view();
-            if (csv)
-                appendCsvField(out, cell);
-            else
-                appendPlain(out, cell);
-        }
-        out += lineEnd;
+    std::ostringstream out;
+    std::istringstream none;
+    ReportTextWriter writer({none, out, out}, csv);
+    if (lead != ReportLead::Nothing) writer.caption(table.frameCaption);
+    std::vector<std::string_view> texts;
+    const auto appendRow = [&](const auto& row, const auto& textOf) {
+        texts.clear();
+        for (const auto& cell : row) texts.push_back(textOf(cell));
+        writer.row(texts, cells);
     };
-    if (lead != ReportLead::Nothing) {
-        if (csv)
-            appendCsvField(out, table.frameCaption);
-        else
-            appendPlain(out, table.frameCaption);
-        out += lineEnd;
-    }
-    if (lead == ReportLead::CaptionAndHeaders) {
-        ReportRow headers;
-        for (const ReportColumn& c : table.columns) headers.emplace_back(c.header);
-        appendRow(headers);
-    }
-    for (const auto& row : table.rows) appendRow(row);
-    return out;
+    if (lead == ReportLead::CaptionAndHeaders)
+        appendRow(table.columns, [](const ReportColumn& c) { return std::string_view(c.header); });
+    for (const auto& row : table.rows) appendRow(row, [](const ReportCell& c) { return std::string_view(c.text); });
+    writer.finish();
+    return std::move(out).str();
 }
 
 std::string cellLinesText(const std::vector<ReportRow>& lines, bool csv) {

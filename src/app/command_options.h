@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,12 +68,24 @@ int usage(Streams io);
 // The text on standard output; kFailed when it could not be written.
 int writeOutput(Streams io, const std::string& text);
 
+// A book read by a command. In a process that ends with the command (the
+// command-line tool) it is left to the system rather than freed string by
+// string: see leaveBooksToTheSystem.
+struct BookRelease {
+    void operator()(Book* book) const;
+};
+using HeldBook = std::unique_ptr<Book, BookRelease>;
+
+// From now on, books read are never freed: for a process that ends right
+// after its command without running destructors.
+void leaveBooksToTheSystem();
+
 // The book at the path, or the message its reading failed with (its fixed
 // text, then what exactly failed on a line of its own).
-std::variant<Book, std::string> readBook(const std::string& path);
+std::variant<HeldBook, std::string> readBook(const std::string& path);
 // The same, with a word on standard error when an in-place save of that
 // book was interrupted and its copy still waits in the working folder.
-std::variant<Book, std::string> readBook(const std::string& path, Streams io);
+std::variant<HeldBook, std::string> readBook(const std::string& path, Streams io);
 void noteInterruptedSave(const std::string& path, Streams io);
 
 // A book file's failure as the command line tells it, like readBook's.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/command_options.h"
+#include "app/command_report_text.h"
 #include "reports/balance_query.h"
+#include "reports/journal_report.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_period.h"
 
@@ -24,7 +26,7 @@ int runBalance(Args args, Streams io) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
+    const Book& book = *std::get<HeldBook>(read);
     const std::string& name = o->operands[1];
     if (!inChart(book, name)) return fail(io, notListedMessage(name));
     const auto day = Date::parse(o->operands[2]);
@@ -36,6 +38,18 @@ int runBalance(Args args, Streams io) {
 
 namespace {
 
+// The journal's text goes out row by row as it is made, once every amount is
+// known to add up: a failure prints nothing but its message.
+int writeJournalText(const Book& book, const PeriodRange& range, bool csv, Streams io) {
+    const auto sums = journalSums(book, range);
+    if (const auto* e = std::get_if<ReportError>(&sums)) return fail(io, e->message);
+    ReportTextWriter writer(io, csv);
+    writer.caption(journalReportCaption(book, range));
+    forEachJournalReportRow(book, range, std::get<JournalSums>(sums),
+                            [&](const JournalRowTexts& texts) { writer.row(texts, texts.size()); });
+    return writer.finish();
+}
+
 // A report of the catalogue: the book, the account for an account's report,
 // the period as the report reads it (a report at a date takes no --from),
 // then the report where the options say.
@@ -46,11 +60,13 @@ int runCatalogueReport(Args args, Streams io, ReportKind kind) {
     if (!o) return usage(io);
     auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
+    const Book& book = *std::get<HeldBook>(read);
     const std::string account = entry.ofAccount ? o->operands[1] : std::string();
     if (entry.ofAccount && !inChart(book, account)) return fail(io, notListedMessage(account));
     const auto range = resolveFor(entry, book, o->period());
     if (const auto* f = std::get_if<PeriodFailure>(&range)) return fail(io, f->message);
+    if (kind == ReportKind::Journal && !o->saveTo && !o->print)
+        return writeJournalText(book, std::get<PeriodRange>(range), o->csv, io);
     return deliverReport(kind, entry.compute({book, &std::get<PeriodRange>(range), account}), book, *o, io);
 }
 

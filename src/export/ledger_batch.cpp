@@ -1,5 +1,7 @@
 #include "export/ledger_batch.h"
 
+#include <algorithm>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -16,6 +18,7 @@ namespace {
 constexpr int kIndexSheet = 1;
 constexpr int kLedgerForm = 2;
 constexpr int kFirstLinkRow = 4;
+constexpr std::size_t kAccountsPerPrintJob = 50;
 
 BatchRefusal periodRefusal(const PeriodFailure& f) {
     return BatchRefusal{BatchRefusal::Reason::Period, f.kind, f.message};
@@ -166,6 +169,30 @@ private:
     const std::vector<Call>& calls_;
 };
 
+// Fills one copy of the ledger form per table, the form itself taking the
+// first, the copies right behind it in table order. Each copy is taken
+// before any row is written, so every account starts on a fresh form. The
+// sheets take the account names when names are given (the form renamed
+// first, so that a copy may carry the form's own name), else the engine's.
+void fillAccountSheets(Workbook& workbook, int formPosition, std::span<const ReportTable> tables, const BookInfo& info,
+                       const AccountList* names,
+                       const std::function<void(std::size_t done)>& filled) {
+    if (tables.empty()) return;
+    const auto nameOf = [&](std::size_t i) { return names ? names->at(i).name : std::string(); };
+    FormHeader header;
+    Sheet& form = workbook.sheet(formPosition);
+    if (names && form.name() != nameOf(0)) form.rename(nameOf(0));
+    header.writeOn(form, tables[0], info);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const int position = formPosition + static_cast<int>(i);
+        // The copy is taken before the rows are written: the next account's fresh sheet.
+        if (i + 1 < tables.size()) workbook.copySheetAfter(position, nameOf(i + 1));
+        FormHeader::Filter sheet(workbook.sheet(position), header);
+        writeLedgerLayout(sheet, tables[i], info);
+        if (filled) filled(i + 1);
+    }
+}
+
 }  // namespace
 
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress,
@@ -178,20 +205,26 @@ std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgres
 
     const auto templatePath = findTemplate(templateFileName(ReportKind::Ledger));
     const auto running = engine();
-    // Each account is printed from a fresh copy of the form. Clearing the
-    // values of a reused sheet would keep the borders and closing lines of the
-    // accounts before: pages of empty ruled rows, and double lines under rows
-    // that are no totals. Opening the small template costs far less than a print.
+    // A print job per batch of accounts, each account on a fresh copy of the
+    // form: a job of its own per account costs far more than its pages, and
+    // one workbook of every account grows dearer with each sheet it holds.
+    // More than one copy keeps a job per account, so that each account's
+    // copies still come together.
+    const std::size_t perJob = settings.copies > 1 ? 1 : kAccountsPerPrintJob;
     auto workbook = running->openTemplate(templatePath);
     workbook->sheet(kLedgerForm);  // a template without the form fails here, before any print
     tell(progress, 0, tables.size());
-    for (std::size_t k = 0; k < tables.size(); ++k) {
+    for (std::size_t first = 0; first < tables.size(); first += perJob) {
+        const std::size_t count = std::min(perJob, tables.size() - first);
         if (!workbook) workbook = running->openTemplate(templatePath);
-        Sheet& sheet = workbook->sheet(kLedgerForm);
-        writeLedgerLayout(sheet, tables[k], book.info);
-        workbook->print(sheet, settings);
+        workbook->keepOnly(workbook->sheet(kLedgerForm));
+        fillAccountSheets(*workbook, 1, {tables.data() + first, count}, book.info, nullptr, [&](std::size_t done) {
+            // The last account of a job counts once the job is printed.
+            if (done < count) tell(progress, first + done, tables.size());
+        });
+        workbook->printAll(settings);
         workbook.reset();
-        tell(progress, k + 1, tables.size());
+        tell(progress, first + count, tables.size());
     }
     return std::nullopt;
 }
@@ -220,22 +253,8 @@ std::optional<BatchRefusal> saveLedgerWorkbook(const Book& book, const ReportPer
     checkTemplateSheetNames(*workbook, accounts);
     tell(progress, 0, tables.size());
 
-    FormHeader header;
-    if (!tables.empty()) {
-        Sheet& form = workbook->sheet(kLedgerForm);
-        // The form takes the first account's name before it is copied, so that
-        // a copy may carry the form's own name when an account is called so.
-        if (form.name() != accounts.at(0).name) form.rename(accounts.at(0).name);
-        header.writeOn(form, tables[0], book.info);
-    }
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const int position = kLedgerForm + static_cast<int>(i);
-        // The copy is taken before the rows are written: the next account's fresh sheet.
-        if (i + 1 < tables.size()) workbook->copySheetAfter(position, accounts.at(i + 1).name);
-        FormHeader::Filter sheet(workbook->sheet(position), header);
-        writeLedgerLayout(sheet, tables[i], book.info);
-        tell(progress, i + 1, tables.size());
-    }
+    fillAccountSheets(*workbook, kLedgerForm, tables, book.info, &accounts,
+                      [&](std::size_t done) { tell(progress, done, tables.size()); });
 
     const int sheets = workbook->sheetCount();
     for (int k = kLedgerForm; k <= sheets; ++k) {

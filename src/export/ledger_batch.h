@@ -19,7 +19,8 @@ namespace morivane {
 inline constexpr std::string_view kAllPrintedMessage = "すべて印刷しました。";
 
 // Told (0, N) once the engine runs with the template open, then (k, N) after
-// account k is printed or filled; N is the number of accounts.
+// account k is filled (the last account of a print job: once the job is
+// printed); N is the number of accounts.
 using BatchProgress = std::function<void(int done, int total)>;
 
 // Why a run over every account did not start; nothing was started then.
@@ -35,12 +36,14 @@ struct BatchRefusal {
 };
 
 // Prints the ledger of every account, by position, over the whole journal:
-// the opening row whenever the opening balance is not 0, one print per
-// account (also an account without rows: its header cells alone). An empty
-// journal prints each account with its opening row alone; an empty chart
-// prints nothing. Each account is printed from a fresh copy of the ledger
-// form, so no lines of the account before stay on its pages. Failures of the
-// engine are SpreadsheetErrors.
+// the opening row whenever the opening balance is not 0, every account's
+// pages (also an account without rows: its header cells alone) numbered as
+// its own print would number them. The accounts go in print jobs of up to 50
+// in chart order, or one job per account when more than one copy is asked
+// for. An empty journal prints each account with its opening row alone; an
+// empty chart prints nothing. Each account is printed from a fresh copy of
+// the ledger form, so no lines of the account before stay on its pages.
+// Failures of the engine are SpreadsheetErrors.
 std::optional<BatchRefusal> printAllLedgers(const Book& book, const BatchProgress& progress = {},
                                             const EngineFactory& engine = officeEngineFactory(),
                                             const PrintSettings& settings = {});

@@ -22,6 +22,7 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -79,6 +80,14 @@ inline css::table::BorderLine2 line(sal_Int16 style, sal_uInt32 width) {
 // A name no other engine of this or another process uses.
 std::string uniquePipeName();
 
+// Gives every sheet a page style of its own, a copy of its style whose page
+// count fields show that sheet's own count and whose numbers start afresh:
+// printed together, each sheet's pages read as the sheet printed alone. A
+// style that fits the sheet to the page width gets the zoom that fit finds
+// instead, found once, so that each page is not fitted again.
+void numberEverySheetOnItsOwn(const Reference<css::lang::XComponent>& doc,
+                              const std::vector<Reference<css::sheet::XSpreadsheet>>& sheets);
+
 }  // namespace office
 
 struct OfficeEngine::Impl {
@@ -109,6 +118,7 @@ struct OfficeEngine::Impl {
     Reference<css::uno::XComponentContext> remote;
     Reference<css::frame::XComponentLoader> loader;
     std::list<Reference<css::lang::XComponent>> documents;  // closed at the end
+    bool printsAllSheets = false;  // the engine's option set for a print of every sheet
 
     // The process (office_process.cpp).
     void startWatchdog();

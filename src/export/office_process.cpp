@@ -115,6 +115,22 @@ std::vector<fs::path> listeningSockets(pid_t pid) {
     return out;
 }
 
+// A fresh profile counts as the first run of a new version, after which the
+// engine spends its first seconds testing its drawing: it holds the
+// engine's main thread while an output waits. The profile is told it has
+// seen this version (any number above it does).
+void seedProfile(const fs::path& profile) {
+    std::error_code ec;
+    fs::create_directories(profile / "user", ec);
+    std::ofstream(profile / "user" / "registrymodifications.xcu")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" oor:op=\"fuse\">"
+           "<value>99.9</value></prop></item>\n"
+           "</oor:items>\n";
+}
+
 // Removes a socket file an engine of this user left: only a socket in
 // /tmp of our own name, of this user, that nothing listens on any more.
 void removeStaleSocket(const std::string& path, const std::vector<std::pair<std::string, std::string>>& live) {
@@ -207,8 +223,14 @@ void OfficeEngine::Impl::spawn() {
     // Saving to a Japanese file name needs a UTF-8 locale in the engine.
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) envText.emplace_back(*e);
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0 &&
+            std::strncmp(*e, "MAX_CONCURRENCY=", 16) != 0)
+            envText.emplace_back(*e);
     envText.emplace_back("LC_ALL=C.UTF-8");
+    // One thread for the engine's own work: a save of many sheets otherwise
+    // starts and joins a pool of threads for every sheet it writes, and costs
+    // more processor time than it saves on a shared machine.
+    envText.emplace_back("MAX_CONCURRENCY=1");
     // The engine's own temporary files go with its profile, also when it is killed.
     std::error_code ec;
     fs::create_directory(profile / "tmp", ec);
@@ -306,6 +328,7 @@ void OfficeEngine::Impl::start() {
     std::string folder = (fs::temp_directory_path() / ("morivane-office-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(folder.data())) throw SpreadsheetError(kCannotStart);
     profile = folder;
+    seedProfile(profile);
     pipe = uniquePipeName();
 
     startWatchdog();

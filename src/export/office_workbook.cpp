@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNameReplace.hpp>
+#include <com/sun/star/util/XChangesBatch.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -181,6 +186,7 @@ public:
     void saveAs(const fs::path& targetPath) override;
     void keepOnly(Sheet& sheet) override;
     void print(Sheet& sheet, const PrintSettings& settings) override;
+    void printAll(const PrintSettings& settings) override;
 
     template <class F>
     auto guard(F&& work, const std::string& what = {}, std::size_t cells = 0) -> decltype(work()) {
@@ -205,6 +211,8 @@ public:
     const Reference<css::lang::XComponent>& component() const { return doc_; }
 
 private:
+    void printDocument(const PrintSettings& settings);
+
     OfficeSheet& at(int n) {
         if (n < 1 || n > sheetCount())
             throw SpreadsheetError("テンプレート「" + templatePath_.filename().string() + "」にシート" + std::to_string(n) +
@@ -482,6 +490,33 @@ void OfficeWorkbook::keepOnly(Sheet& sheet) {
 void OfficeWorkbook::print(Sheet& sheet, const PrintSettings& settings) {
     // The engine prints the first sheet only: this copy keeps just the one.
     keepOnly(sheet);
+    printDocument(settings);
+}
+
+void OfficeWorkbook::printAll(const PrintSettings& settings) {
+    // The engine prints the selected sheets alone unless told to print them all.
+    if (!engine_.printsAllSheets) {
+        guard([&] {
+            const auto provider = css::configuration::theDefaultProvider::get(engine_.remote);
+            const Any pathArgument(css::beans::NamedValue(u("nodepath"), Any(u("/org.openoffice.Office.Calc/Print/Other"))));
+            Reference<css::container::XNameReplace> other(
+                provider->createInstanceWithArguments(u("com.sun.star.configuration.ConfigurationUpdateAccess"),
+                                                      Sequence<Any>(&pathArgument, 1)),
+                UNO_QUERY_THROW);
+            other->replaceByName(u("AllSheets"), Any(true));
+            Reference<css::util::XChangesBatch>(other, UNO_QUERY_THROW)->commitChanges();
+        });
+        engine_.printsAllSheets = true;
+    }
+    guard([&] {
+        std::vector<Reference<css::sheet::XSpreadsheet>> sheets;
+        for (const OfficeSheet& sheet : sheets_) sheets.push_back(sheet.uno());
+        numberEverySheetOnItsOwn(doc_, sheets);
+    }, {}, cellsWritten);
+    printDocument(settings);
+}
+
+void OfficeWorkbook::printDocument(const PrintSettings& settings) {
     const std::string failed = "印刷できませんでした。プリンタの設定を確かめてください。";
     guard([&] {
         Reference<css::view::XPrintable> printable(doc_, UNO_QUERY_THROW);

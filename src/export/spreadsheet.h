@@ -134,6 +134,9 @@ public:
     // untitled copy is removed first (the template is untouched), so the
     // workbook is not to be saved afterwards.
     virtual void print(Sheet& sheet, const PrintSettings& settings) = 0;
+    // Prints every sheet, in sheet order, as one job: each sheet's pages as
+    // that sheet alone would print them, numbered from 1 of its own count.
+    virtual void printAll(const PrintSettings& settings) = 0;
 };
 
 // One running engine; destroying it quits the engine, whatever happened before.

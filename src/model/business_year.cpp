@@ -20,7 +20,11 @@ std::string BusinessYear::spanText() const { return start.slashed() + "〜" + en
 
 std::optional<BusinessYear> BusinessYear::following() const {
     if (end.year >= 9999) return std::nullopt;
-    return BusinessYear{sameDayNextYear(start), sameDayNextYear(end)};
+    Date nextEnd = sameDayNextYear(end);
+    // A year that closes at the end of February closes there again, also on a
+    // 29th: else that day would lie in neither year.
+    if (end.day == Date::daysInMonth(end.year, end.month)) nextEnd.day = Date::daysInMonth(nextEnd.year, nextEnd.month);
+    return BusinessYear{sameDayNextYear(start), nextEnd};
 }
 
 }  // namespace morivane

@@ -17,8 +17,9 @@ struct BusinessYear {
     bool contains(const Date& d) const { return !(d < start) && !(end < d); }
     // "2025/04/01〜2026/03/31".
     std::string spanText() const;
-    // The next year's: both days a year on, 29 February becoming the 28th;
-    // none past the year 9999, which no date of a book can name.
+    // The next year's: both days a year on, 29 February becoming the 28th,
+    // and an end on the last day of a month staying on its last day; none past
+    // the year 9999, which no date of a book can name.
     std::optional<BusinessYear> following() const;
 
     friend constexpr bool operator==(const BusinessYear&, const BusinessYear&) = default;

@@ -131,7 +131,7 @@ TEST_F(LedgersCommand, RunsAreSilentAndShowNoProgressOffATerminal) {
         {{book, "--save", (dir_ / "元帳").string()}, 1, "元帳.xls"},
         {{book, "--to", "2004/04/30", "--save", (dir_ / "REPORT.XLS").string()}, 1, "REPORT.XLS.xls"},
         {{book, "--save", (dir_ / "元帳.xlsx").string()}, 1, "元帳.xlsx"},
-        {{book, "--print"}, 2, ""},
+        {{book, "--print"}, 1, ""},
     };
     for (const Case& c : cases) {
         recorded_.books.clear();
@@ -145,10 +145,11 @@ TEST_F(LedgersCommand, RunsAreSilentAndShowNoProgressOffATerminal) {
             ASSERT_EQ(recorded_.books[0]->sheets.size(), 3u);
             EXPECT_EQ(recorded_.books[0]->sheets[2].name, "売上");
         } else {
-            for (std::size_t k = 0; k < kChart.size(); ++k) {
-                ASSERT_EQ(recorded_.books[k]->printed.size(), 1u);
-                EXPECT_EQ(recorded_.books[k]->printed[0].shown(4, 5), kChart[k].name);
-            }
+            // One job with a sheet per account.
+            EXPECT_EQ(recorded_.books[0]->printJobs, std::vector<int>{static_cast<int>(kChart.size())});
+            ASSERT_EQ(recorded_.books[0]->printed.size(), kChart.size());
+            for (std::size_t k = 0; k < kChart.size(); ++k)
+                EXPECT_EQ(recorded_.books[0]->printed[k].shown(4, 5), kChart[k].name);
         }
     }
 }

@@ -141,6 +141,29 @@ TEST_F(ReportCliTest, JournalListsThePeriodsEntriesUnderTheIncomeStatementsPerio
     EXPECT_EQ(none.out, "自2004/04/01至2004/03/31（単位：円）\n\t合計\t0\t\t0\t\n");
 }
 
+// The journal is written as its rows come, but only once every amount adds
+// up: an amount that cannot be summed leaves standard output empty.
+TEST_F(ReportCliTest, JournalWithAnAmountThatCannotBeSummedPrintsNoRowBeforeItsMessage) {
+    Book book = std::get<Book>(readBookFile(book_));
+    std::vector<JournalEntry> entries = book.journal.rows();
+    for (const char* amount : {"12x", "999,999,999,999,999"}) {
+        std::vector<JournalEntry> withBad = entries;
+        for (int i = 0; i < 3; ++i)
+            withBad.push_back(entry("2004/06/01", "現金", "売上", i == 2 ? amount : "100", "後", "20040601100"));
+        book.journal.assign(withBad);
+        const std::string path = write("bad.tmka", book);
+        for (const bool csv : {false, true}) {
+            std::vector<std::string> args{"journal", path};
+            if (csv) args.push_back("--csv");
+            const ToolRun r = tool(args);
+            EXPECT_EQ(r.status, cli::kFailed) << amount;
+            EXPECT_EQ(r.out, "") << amount << " csv " << csv;
+            EXPECT_NE(r.err.find(amount == std::string("12x") ? "数値ではありません" : "範囲を超え"), std::string::npos)
+                << r.err;
+        }
+    }
+}
+
 TEST_F(ReportCliTest, CsvQuotesWhatNeedsItAfterAByteOrderMark) {
     const ToolRun r = tool({"ledger", book_, "現金", "--to", "2004/04/15", "--csv"});
     EXPECT_EQ(r.status, cli::kOk) << r.err;

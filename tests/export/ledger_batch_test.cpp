@@ -248,22 +248,21 @@ TEST(SheetNameCase, FoldsTheLettersOfCodePage932Only) {
     EXPECT_EQ(foldSheetNameCase("\xE3\x81"), "\xE3\x81") << "a cut character passes through";
 }
 
-TEST(PrintAllLedgers, OnePrintPerAccountWithItsHeaderCells) {
+TEST(PrintAllLedgers, OneJobOfFreshFormsWithEachAccountsCells) {
     EngineLog log;
     const Book book = makeBook(chart(), kPostings);
     ASSERT_FALSE(printAllLedgers(book, log.progressSink(), log.factory()));
     ASSERT_EQ(log.started, 1);
-    // One fresh form per account, each printed once and never saved.
-    ASSERT_EQ(log.books.size(), book.accounts.size());
-    for (const auto& b : log.books) {
-        EXPECT_EQ(b->templatePath.filename(), "tmkaprintfile.xls");
-        EXPECT_TRUE(b->savedAs.empty());
-        EXPECT_EQ(b->printed.size(), 1u);
-    }
+    // One copy of the template, cut to its ledger form, printed once with a sheet per account, never saved.
+    ASSERT_EQ(log.books.size(), 1u);
+    const RecordedWorkbook& printedBook = *log.books[0];
+    EXPECT_EQ(printedBook.templatePath.filename(), "tmkaprintfile.xls");
+    EXPECT_TRUE(printedBook.savedAs.empty());
+    EXPECT_EQ(printedBook.printJobs, std::vector<int>{4});
+    ASSERT_EQ(printedBook.printed.size(), book.accounts.size());
     for (std::size_t k = 0; k < book.accounts.size(); ++k) {
         const Account& a = book.accounts.at(k);
-        const RecordedSheet& page = log.books[k]->printed.at(0);
-        EXPECT_EQ(page.name, "元帳");
+        const RecordedSheet& page = printedBook.printed.at(k);
         EXPECT_EQ(page.shown(4, 5), a.name);
         EXPECT_EQ(page.shown(4, 4), a.code);
         EXPECT_EQ(page.shown(4, 1), "テスト商事");
@@ -271,11 +270,47 @@ TEST(PrintAllLedgers, OnePrintPerAccountWithItsHeaderCells) {
         // The rows of the single ledger over everything, and nothing left of the account before.
         const RecordedSheet single = singleLedgerSheet(book, a.name, all());
         EXPECT_EQ(page.cells, single.cells) << a.name;
+        for (const BorderKind kind : {BorderKind::HairlineAll, BorderKind::ThinTop, BorderKind::DoubleBottom})
+            EXPECT_EQ(page.borders(kind), single.borders(kind)) << a.name;
     }
-    const RecordedSheet& idle = log.books[3]->printed.at(0);
+    const RecordedSheet& idle = printedBook.printed.at(3);
     EXPECT_EQ(idle.cells.size(), 4u) << "the account without rows: its four header cells";
     EXPECT_TRUE(idle.borders(BorderKind::HairlineAll).empty()) << "no lines of the accounts before";
     EXPECT_EQ(log.progress, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+}
+
+TEST(PrintAllLedgers, JobsOfFiftyAccountsOrOnePerAccountForCopies) {
+    std::vector<Account> accounts;
+    for (int i = 0; i < 120; ++i)
+        accounts.push_back({std::to_string(1000 + i), "科目" + std::to_string(i), "資産", "", "", "1"});
+    const Book book = makeBook(accounts, {});
+    struct Case {
+        PrintSettings settings;
+        std::vector<int> jobs;  // sheets per job, over every workbook in turn
+    };
+    const Case cases[] = {
+        {{}, {50, 50, 20}},
+        {{"", 2, ""}, std::vector<int>(120, 1)},
+    };
+    for (const Case& c : cases) {
+        EngineLog log;
+        ASSERT_FALSE(printAllLedgers(book, log.progressSink(), log.factory(), c.settings));
+        EXPECT_EQ(log.started, 1);
+        std::vector<int> jobs;
+        std::vector<std::string> names;
+        for (const auto& b : log.books) {
+            jobs.insert(jobs.end(), b->printJobs.begin(), b->printJobs.end());
+            for (const auto& s : b->printed) names.push_back(s.shown(4, 5));
+            for (const auto& settings : b->printSettings) EXPECT_EQ(settings, c.settings);
+        }
+        EXPECT_EQ(jobs, c.jobs) << c.settings.copies;
+        ASSERT_EQ(names.size(), accounts.size());
+        for (std::size_t i = 0; i < accounts.size(); ++i) EXPECT_EQ(names[i], accounts[i].name);
+        // Every account counted once, in order, the last one of each job after its print.
+        ASSERT_EQ(log.progress.size(), accounts.size() + 1);
+        for (std::size_t i = 0; i < log.progress.size(); ++i)
+            EXPECT_EQ(log.progress[i], std::make_pair(static_cast<int>(i), 120));
+    }
 }
 
 TEST(PrintAllLedgers, EmptyJournalPrintsOpeningRowsEmptyChartNothing) {

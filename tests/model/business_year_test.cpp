@@ -160,7 +160,9 @@ TEST(BusinessYear, TheNextYearIsAYearOn) {
         {year(2025, 1, 1, 2025, 12, 31), year(2026, 1, 1, 2026, 12, 31)},
         {year(2023, 3, 1, 2024, 2, 29), year(2024, 3, 1, 2025, 2, 28)},
         {year(2024, 2, 29, 2024, 12, 31), year(2025, 2, 28, 2025, 12, 31)},
-        {year(2022, 3, 1, 2023, 2, 28), year(2023, 3, 1, 2024, 2, 28)},
+        // Closing at the end of February, the leap day belongs to the year.
+        {year(2022, 3, 1, 2023, 2, 28), year(2023, 3, 1, 2024, 2, 29)},
+        {year(2024, 1, 16, 2025, 1, 15), year(2025, 1, 16, 2026, 1, 15)},
         {year(9998, 4, 1, 9999, 3, 31), std::nullopt},
     };
     for (const auto& c : cases) {

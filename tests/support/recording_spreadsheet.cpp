@@ -108,6 +108,13 @@ public:
         keepOnly(sheet);
         book_->printed.push_back(book_->sheets.front());
         book_->printSettings.push_back(settings);
+        book_->printJobs.push_back(1);
+    }
+    void printAll(const PrintSettings& settings) override {
+        if (engine_.failPrintWith) throw SpreadsheetError(*engine_.failPrintWith);
+        book_->printed.insert(book_->printed.end(), book_->sheets.begin(), book_->sheets.end());
+        book_->printSettings.push_back(settings);
+        book_->printJobs.push_back(static_cast<int>(book_->sheets.size()));
     }
 
 private:

@@ -50,7 +50,8 @@ struct RecordedWorkbook {
     std::vector<RecordedSheet> sheets;
     std::vector<std::filesystem::path> savedAs;
     std::vector<RecordedSheet> printed;  // each sheet as it was when printed
-    std::vector<PrintSettings> printSettings;  // of each print
+    std::vector<PrintSettings> printSettings;  // of each print job
+    std::vector<int> printJobs;                // the number of sheets each job printed
 };
 
 class RecordingEngine : public SpreadsheetEngine {

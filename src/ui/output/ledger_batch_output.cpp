@@ -54,7 +54,7 @@ private:
 BatchOutcome runPrintAllLedgers(BookSession& session, WindowRegistry& windows, QWidget* owner,
                                 const EngineFactory& engine) {
     Messenger& m = messenger();
-    // One print per account: copies and the printer, but no page range.
+    // Copies and the printer, but no page range: a print job holds many accounts.
     const auto settings = printerChooser().choose(owner, false);
     if (!settings) return BatchOutcome::Cancelled;
     std::optional<BatchRefusal> refused;

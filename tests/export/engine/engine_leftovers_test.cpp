@@ -77,6 +77,10 @@ TEST(EngineLeftovers, AKilledSaveLeavesNothingOnceTheNextEngineStarts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string pipes = "OSL_PIPE_" + std::to_string(::getuid()) + "_" + mark;
+    // Its other threads outlive the first one, whose command line is gone:
+    // the pipe is held until the last of them ends.
+    while (Clock::now() < until && readBytes("/proc/net/unix").find(pipes) != std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(tmpNamesWith(pipes).empty()) << "a killed engine leaves its pipe";
     EXPECT_FALSE(tmpNamesWith("morivane-office-" + std::to_string(child) + "-").empty());
 

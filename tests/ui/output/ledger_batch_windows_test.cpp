@@ -180,9 +180,10 @@ TEST_F(LedgerBatchWindows, PrintAllPrintsEveryAccountAndClosesTheLedgerWindow) {
     showReport<LedgerWindow>({"現金", ledgerColumns(), {}});
     EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
     unloadClosedWindows();
-    ASSERT_EQ(books.size(), session.book().accounts.size()) << "a fresh form for every account";
-    ASSERT_EQ(books[5]->printed.size(), 1u);
-    EXPECT_EQ(books[5]->printed[0].shown(4, 5), "旅費交通費");
+    ASSERT_EQ(books.size(), 1u) << "one job, a fresh form for every account";
+    EXPECT_EQ(books[0]->printJobs, std::vector<int>{static_cast<int>(session.book().accounts.size())});
+    ASSERT_EQ(books[0]->printed.size(), session.book().accounts.size());
+    EXPECT_EQ(books[0]->printed[5].shown(4, 5), "旅費交通費");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(messages.take(), std::vector<QString>{u8("すべて印刷しました。")});
     EXPECT_EQ(kept<LedgerWindow>(), nullptr);
@@ -200,7 +201,7 @@ TEST_F(LedgerBatchWindows, PrintAllGoesToThePrinterChosenAndCancelStartsNothing)
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(messages.take().empty());
     EXPECT_EQ(runPrintAllLedgers(session, windows, nullptr, output.engine()), BatchOutcome::Done);
-    EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "one print per account: no page range";
+    EXPECT_EQ(printer.asked, (std::vector<bool>{false, false})) << "no page range: a job holds many accounts";
     ASSERT_FALSE(books.empty());
     for (const auto& b : books) EXPECT_EQ(b->printSettings, (std::vector<PrintSettings>{{"経理室", 3, ""}}));
     messages.take();
@@ -237,7 +238,8 @@ TEST_F(LedgerBatchMenus, PrintAllAsksFirstWithNoAsTheDefault) {
 
     messages.answer(true);
     window->printAllLedgersAction->trigger();
-    EXPECT_EQ(books.size(), session.book().accounts.size());
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0]->printed.size(), session.book().accounts.size());
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_EQ(messages.shown()[1].text, u8("すべて印刷しました。"));
     EXPECT_EQ(messages.shown()[1].icon, MessageIcon::Information);
