@@ -167,22 +167,6 @@ std::string reportText(const ReportTable& table, std::size_t cells, bool csv, Re
     return std::move(out).str();
 }
 
-std::string cellLinesText(const std::vector<ReportRow>& lines, bool csv) {
-    std::string out;
-    if (csv) out += "\xEF\xBB\xBF";
-    for (const ReportRow& line : lines) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            if (c > 0) out += csv ? ',' : '\t';
-            if (csv)
-                appendCsvField(out, line[c].text);
-            else
-                appendPlain(out, line[c].text);
-        }
-        out += csv ? "\r\n" : "\n";
-    }
-    return out;
-}
-
 std::optional<std::string> saveNameProblem(const std::string& name) {
     if (name.empty()) return std::string("ファイル名を入力してください。");
     const std::string_view last = std::string_view(name).substr(name.rfind('/') + 1);

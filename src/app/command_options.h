@@ -102,10 +102,6 @@ enum class ReportLead { Caption, CaptionAndHeaders, Nothing };
 std::string reportText(const ReportTable& table, std::size_t cells, bool csv,
                        ReportLead lead = ReportLead::Caption);
 
-// Lines of cells as text, each line as long as it is: tab-separated, or as
-// CSV after a byte order mark.
-std::string cellLinesText(const std::vector<ReportRow>& lines, bool csv);
-
 // A finished report where the options say: --save or --print through the
 // spreadsheet engine, else as text (tab-separated, or --csv) on standard
 // output; a report that failed is told by its message.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_options.h"
+#include "app/command_report_text.h"
 #include "reports/consumption_tax.h"
 
 namespace morivane::cli {
@@ -63,9 +64,9 @@ int runTax(Args args, Streams io) {
         asked = methodNamed(*name);
         if (!asked) return usage(io);
     }
-    auto read = readBook(o->operands[0]);
+    auto read = readBook(o->operands[0], io);
     if (auto* message = std::get_if<std::string>(&read)) return fail(io, *message);
-    const Book& book = std::get<Book>(read);
+    const Book& book = *std::get<HeldBook>(read);
     if (!book.taxSettings) return fail(io, kNoTaxSettingsMessage);
     const TaxSettings& s = *book.taxSettings;
 
@@ -84,7 +85,15 @@ int runTax(Args args, Streams io) {
 
     const auto report = consumptionTaxReport(book, s, from, to, method);
     if (const auto* e = std::get_if<ReportError>(&report)) return fail(io, e->message);
-    return writeOutput(io, cellLinesText(reportLines(std::get<ConsumptionTaxReport>(report), s), o->csv));
+    // Each line as long as it is.
+    ReportTextWriter writer(io, o->csv);
+    std::vector<std::string_view> texts;
+    for (const ReportRow& line : reportLines(std::get<ConsumptionTaxReport>(report), s)) {
+        texts.clear();
+        for (const ReportCell& cell : line) texts.push_back(cell.text);
+        writer.row(texts, line.size());
+    }
+    return writer.finish();
 }
 
 }  // namespace morivane::cli

@@ -1,6 +1,7 @@
 #include "model/tax_settings.h"
 
 #include "model/block_fields.h"
+#include "model/business_year.h"
 #include "model/cp932.h"
 #include "model/crc16.h"
 
@@ -183,14 +184,13 @@ std::optional<TaxSettings> taxSettingsFromText(std::string_view utf8) {
 }
 
 TaxSettings nextYearTaxSettings(const TaxSettings& s) {
-    const auto yearOn = [](Date d) {
-        ++d.year;
-        if (d.month == 2 && d.day == 29 && !Date::isValid(d.year, 2, 29)) d.day = 28;
-        return d;
-    };
     TaxSettings next = s;
-    next.periodStart = yearOn(s.periodStart);
-    next.periodEnd = yearOn(s.periodEnd);
+    // As the business year moves: the same days a year on, an end at the end
+    // of February staying there, so that a 29th lies in a period too.
+    if (const auto year = BusinessYear{s.periodStart, s.periodEnd}.following()) {
+        next.periodStart = year->start;
+        next.periodEnd = year->end;
+    }
     next.baseSales.clear();
     next.interimTax.clear();
     next.interimLocalTax.clear();

@@ -72,7 +72,8 @@ std::string taxSettingsText(const TaxSettings& s);
 std::optional<TaxSettings> taxSettingsFromText(std::string_view utf8);
 
 // The settings of the next year's book: the same, with the 課税期間 a year on
-// (29 February becomes 28 February) and the 基準期間の課税売上高 and both
+// as the business year moves (29 February becomes 28 February; an end on the
+// last day of February stays on it) and the 基準期間の課税売上高 and both
 // interim amounts blank.
 TaxSettings nextYearTaxSettings(const TaxSettings& s);
 

@@ -343,4 +343,12 @@ TEST(TaxBlockTest, NextYearsSettingsMoveTheirPeriodAndForgetTheYearsAmounts) {
     EXPECT_EQ(next.registrationNumber, s.registrationNumber);
     EXPECT_EQ(next.method, s.method);
     EXPECT_TRUE(encodeTaxSettings(next));
+    // A period that ends with February ends with it in a leap year too.
+    s.periodStart = {2027, 3, 1};
+    s.periodEnd = {2028, 2, 29};
+    EXPECT_EQ(nextYearTaxSettings(s).periodEnd, (Date{2029, 2, 28}));
+    s.periodStart = {2026, 3, 1};
+    s.periodEnd = {2027, 2, 28};
+    EXPECT_EQ(nextYearTaxSettings(s).periodStart, (Date{2027, 3, 1}));
+    EXPECT_EQ(nextYearTaxSettings(s).periodEnd, (Date{2028, 2, 29}));
 }
